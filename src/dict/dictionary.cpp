@@ -1,0 +1,131 @@
+#include "dict/dictionary.h"
+
+#include <cstring>
+
+namespace quildo {
+
+namespace {
+std::string ErrnoText(int error) { return std::strerror(error); }
+}  // namespace
+
+std::string DescribeStatus(const DictionaryStatus& status) {
+  switch (status.Fault) {
+    case DictionaryFault::None:
+      return "usable";
+    case DictionaryFault::CannotOpen:
+      return "cannot open: " + ErrnoText(status.Error);
+    case DictionaryFault::HeaderUnreadable:
+      if (status.Error != 0) return "cannot read the header: " + ErrnoText(status.Error);
+      return "the file is shorter than its header (" + std::to_string(status.Value) + " of 257 bytes)";
+    case DictionaryFault::BlockSizeInvalid:
+      return "block size " + std::to_string(status.Value) + " is not between 1 and 8192";
+    case DictionaryFault::IndexSizeTooSmall:
+      return "index area of " + std::to_string(status.Value) + " bytes cannot hold the index terminator";
+    case DictionaryFault::IndexUnreadable:
+      if (status.Error != 0) return "cannot read the index area: " + ErrnoText(status.Error);
+      return "the index area (" + std::to_string(status.Value) + " bytes at offset 256) is not whole in the file";
+  }
+  return "unknown fault";
+}
+
+std::vector<IndexSlot> Dictionary::EmptyIndex() {
+  return {IndexSlot{LowestWord(), 0}, IndexSlot{HighestWord(), 1}};
+}
+
+void Dictionary::Init(const Text& fileName) { Open(fileName, os::FileAccess::ReadOnly); }
+
+void Dictionary::Open(const Text& fileName, os::FileAccess access) {
+  FileName = fileName;
+  status_ = {};
+  if (const int error = DataFile.Open(fileName.str(), access); error != 0) {
+    status_ = {DictionaryFault::CannotOpen, error, 0};
+  } else {
+    ReadHeader();
+  }
+  LoadIndex();  // virtual: a derived dictionary builds its own state too
+  ResetCursor();
+}
+
+void Dictionary::ReadHeader() {
+  format::HeaderBytes header{};
+  const os::IoResult read = DataFile.ReadAt(0, header.data(), header.size());
+  if (!read.Complete(header.size())) {
+    status_ = {DictionaryFault::HeaderUnreadable, read.error, static_cast<std::uint32_t>(read.bytes)};
+    return;
+  }
+  format::NormaliseHeader(header);
+  Header = header;
+  entryCount_ = HeaderWord(format::kEntryCountOffset);
+  blockCount_ = HeaderWord(format::kBlockCountOffset);
+  if (BlockSize() == 0 || BlockSize() > format::kMaxBlockSize) {
+    status_ = {DictionaryFault::BlockSizeInvalid, 0, BlockSize()};
+  } else if (IndexSize() < format::kIndexTerminatorSize) {
+    status_ = {DictionaryFault::IndexSizeTooSmall, 0, IndexSize()};
+  }
+}
+
+void Dictionary::LoadIndex() {
+  Index = EmptyIndex();
+  walk_ = {};
+  if (!status_.Ok()) return;
+  std::vector<std::uint8_t> area(IndexSize());
+  const os::IoResult read = DataFile.ReadAt(format::kIndexAreaOffset, area.data(), area.size());
+  if (!read.Complete(area.size())) {
+    status_ = {DictionaryFault::IndexUnreadable, read.error, IndexSize()};
+    return;
+  }
+  Index.pop_back();  // the upper sentinel goes behind the entries read
+  std::size_t pos = 0;
+  while (pos + format::kIndexTerminatorSize <= area.size()) {
+    const std::uint16_t block = format::GetWord(&area[pos]);
+    if (block == 0 && area[pos + 2] == 0) {
+      walk_.TerminatorFound = true;
+      pos += format::kIndexTerminatorSize;
+      break;
+    }
+    if (Index.size() - 1 == format::kMaxIndexEntries) {
+      walk_.EntryLimitReached = true;
+      break;
+    }
+    const std::uint8_t* word = &area[pos + 2];
+    const void* zero = std::memchr(word, 0, area.size() - pos - 2);
+    if (zero == nullptr) {
+      walk_.LastEntryCut = true;
+      break;
+    }
+    // A longer headword is not supported: the walk goes on after 255 bytes.
+    std::size_t length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - word);
+    if (length > Text::kCapacity) length = Text::kCapacity;
+    Index.push_back(IndexSlot{Text(word, length), block});
+    pos += 2 + length + 1;
+  }
+  walk_.BytesUsed = static_cast<std::uint32_t>(pos);
+  Index.push_back(IndexSlot{HighestWord(), static_cast<std::uint16_t>(Index.size())});
+}
+
+void Dictionary::Done() {
+  Index = EmptyIndex();
+  Index.shrink_to_fit();
+}
+
+bool Dictionary::ReadBlock(std::uint16_t block, std::uint8_t* buffer) const {
+  const std::uint16_t size = ValidBlockSize();
+  if (size == 0) return false;
+  const std::uint32_t offset = format::BlockOffset(IndexSize(), size, block);
+  return DataFile.ReadAt(offset, buffer, size).Complete(size);
+}
+
+void Dictionary::LoadBlock(std::uint16_t block) {
+  if (!ReadBlock(block, BlockBuffer.data())) BlockBuffer.fill(0);
+}
+
+void Dictionary::InitCursor(EntryCursor& cursor) {
+  cursor.IndexPos = 0;
+  cursor.EntryLength = 0;
+  cursor.Block = format::kNoBlock;
+  cursor.EntryPos = 1;
+  cursor.Word = HighestWord();
+  cursor.PrevWord.Clear();
+}
+
+}  // namespace quildo

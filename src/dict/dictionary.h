@@ -1,0 +1,127 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dict/format.h"
+#include "dict/records.h"
+#include "dict/text.h"
+#include "os/file.h"
+
+namespace quildo {
+
+// Why a dictionary holds no entries although a file was named.
+enum class DictionaryFault : std::uint8_t {
+  None,
+  CannotOpen,        // Error holds the errno
+  HeaderUnreadable,  // fewer than 257 bytes, or the read failed (Error)
+  BlockSizeInvalid,  // 0 or above 8192
+  IndexSizeTooSmall, // cannot hold the index terminator
+  IndexUnreadable,   // the index area is not in the file whole (Error)
+};
+
+struct DictionaryStatus {
+  DictionaryFault Fault = DictionaryFault::None;
+  int Error = 0;            // errno where the fault has one
+  std::uint32_t Value = 0;  // the offending size, where the fault has one
+  bool Ok() const { return Fault == DictionaryFault::None; }
+};
+
+// What the walk of the index area met. A sound index ends with its
+// terminator inside the area and holds at most 4096 entries.
+struct IndexWalk {
+  bool TerminatorFound = false;
+  bool EntryLimitReached = false;   // stopped after 4096 entries
+  bool LastEntryCut = false;        // a headword ran past the end of the area
+  std::uint32_t BytesUsed = 0;      // entries, and the terminator when found
+};
+
+// A short English description, e.g. "cannot open: No such file or directory".
+std::string DescribeStatus(const DictionaryStatus& status);
+
+enum class ScanPause { BeforeEachBlock, None };
+
+// One dictionary file, read-only: the normalised header and the whole index
+// in memory, one block buffer and a working cursor.
+class Dictionary {
+ public:
+  Dictionary() = default;
+  Dictionary(const Dictionary&) = delete;
+  Dictionary& operator=(const Dictionary&) = delete;
+  virtual ~Dictionary() = default;
+
+  // Opens fileName read-only and loads its header and index. A file that
+  // cannot be used leaves a dictionary without entries; Status() tells why.
+  void Init(const Text& fileName);
+
+  virtual void LoadIndex();
+  // Puts a HitNode at the front of hits for every entry whose translation
+  // contains term (an empty term matches nothing).
+  virtual void SearchTranslations(const Text& term, HitList& hits,
+                                  ScanPause pause = ScanPause::BeforeEachBlock);
+  // Releases the index.
+  virtual void Done();
+
+  void ReadHeader();
+  void LoadBlock(std::uint16_t block);
+  static void InitCursor(EntryCursor& cursor);
+  void ResetCursor() { InitCursor(Cursor); }
+
+  void DecodeEntry();
+  std::uint16_t FindIndexSlot(const Text& key, std::uint16_t start) const;
+  void Lookup(const Text& key, EntryCursor& saved);
+  void Next(ResultEntry& result, bool& found);
+  void NextBlock();
+  void FetchExample(ResultEntry& result);
+
+  const Text& Name() const { return FileName; }
+  const DictionaryStatus& Status() const { return status_; }
+  const IndexWalk& Walk() const { return walk_; }
+  const format::HeaderBytes& HeaderBytes() const { return Header; }
+  std::uint16_t Version() const { return HeaderWord(format::kVersionOffset); }
+  std::uint16_t BlockSize() const { return HeaderWord(format::kBlockSizeOffset); }
+  std::uint16_t IndexSize() const { return HeaderWord(format::kIndexSizeOffset); }
+  // The number of index entries found by the walk, whatever the header says.
+  std::uint16_t IndexCount() const { return static_cast<std::uint16_t>(Index.size() - 2); }
+  std::uint16_t StoredIndexCount() const { return HeaderWord(format::kIndexCountOffset); }
+  std::uint16_t EntryCount() const { return entryCount_; }
+  std::uint16_t BlockCount() const { return blockCount_; }
+  // Slots 0..IndexCount()+1; 0 and IndexCount()+1 are the sentinels.
+  const IndexSlot& IndexAt(std::uint16_t position) const { return Index[position]; }
+  const EntryCursor& WorkingCursor() const { return Cursor; }
+  const Text& LastTranslation() const { return Translation; }
+
+  // Reads block into buffer (BlockSize() bytes); false when the read fails
+  // or comes short. Touches neither the block buffer nor the cursor.
+  bool ReadBlock(std::uint16_t block, std::uint8_t* buffer) const;
+
+ protected:
+  using BlockBytes = std::array<std::uint8_t, format::kMaxBlockSize>;
+
+  // The body shared by both kinds of dictionary: open, header, index, cursor.
+  void Open(const Text& fileName, os::FileAccess access);
+  std::uint16_t HeaderWord(std::size_t offset) const { return format::GetWord(Header.data() + offset); }
+  // BlockSize() when the dictionary is usable, else 0, so that nothing is
+  // ever decoded past the block buffer.
+  std::uint16_t ValidBlockSize() const { return status_.Ok() ? BlockSize() : 0; }
+
+  Text FileName;
+  os::File DataFile;
+  DictionaryStatus status_;
+  IndexWalk walk_;
+  format::HeaderBytes Header{};
+  std::uint16_t entryCount_ = 0;
+  std::uint16_t blockCount_ = 0;
+  std::vector<IndexSlot> Index = EmptyIndex();
+  BlockBytes BlockBuffer{};
+  EntryCursor Cursor;
+  Text Translation;
+  bool WantTranslation = false;
+
+ private:
+  static std::vector<IndexSlot> EmptyIndex();
+};
+
+}  // namespace quildo

@@ -1,0 +1,33 @@
+#include "dict/format.h"
+
+namespace quildo::format {
+
+namespace {
+void CopyWord(HeaderBytes& h, std::size_t from, std::size_t to) {
+  h[to] = h[from];
+  h[to + 1] = h[from + 1];
+}
+}  // namespace
+
+void NormaliseHeader(HeaderBytes& header) {
+  switch (MajorVersion(header)) {
+    case 0:
+      // The order matters: each copy reads a word before a later copy
+      // overwrites it.
+      CopyWord(header, kV0EntryCountOffset, kEntryCountOffset);
+      CopyWord(header, kV0IndexSizeOffset, kIndexSizeOffset);
+      PutWord(header.data() + kV0IndexSizeOffset, kIndexAreaOffset);
+      CopyWord(header, kV0Word92Offset, kWord94Offset);
+      CopyWord(header, kV0BlockSizeOffset, kBlockSizeOffset);
+      break;
+    case 3: {
+      const auto stored = GetWord(header.data() + kBlockSizeOffset);
+      PutWord(header.data() + kBlockSizeOffset, static_cast<std::uint16_t>(stored * kV3BlockSizeUnit));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace quildo::format

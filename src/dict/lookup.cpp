@@ -1,0 +1,144 @@
+// Entry decoding, the index search, look-up and iteration.
+
+#include <algorithm>
+
+#include "dict/dictionary.h"
+#include "dict/entry_layout.h"
+
+namespace quildo {
+
+void Dictionary::DecodeEntry() {
+  const EntryLayout entry = ReadEntryLayout(BlockBuffer.data(), ValidBlockSize(), Cursor.EntryPos, WantTranslation);
+  Cursor.EntryLength = entry.EntryLength;
+  if (entry.AtEnd()) {
+    Cursor.Word = HighestWord();
+    return;
+  }
+  ExpandHeadword(BlockBuffer.data(), entry, Cursor.PrevWord, Cursor.Word);
+  if (!WantTranslation) return;
+  Cursor.ExtType = entry.ExtType;
+  if (entry.ExtType != 0) Cursor.ExtPos = entry.ExtPos;
+  Translation.Assign(BlockBuffer.data() + entry.TranslationPos - 1, entry.TranslationLength);
+}
+
+// Returns the slot n with FirstWord[n] < key <= FirstWord[n + 1], and 1 when
+// key <= FirstWord[1]. Strict on the left, so that a run of equal headwords
+// that continues across a block boundary is found from its first block.
+std::uint16_t Dictionary::FindIndexSlot(const Text& key, std::uint16_t start) const {
+  const std::uint16_t count = IndexCount();
+  if (count == 0) return 1;
+  std::uint16_t n = std::clamp<std::uint16_t>(start, 1, count);
+  // Quick test around the start: incremental look-ups mostly stay in the
+  // same block or move to the next one.
+  bool up;
+  if (key <= Index[n].FirstWord) {
+    up = false;
+  } else if (key <= Index[n + 1].FirstWord) {
+    return n;
+  } else if (key <= Index[n + 2].FirstWord) {  // n + 1 <= count here
+    return static_cast<std::uint16_t>(n + 1);
+  } else {
+    up = true;
+  }
+  std::uint16_t lo = 0;
+  std::uint16_t hi = static_cast<std::uint16_t>(count + 1);
+  for (;;) {
+    if (up) lo = n;
+    else hi = n;
+    // Only a damaged, unsorted index gets here without an answer; stopping
+    // keeps the search finite for every file.
+    if (hi - lo <= 1) {
+      n = lo;
+      break;
+    }
+    n = static_cast<std::uint16_t>((lo + hi) / 2);
+    if (key <= Index[n].FirstWord) up = false;
+    else if (key > Index[n + 1].FirstWord) up = true;
+    else break;
+  }
+  return std::max<std::uint16_t>(n, 1);
+}
+
+void Dictionary::Lookup(const Text& key, EntryCursor& saved) {
+  if (IndexCount() == 0) {  // nothing to find, and no block to read
+    ResetCursor();
+    saved = Cursor;
+    return;
+  }
+  std::uint16_t block = Cursor.Block;
+  // A saved cursor stands at an entry below its key, so a greater key can
+  // continue the scan from there.
+  if (saved.IndexPos != 0 && key > saved.Word) Cursor = saved;
+  // Restart on an equal key too: after Next the cursor stands past the entry
+  // whose headword it still holds.
+  if (key <= Cursor.Word) {
+    Cursor.IndexPos = 0;
+    Cursor.PrevWord.Clear();
+    Cursor.EntryPos = 1;
+  }
+  Cursor.IndexPos = FindIndexSlot(key, Cursor.IndexPos);
+  if (Index[Cursor.IndexPos].Block != block) {
+    block = Index[Cursor.IndexPos].Block;
+    LoadBlock(block);
+  }
+  if (block != Cursor.Block) {
+    Cursor.Block = block;
+    Cursor.PrevWord.Clear();
+    Cursor.EntryPos = 1;
+  }
+  WantTranslation = false;
+  DecodeEntry();
+  while (Cursor.Word < key && Cursor.EntryLength != 0) {
+    Cursor.EntryPos = static_cast<std::uint16_t>(Cursor.EntryPos + Cursor.EntryLength + 3);
+    Cursor.PrevWord = Cursor.Word;
+    DecodeEntry();
+  }
+  saved = Cursor;
+}
+
+void Dictionary::NextBlock() {
+  ++Cursor.IndexPos;
+  Cursor.Block = Index[Cursor.IndexPos].Block;
+  LoadBlock(Cursor.Block);
+  Cursor.PrevWord.Clear();
+  Cursor.EntryPos = 1;
+  DecodeEntry();
+}
+
+void Dictionary::Next(ResultEntry& result, bool& found) {
+  found = false;
+  if (IndexCount() == 0) return;
+  WantTranslation = true;
+  DecodeEntry();
+  if (Cursor.EntryLength == 0 && Cursor.IndexPos < IndexCount()) NextBlock();
+  if (Cursor.EntryLength == 0) return;
+  result.Word = Cursor.Word;
+  result.Translation = Translation;
+  result.Block = Cursor.Block;
+  result.ExtPos = Cursor.ExtPos;
+  result.ExtType = Cursor.ExtType;
+  Cursor.EntryPos = static_cast<std::uint16_t>(Cursor.EntryPos + Cursor.EntryLength + 3);
+  Cursor.PrevWord = Cursor.Word;
+  found = true;
+}
+
+void Dictionary::FetchExample(ResultEntry& result) {
+  // Only a text field can be shown; the end of the list or a field of
+  // another kind gives no example.
+  if (result.ExtType == 0 || result.ExtType == format::kFieldListEnd ||
+      (result.ExtType & format::kFieldNotText) != 0) {
+    result.Example.Clear();
+    return;
+  }
+  // Another block is read into a buffer of its own, so a look-up in
+  // progress keeps its block and cursor.
+  BlockBytes other;
+  const std::uint8_t* block = BlockBuffer.data();
+  if (result.Block != Cursor.Block) {
+    if (!ReadBlock(result.Block, other.data())) other.fill(0);
+    block = other.data();
+  }
+  result.Example = TextAt(block, ValidBlockSize(), static_cast<std::uint32_t>(result.ExtPos) + 1);
+}
+
+}  // namespace quildo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <forward_list>
+
+#include "dict/format.h"
+#include "dict/text.h"
+
+namespace quildo {
+
+// One slot of the in-memory index: a block and its first headword.
+struct IndexSlot {
+  Text FirstWord;
+  std::uint16_t Block = 0;
+};
+
+// A position inside one dictionary. Positions in a block count from 1.
+struct EntryCursor {
+  Text Word;      // headword at the cursor; HighestWord at a block's end
+  Text PrevWord;  // headword before it in the same block; empty at the start
+  std::uint16_t IndexPos = 0;  // 1..IndexCount, 0 = none yet
+  std::uint16_t Block = format::kNoBlock;
+  std::uint16_t EntryLength = 0;  // 0 = end of block
+  std::uint16_t EntryPos = 1;
+  std::uint16_t ExtPos = 0;  // type byte of the first extended field
+  std::uint8_t ExtType = 0;  // 0 = no extended part
+};
+
+// One entry found by a look-up.
+struct ResultEntry {
+  Text Word;
+  Text Translation;
+  Text Example;
+  std::uint16_t Block = 0;
+  std::uint16_t ExtPos = 0;
+  std::uint8_t ExtType = 0;
+  std::uint8_t Slot = 0;  // dictionary set slot 1..8
+  std::uint16_t LineEnd = 0;
+};
+
+// One hit of the translation search.
+struct HitNode {
+  Text Word;
+  Text Translation;
+};
+
+// Hits are put at the front, so the newest hit comes first.
+using HitList = std::forward_list<HitNode>;
+
+}  // namespace quildo

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace quildo {
+
+// A byte string of at most 255 bytes with inline storage. Every store cuts at
+// the capacity, and appending saturates, so a Text never needs the heap.
+// The bytes are CP932 as they stand in a dictionary; nothing is converted.
+class Text {
+ public:
+  static constexpr std::size_t kCapacity = 255;
+
+  constexpr Text() = default;
+  explicit Text(std::string_view bytes) { Assign(bytes); }
+  Text(const std::uint8_t* bytes, std::size_t count) { Assign(bytes, count); }
+
+  // count bytes of value byte (cut at the capacity).
+  static Text Repeat(std::uint8_t byte, std::size_t count);
+
+  void Assign(std::string_view bytes) {
+    Assign(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  }
+  void Assign(const std::uint8_t* bytes, std::size_t count) {
+    length_ = static_cast<std::uint8_t>(std::min(count, kCapacity));
+    if (length_ != 0) std::memcpy(bytes_.data(), bytes, length_);
+  }
+  void Append(std::string_view bytes) {
+    Append(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  }
+  void Append(const Text& other) { Append(other.data(), other.size()); }
+  void Append(const std::uint8_t* bytes, std::size_t count) {
+    const std::size_t room = kCapacity - length_;
+    const std::size_t taken = std::min(count, room);
+    if (taken != 0) std::memcpy(bytes_.data() + length_, bytes, taken);
+    length_ = static_cast<std::uint8_t>(length_ + taken);
+  }
+  // Keeps the first count bytes (no effect when the text is shorter).
+  void Truncate(std::size_t count) {
+    if (count < length_) length_ = static_cast<std::uint8_t>(count);
+  }
+  void Clear() { length_ = 0; }
+
+  std::size_t size() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  const std::uint8_t* data() const { return bytes_.data(); }
+  std::uint8_t operator[](std::size_t i) const { return bytes_[i]; }
+  std::string_view view() const {
+    return {reinterpret_cast<const char*>(bytes_.data()), length_};
+  }
+  std::string str() const { return std::string(view()); }
+
+  // The byte order of the dictionary format: unsigned bytes from the first,
+  // the first difference decides, a leading part sorts first.
+  friend std::strong_ordering operator<=>(const Text& a, const Text& b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    const int c = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+    if (c != 0) return c < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
+    return a.size() <=> b.size();
+  }
+  friend bool operator==(const Text& a, const Text& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+  }
+
+ private:
+  std::uint8_t length_ = 0;
+  std::array<std::uint8_t, kCapacity> bytes_{};
+};
+
+// Number of equal leading bytes of a and b, at most the shorter length.
+std::size_t CommonPrefixLength(const Text& a, const Text& b);
+
+// The program-wide bounds of every headword: the empty text, and 255 bytes
+// of 0xFF, which sorts above every headword.
+const Text& LowestWord();
+const Text& HighestWord();
+
+}  // namespace quildo

@@ -1,0 +1,79 @@
+#include "os/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace quildo::os {
+
+namespace {
+
+// One iconv descriptor per conversion; closed when it goes.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts as much of in as it can. Returns the number of input bytes
+  // consumed; everything was converted when that equals in.size().
+  std::size_t Convert(std::string_view in, std::string& out) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) return 0;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char buffer[1024];
+    while (srcLeft > 0) {
+      char* dst = buffer;
+      std::size_t dstLeft = sizeof buffer;
+      const std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      out.append(buffer, static_cast<std::size_t>(dst - buffer));
+      if (r == static_cast<std::size_t>(-1) && errno != E2BIG) break;
+    }
+    return in.size() - srcLeft;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+}  // namespace
+
+std::optional<std::string> Cp932FromUtf8(std::string_view utf8, std::size_t* failedAt) {
+  Converter converter("CP932", "UTF-8");
+  std::string out;
+  const std::size_t consumed = converter.Convert(utf8, out);
+  if (consumed != utf8.size()) {
+    if (failedAt != nullptr) *failedAt = consumed;
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::optional<std::string> Utf8FromCp932(std::string_view cp932) {
+  Converter converter("UTF-8", "CP932");
+  std::string out;
+  if (converter.Convert(cp932, out) != cp932.size()) return std::nullopt;
+  return out;
+}
+
+std::string Utf8FromCp932Escaped(std::string_view cp932) {
+  Converter converter("UTF-8", "CP932");
+  std::string out;
+  while (!cp932.empty()) {
+    const std::size_t consumed = converter.Convert(cp932, out);
+    cp932.remove_prefix(consumed);
+    if (cp932.empty()) break;
+    char escape[5];
+    std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(cp932.front()));
+    out += escape;
+    cp932.remove_prefix(1);
+  }
+  return out;
+}
+
+}  // namespace quildo::os

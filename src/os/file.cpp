@@ -1,0 +1,127 @@
+#include "os/file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace quildo::os {
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+int File::Open(const std::string& path, FileAccess access) {
+  Close();
+  const int mode = access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), mode | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return error;
+  }
+  fd_ = fd;
+  return 0;
+}
+
+void File::Close() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+IoResult File::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+  IoResult result;
+  if (fd_ < 0) {
+    result.error = EBADF;
+    return result;
+  }
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  while (result.bytes < count) {
+    const ssize_t n = ::pread(fd_, bytes + result.bytes, count - result.bytes,
+                              static_cast<off_t>(offset + result.bytes));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.error = errno;
+      break;
+    }
+    if (n == 0) break;
+    result.bytes += static_cast<std::size_t>(n);
+  }
+  return result;
+}
+
+IoResult File::WriteAt(std::uint64_t offset, const void* buffer, std::size_t count) const {
+  IoResult result;
+  if (fd_ < 0) {
+    result.error = EBADF;
+    return result;
+  }
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  while (result.bytes < count) {
+    const ssize_t n = ::pwrite(fd_, bytes + result.bytes, count - result.bytes,
+                               static_cast<off_t>(offset + result.bytes));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.error = errno;
+      break;
+    }
+    if (n == 0) {
+      result.error = EIO;
+      break;
+    }
+    result.bytes += static_cast<std::size_t>(n);
+  }
+  return result;
+}
+
+int File::SyncData() const {
+  if (fd_ < 0) return EBADF;
+  return ::fdatasync(fd_) == 0 ? 0 : errno;
+}
+
+int File::Truncate(std::uint64_t size) const {
+  if (fd_ < 0) return EBADF;
+  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
+std::int64_t File::Size() const {
+  struct stat st {};
+  if (fd_ < 0) {
+    errno = EBADF;
+    return -1;
+  }
+  if (::fstat(fd_, &st) != 0) return -1;
+  return st.st_size;
+}
+
+int ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
+  File file;
+  if (const int error = file.Open(path, FileAccess::ReadOnly); error != 0) return error;
+  const std::int64_t size = file.Size();
+  if (size < 0) return errno;
+  if (static_cast<std::uint64_t>(size) > maxBytes) return EFBIG;
+  contents.resize(static_cast<std::size_t>(size));
+  const IoResult r = file.ReadAt(0, contents.data(), contents.size());
+  if (r.error != 0) return r.error;
+  contents.resize(r.bytes);
+  return 0;
+}
+
+}  // namespace quildo::os

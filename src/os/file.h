@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quildo::os {
+
+enum class FileAccess { ReadOnly, ReadWrite };
+
+// Outcome of a positioned transfer: how many bytes moved, and the errno of
+// the failure that stopped it early (0 when it stopped at the end of file or
+// moved everything).
+struct IoResult {
+  std::size_t bytes = 0;
+  int error = 0;
+  bool Complete(std::size_t wanted) const { return error == 0 && bytes == wanted; }
+};
+
+// An existing file opened for positioned reads and writes. It is never
+// created, and no lock keeps other openers out. Every transfer names its
+// offset, so threads sharing a File never race on a file position.
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+
+  // Returns 0, or the errno of the failed open.
+  [[nodiscard]] int Open(const std::string& path, FileAccess access);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Reads until count bytes arrived, the file ended, or a read failed.
+  IoResult ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const;
+  // Writes all count bytes unless a write fails.
+  IoResult WriteAt(std::uint64_t offset, const void* buffer, std::size_t count) const;
+  // Flushes written data to the device; 0 or errno.
+  [[nodiscard]] int SyncData() const;
+  // 0 or errno.
+  [[nodiscard]] int Truncate(std::uint64_t size) const;
+  // The file's size in bytes, or -1 with errno set.
+  std::int64_t Size() const;
+
+ private:
+  int fd_ = -1;
+};
+
+// Reads a whole existing file of at most maxBytes bytes. Returns 0 and
+// fills contents, or an errno (EFBIG when the file is larger).
+[[nodiscard]] int ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& contents);
+
+}  // namespace quildo::os

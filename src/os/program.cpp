@@ -1,0 +1,16 @@
+#include "os/program.h"
+
+#include <unistd.h>
+
+#include <array>
+
+namespace quildo::os {
+
+std::string ProgramPath() {
+  std::array<char, 4096> buffer{};
+  const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
+  return std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+}  // namespace quildo::os

@@ -1,0 +1,301 @@
+// Look-up, iteration across blocks, example fetches and the index search.
+
+#include <algorithm>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "dict/dictionary.h"
+#include "dict_fixture.h"
+
+namespace quildo {
+namespace {
+
+using test::DictImage;
+using test::ListFrom;
+using test::OpenedImage;
+using test::PackEntries;
+using test::Words;
+
+// Three blocks in index order 0, 1, 3: apple application apply | bee beer | cat dog.
+DictImage ThreeBlocks() {
+  DictImage image(0x0100, 64, 32);
+  image.AddIndexEntry(0, "apple");
+  image.AddIndexEntry(1, "bee");
+  image.AddIndexEntry(3, "cat");
+  image.SetBlock(0, PackEntries({{"apple", "ringo", ""}, {"application", "oubo", ""}, {"apply", "tekiyou", ""}}));
+  image.SetBlock(1, PackEntries({{"bee", "hachi", ""}, {"beer", "biiru", ""}}));
+  image.SetBlock(2, PackEntries({{"free", "unused block", ""}}));
+  image.SetBlock(3, PackEntries({{"cat", "neko", ""}, {"dog", "inu", ""}}));
+  return image;
+}
+
+TEST(Lookup, ListsTheHeadwordsThatFollowTheKeyAcrossBlocks) {
+  OpenedImage opened(ThreeBlocks());
+  struct Case {
+    std::string key;
+    Words expected;
+  } cases[] = {
+      {"", {"apple", "application", "apply", "bee"}},
+      {"a", {"apple", "application", "apply", "bee"}},
+      {"appli", {"application", "apply", "bee", "beer"}},
+      {"apz", {"bee", "beer", "cat", "dog"}},   // past block 0's last: the next block's first
+      {"bee", {"bee", "beer", "cat", "dog"}},   // equal to a block's first headword
+      {"beez", {"cat", "dog"}},
+      {"dog", {"dog"}},
+      {"zzz", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListFrom(opened.dict, c.key, 4), c.expected) << c.key;
+}
+
+TEST(Lookup, StopsAtTheEndOfTheBlockWhenEveryHeadwordIsLess) {
+  OpenedImage opened(ThreeBlocks());
+  EntryCursor saved;
+  Dictionary::InitCursor(saved);
+  opened.dict.Lookup(Text("apz"), saved);
+  const EntryCursor& c = opened.dict.WorkingCursor();
+  EXPECT_EQ(c.IndexPos, 1);
+  EXPECT_EQ(c.Block, 0);
+  EXPECT_EQ(c.EntryLength, 0);
+  EXPECT_EQ(c.Word, HighestWord());
+  EXPECT_EQ(saved.IndexPos, 1);
+}
+
+TEST(Lookup, DecodesPrefixCompressedHeadwordsAndTranslations) {
+  OpenedImage opened(ThreeBlocks());
+  EntryCursor saved;
+  Dictionary::InitCursor(saved);
+  opened.dict.Lookup(Text("apply"), saved);
+  ResultEntry e;
+  bool found = false;
+  opened.dict.Next(e, found);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(e.Word, Text("apply"));
+  EXPECT_EQ(e.Translation, Text("tekiyou"));
+  EXPECT_EQ(e.Block, 0);
+  EXPECT_EQ(e.ExtType, 0);
+}
+
+// The writer's own splits leave runs of equal headwords across a block
+// boundary; every entry of the run must be listed, starting in the first block.
+TEST(Lookup, FindsARunOfEqualHeadwordsFromItsFirstBlock) {
+  DictImage image(0x0100, 64, 32);
+  image.AddIndexEntry(0, "a");
+  image.AddIndexEntry(1, "run");
+  image.AddIndexEntry(2, "run");
+  image.SetBlock(0, PackEntries({{"a", "1", ""}, {"run", "2", ""}, {"run", "3", ""}}));
+  image.SetBlock(1, PackEntries({{"run", "4", ""}}));
+  image.SetBlock(2, PackEntries({{"run", "5", ""}, {"zed", "6", ""}}));
+  OpenedImage opened(image);
+  EXPECT_EQ(ListFrom(opened.dict, "run", 6), (Words{"run", "run", "run", "run", "zed"}));
+  EXPECT_EQ(ListFrom(opened.dict, "rum", 2), (Words{"run", "run"}));
+}
+
+TEST(Lookup, EqualKeyRightAfterNextFindsThatEntryAgain) {
+  OpenedImage opened(ThreeBlocks());
+  EXPECT_EQ(ListFrom(opened.dict, "bee", 1), (Words{"bee"}));
+  // The working cursor now holds bee while standing at beer.
+  EXPECT_EQ(opened.dict.WorkingCursor().Word, Text("bee"));
+  EXPECT_EQ(ListFrom(opened.dict, "bee", 1), (Words{"bee"}));
+}
+
+TEST(Lookup, AKeyOf255BytesOf0xFFIsGreaterThanEveryHeadword) {
+  DictImage image(0x0100, 512, 300);
+  const std::string top(255, '\xff');
+  image.AddIndexEntry(0, "a");
+  image.SetBlock(0, PackEntries({{"a", "1", ""}, {std::string(254, '\xff'), "2", ""}}));
+  OpenedImage opened(image);
+  EXPECT_TRUE(ListFrom(opened.dict, top, 3).empty());
+  EXPECT_EQ(ListFrom(opened.dict, std::string(254, '\xff'), 3).size(), 1u);
+}
+
+// Random dictionaries with many equal headwords, looked up cold and with a
+// saved cursor carried from key to key as incremental search does: both must
+// give the sorted list's entries from the first headword not less than the key.
+TEST(Lookup, AgreesWithASortedListForRandomKeysAndCarriedCursors) {
+  std::mt19937 random(7);
+  auto randomWord = [&] {
+    std::string w(1 + random() % 4, 'a');
+    for (auto& ch : w) ch = static_cast<char>('a' + random() % 3);
+    return w;
+  };
+  for (int round = 0; round < 20; ++round) {
+    std::vector<std::string> words(150);
+    for (auto& w : words) w = randomWord();
+    std::sort(words.begin(), words.end());
+    DictImage image(0x0100, 48, 2000);
+    std::vector<test::WordEntry> block;
+    std::uint16_t number = 0;
+    std::size_t used = 0;
+    auto flush = [&] {
+      image.AddIndexEntry(number, block.front().word);
+      image.SetBlock(number, PackEntries(block));
+      number = static_cast<std::uint16_t>(number + 2);  // leave gaps between block numbers
+      block.clear();
+      used = 0;
+    };
+    for (const auto& w : words) {
+      const std::size_t size = 2 * w.size() + 6;  // the entry without prefix compression
+      if (!block.empty() && used + size + 2 > 48) flush();
+      block.push_back({w, "t" + w, ""});
+      used += size;
+    }
+    flush();
+    OpenedImage opened(image);
+    EntryCursor carried;
+    Dictionary::InitCursor(carried);
+    std::string incremental;
+    for (int k = 0; k < 200; ++k) {
+      // Mostly growing keys, as typing gives, with jumps now and then.
+      if (random() % 5 == 0 || incremental.size() > 4) incremental.clear();
+      incremental += static_cast<char>('a' + random() % 4);
+      for (const std::string& key : {incremental, randomWord()}) {
+        const auto from = std::lower_bound(words.begin(), words.end(), key);
+        const Words expected(from, std::min(from + 5, words.end()));
+        EXPECT_EQ(ListFrom(opened.dict, key, 5), expected) << key;
+        EXPECT_EQ(ListFrom(opened.dict, key, 5, carried), expected) << key << " carried";
+      }
+    }
+  }
+}
+
+TEST(FindIndexSlot, IsStrictOnTheLeftFromEveryStart) {
+  DictImage image(0x0100, 64, 64);
+  for (const char* w : {"b", "d", "d", "f"}) image.AddIndexEntry(0, w);
+  OpenedImage opened(image);
+  struct Case {
+    std::string key;
+    std::uint16_t slot;
+  } cases[] = {{"", 1}, {"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"da", 3}, {"e", 3},
+               {"f", 3}, {"g", 4}, {std::string(255, '\xff'), 4}};
+  for (const auto& c : cases)
+    for (std::uint16_t start = 0; start <= 6; ++start)
+      EXPECT_EQ(opened.dict.FindIndexSlot(Text(c.key), start), c.slot) << c.key << " from " << start;
+}
+
+TEST(FindIndexSlot, EndsOnAnUnsortedIndex) {
+  DictImage image(0x0100, 64, 128);
+  for (const char* w : {"m", "c", "z", "a", "q", "b", "b", "y"}) image.AddIndexEntry(0, w);
+  OpenedImage opened(image);
+  for (const char* key : {"", "a", "b", "n", "zz", "c"}) {
+    for (std::uint16_t start = 0; start <= 9; ++start) {
+      const std::uint16_t slot = opened.dict.FindIndexSlot(Text(key), start);
+      EXPECT_GE(slot, 1);
+      EXPECT_LE(slot, 8);
+    }
+  }
+}
+
+TEST(Next, StopsAtAnEmptyBlockBetweenTwoFullOnes) {
+  DictImage image(0x0100, 64, 32);
+  image.AddIndexEntry(0, "a");
+  image.AddIndexEntry(1, "b");
+  image.AddIndexEntry(2, "c");
+  image.SetBlock(0, PackEntries({{"a", "1", ""}}));
+  image.SetBlock(1, std::string(2, '\0'));
+  image.SetBlock(2, PackEntries({{"c", "3", ""}}));
+  OpenedImage opened(image);
+  EXPECT_EQ(ListFrom(opened.dict, "", 5), (Words{"a"}));
+  EXPECT_EQ(ListFrom(opened.dict, "c", 5), (Words{"c"}));
+}
+
+TEST(Next, ReadsTheFirst255BytesOfALongTranslation) {
+  DictImage image(0x0100, 512, 16);
+  image.AddIndexEntry(0, "long");
+  std::string body(300, 'x');
+  body[254] = 'E';
+  body[255] = 'F';
+  image.SetBlock(0, test::RawEntry(0, "long", 0x80, body) + std::string(2, '\0'));
+  OpenedImage opened(image);
+  EntryCursor saved;
+  Dictionary::InitCursor(saved);
+  opened.dict.Lookup(Text("long"), saved);
+  ResultEntry e;
+  bool found = false;
+  opened.dict.Next(e, found);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(e.Translation.size(), 255u);
+  EXPECT_EQ(e.Translation[254], 'E');
+}
+
+TEST(FetchExample, ReadsTheExampleOfItsOwnBlockAndLeavesTheCursorAlone) {
+  DictImage image(0x0100, 64, 32);
+  image.AddIndexEntry(0, "cat");
+  image.AddIndexEntry(1, "dog");
+  image.SetBlock(0, PackEntries({{"cat", "neko", "abc"}, {"cow", "ushi", ""}}));
+  image.SetBlock(1, PackEntries({{"dog", "inu", ""}, {"duck", "ahiru", ""}}));
+  OpenedImage opened(image);
+  Dictionary& d = opened.dict;
+  EntryCursor saved;
+  Dictionary::InitCursor(saved);
+  d.Lookup(Text("cat"), saved);
+  ResultEntry cat;
+  bool found = false;
+  d.Next(cat, found);
+  ASSERT_TRUE(found);
+  // length word, prefix, "cat", 0, attribute, "neko", 0: the type byte is at 14.
+  EXPECT_EQ(cat.ExtType, 1);
+  EXPECT_EQ(cat.ExtPos, 14);
+  EXPECT_EQ(cat.Translation, Text("neko"));
+
+  d.Lookup(Text("dog"), saved);
+  ResultEntry dog;
+  d.Next(dog, found);
+  const EntryCursor before = d.WorkingCursor();
+  cat.Example = Text("stale");
+  d.FetchExample(cat);  // block 0 while block 1 is loaded
+  EXPECT_EQ(cat.Example, Text("abc"));
+  EXPECT_EQ(d.WorkingCursor().EntryPos, before.EntryPos);
+  EXPECT_EQ(d.WorkingCursor().Block, 1);
+  ResultEntry duck;
+  d.Next(duck, found);
+  EXPECT_EQ(duck.Word, Text("duck"));
+}
+
+TEST(FetchExample, GivesNothingWhenTheFirstFieldIsNotText) {
+  DictImage image(0x0100, 64, 16);
+  image.AddIndexEntry(0, "bin");
+  image.SetBlock(0, test::RawEntry(0, "bin", 0x90, std::string("t\0\x11zz\0\x80", 7)) + std::string(2, '\0'));
+  OpenedImage opened(image);
+  EntryCursor saved;
+  Dictionary::InitCursor(saved);
+  opened.dict.Lookup(Text("bin"), saved);
+  ResultEntry e;
+  bool found = false;
+  opened.dict.Next(e, found);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(e.ExtType, 0x11);
+  e.Example = Text("left over");
+  opened.dict.FetchExample(e);
+  EXPECT_TRUE(e.Example.empty());
+}
+
+TEST(SearchTranslations, PrependsEveryHitByteForByte) {
+  DictImage image(0x0100, 64, 32);
+  image.AddIndexEntry(0, "cat");
+  image.AddIndexEntry(1, "kitten");
+  const std::string neko = "\x83\x6c\x83\x52";  // ネコ
+  image.SetBlock(0, PackEntries({{"cat", neko, ""}, {"dog", "inu", ""}}));
+  image.SetBlock(1, PackEntries({{"kitten", "ko" + neko, ""}}));
+  OpenedImage opened(image);
+  struct Case {
+    std::string term;
+    Words expected;
+  } cases[] = {
+      {neko, {"kitten", "cat"}},  // newest hit first
+      {"\x6c\x83", {"kitten", "cat"}},  // across a character boundary
+      {"inu", {"dog"}},
+      {"cat", {}},  // headwords are not searched
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    HitList hits;
+    opened.dict.SearchTranslations(Text(c.term), hits, ScanPause::None);
+    Words words;
+    for (const auto& hit : hits) words.push_back(hit.Word.str());
+    EXPECT_EQ(words, c.expected) << c.term;
+  }
+}
+
+}  // namespace
+}  // namespace quildo

@@ -1,0 +1,55 @@
+#include "dict/text.h"
+
+#include <gtest/gtest.h>
+
+namespace quildo {
+namespace {
+
+TEST(Text, CutsEveryStoreAt255Bytes) {
+  const std::string long_bytes(300, 'x');
+  Text t(long_bytes);
+  EXPECT_EQ(t.size(), 255u);
+  t.Append("more");
+  EXPECT_EQ(t.size(), 255u);
+  Text u("ab");
+  u.Append(Text(std::string(254, 'y')));
+  EXPECT_EQ(u.size(), 255u);
+  EXPECT_EQ(u[254], 'y');
+}
+
+TEST(Text, OrdersBytesUnsignedWithPrefixFirst) {
+  struct Case {
+    std::string a, b;
+    int expected;  // sign of a <=> b
+  } cases[] = {
+      {"ab", "abc", -1},        // a leading part sorts first
+      {"B", "a", -1},           // capital letters before small ones
+      {"\x7f", "\x80", -1},     // bytes compare unsigned
+      {"\xff", "\x01\x02", 1},
+      {"", "", 0},
+      {"", "a", -1},
+      {"same", "same", 0},
+  };
+  for (const auto& c : cases) {
+    const auto order = Text(c.a) <=> Text(c.b);
+    const int sign = order < 0 ? -1 : (order > 0 ? 1 : 0);
+    EXPECT_EQ(sign, c.expected) << c.a << " vs " << c.b;
+  }
+}
+
+TEST(Text, SentinelsBoundEveryHeadword) {
+  EXPECT_TRUE(LowestWord().empty());
+  EXPECT_EQ(HighestWord().size(), 255u);
+  EXPECT_LT(Text(std::string(254, '\xff')), HighestWord());
+  EXPECT_LE(LowestWord(), Text(""));
+}
+
+TEST(Text, CommonPrefixLengthStopsAtTheShorter) {
+  EXPECT_EQ(CommonPrefixLength(Text("abc"), Text("abd")), 2u);
+  EXPECT_EQ(CommonPrefixLength(Text("ab"), Text("abc")), 2u);
+  EXPECT_EQ(CommonPrefixLength(Text(""), Text("abc")), 0u);
+  EXPECT_EQ(CommonPrefixLength(Text("x"), Text("y")), 0u);
+}
+
+}  // namespace
+}  // namespace quildo

@@ -1,0 +1,63 @@
+#include "os/file.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "os/cp932.h"
+#include "support/temp_dir.h"
+
+namespace quildo::os {
+namespace {
+
+TEST(File, NeverCreatesAFile) {
+  test::TempDir dir;
+  File file;
+  EXPECT_EQ(file.Open(dir.File("missing.dic"), FileAccess::ReadWrite), ENOENT);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("missing.dic")));
+  EXPECT_EQ(file.Open(dir.path(), FileAccess::ReadOnly), EISDIR);
+}
+
+TEST(File, PositionedReadsStopAtTheEndOfFile) {
+  test::TempDir dir;
+  test::WriteBytes(dir.File("f"), "0123456789");
+  File file;
+  ASSERT_EQ(file.Open(dir.File("f"), FileAccess::ReadOnly), 0);
+  char buffer[8] = {};
+  IoResult r = file.ReadAt(6, buffer, sizeof buffer);
+  EXPECT_EQ(r.bytes, 4u);
+  EXPECT_EQ(r.error, 0);
+  EXPECT_FALSE(r.Complete(sizeof buffer));
+  EXPECT_EQ(std::string(buffer, 4), "6789");
+  r = file.ReadAt(100, buffer, sizeof buffer);
+  EXPECT_EQ(r.bytes, 0u);
+}
+
+TEST(File, ReadOnlyRefusesWritesAndReadWriteWritesInPlace) {
+  test::TempDir dir;
+  test::WriteBytes(dir.File("f"), "abcdef");
+  File reader;
+  ASSERT_EQ(reader.Open(dir.File("f"), FileAccess::ReadOnly), 0);
+  EXPECT_NE(reader.WriteAt(0, "x", 1).error, 0);
+  File writer;
+  ASSERT_EQ(writer.Open(dir.File("f"), FileAccess::ReadWrite), 0);
+  EXPECT_TRUE(writer.WriteAt(2, "XY", 2).Complete(2));
+  EXPECT_TRUE(writer.WriteAt(8, "Z", 1).Complete(1));  // past the end: the file grows
+  EXPECT_EQ(writer.SyncData(), 0);
+  EXPECT_EQ(test::ReadBytes(dir.File("f")), std::string("abXYef\0\0Z", 9));
+}
+
+TEST(Cp932, ConvertsBothWaysAndRefusesWhatItCannotHold) {
+  const auto bytes = Cp932FromUtf8("ネコ");
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(*bytes, "\x83\x6c\x83\x52");
+  EXPECT_EQ(Utf8FromCp932(*bytes).value(), "ネコ");
+  std::size_t failedAt = 0;
+  EXPECT_FALSE(Cp932FromUtf8("ab\xF0\x9F\x98\x80", &failedAt).has_value());  // an emoji
+  EXPECT_EQ(failedAt, 2u);
+  EXPECT_EQ(Utf8FromCp932Escaped("a\x83\x6c\x81"), "aネ\\x81");
+}
+
+}  // namespace
+}  // namespace quildo::os
