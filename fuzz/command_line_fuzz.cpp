@@ -1,0 +1,96 @@
+// Splits arbitrary bytes as the program's argument words: the input is cut at
+// NUL bytes like an argv; the first piece is the program's path, the others
+// are the arguments.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/settings.h"
+
+namespace {
+
+using quildo::Text;
+using namespace quildo::app;
+
+#define CHECK(condition)                                                   \
+  do {                                                                     \
+    if (!(condition)) {                                                    \
+      std::fprintf(stderr, "%s:%d: CHECK failed: %s\n", __FILE__, __LINE__, \
+                   #condition);                                            \
+      std::abort();                                                        \
+    }                                                                      \
+  } while (false)
+
+bool IsSeparator(std::uint8_t byte) { return byte >= 0x01 && byte <= 0x20; }
+
+// The words of the joined arguments, by a second, plain reading of the grammar.
+std::vector<std::string> Words(const std::vector<std::string_view>& arguments) {
+  std::vector<std::string> words;
+  bool inWord = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i != 0) inWord = false;  // the joining blank
+    for (const char c : arguments[i]) {
+      if (IsSeparator(static_cast<std::uint8_t>(c))) {
+        inWord = false;
+      } else {
+        if (!inWord) words.emplace_back();
+        words.back() += c;
+        inWord = true;
+      }
+    }
+  }
+  if (!words.empty() && words.front() == "/C") words.erase(words.begin());
+  return words;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t nul = input.find('\0', start);
+    pieces.push_back(input.substr(start, nul == std::string_view::npos ? nul : nul - start));
+    if (nul == std::string_view::npos) break;
+    start = nul + 1;
+  }
+  const std::string_view programPath = pieces.front();
+  const std::vector<std::string_view> arguments(pieces.begin() + 1, pieces.end());
+
+  Settings settings;
+  SetDefaults(settings);
+  ParseCommandLine(settings, arguments, programPath);
+
+  const std::vector<std::string> words = Words(arguments);
+  CHECK(settings.LexCount == static_cast<std::int32_t>(words.size()));
+  for (LexIndex slot = 1; slot <= kLexSlots; ++slot) {
+    const Text& name = settings.LexFile(slot);
+    CHECK(name.size() <= Text::kCapacity);
+    if (static_cast<std::size_t>(slot) > words.size()) {
+      CHECK(name.empty());
+      continue;
+    }
+    const std::string& word = words[static_cast<std::size_t>(slot - 1)];
+    CHECK(!name.empty());
+    CHECK(name.view() == std::string_view(word).substr(0, Text::kCapacity));
+    for (std::size_t i = 0; i < name.size(); ++i) CHECK(!IsSeparator(name[i]));
+  }
+
+  const std::size_t slash = programPath.rfind('/');
+  if (slash == std::string_view::npos) {
+    CHECK(settings.HomeDir.empty());
+  } else {
+    CHECK(settings.HomeDir.view() == programPath.substr(0, std::min<std::size_t>(slash + 1, Text::kCapacity)));
+  }
+  // The other fields keep their defaults.
+  CHECK(settings.DispItems == kDefaultDispItems && settings.RunMode == RunModes::NormalMode);
+  CHECK(settings.WinX == 0 && settings.WinY == 0 && settings.WinCX == 0 && settings.WinCY == 0);
+  CHECK(!settings.ConfigLoaded);
+  return 0;
+}

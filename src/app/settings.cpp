@@ -1,0 +1,150 @@
+#include "app/settings.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "app/config_reader.h"
+#include "os/file.h"
+#include "os/program.h"
+
+namespace quildo::app {
+namespace {
+
+// Bytes 0x01..0x20 separate the words of the command line.
+bool IsCommandLineSeparator(char c) {
+  const auto byte = static_cast<std::uint8_t>(c);
+  return byte >= 0x01 && byte <= 0x20;
+}
+
+std::int16_t Low16(std::int32_t value) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
+}
+
+bool SelectsIncMode(std::int32_t item2) { return static_cast<std::uint16_t>(Low16(item2)) == 1; }
+
+void CountName(std::int32_t& count) {
+  if (count < std::numeric_limits<std::int32_t>::max()) ++count;
+}
+
+// A name line is taken when it sorts above the one-byte text " ".
+bool IsTakenName(const Text& line) {
+  static const Text kBlankText(" ");
+  return line > kBlankText;
+}
+
+}  // namespace
+
+Settings& ProgramSettings() {
+  static Settings settings;
+  return settings;
+}
+
+void SetDefaults(Settings& settings) { settings = Settings{}; }
+
+void ParseCommandLine(Settings& settings, std::span<const std::string_view> arguments,
+                      std::string_view programPath) {
+  std::string line;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i != 0) line += ' ';
+    line += arguments[i];
+  }
+
+  for (Text& name : settings.LexFiles) name.Clear();
+  settings.LexCount = 0;
+  bool firstWord = true;
+  std::size_t position = 0;
+  while (true) {
+    while (position < line.size() && IsCommandLineSeparator(line[position])) ++position;
+    if (position >= line.size()) break;
+    const std::size_t start = position;
+    while (position < line.size() && !IsCommandLineSeparator(line[position])) ++position;
+    const std::string_view word = std::string_view(line).substr(start, position - start);
+    const bool skipped = firstWord && word == "/C";
+    firstWord = false;
+    if (skipped) continue;
+    CountName(settings.LexCount);
+    if (settings.LexCount <= kLexSlots) settings.LexFile(settings.LexCount).Assign(word);
+  }
+
+  const std::size_t slash = programPath.rfind('/');
+  if (slash == std::string_view::npos) {
+    settings.HomeDir.Clear();
+  } else {
+    settings.HomeDir.Assign(programPath.substr(0, slash + 1));
+  }
+}
+
+void ParseCommandLine(Settings& settings, int argc, const char* const* argv) {
+  std::vector<std::string_view> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  ParseCommandLine(settings, arguments, os::ProgramPath());
+}
+
+std::string ConfigFilePath(const Settings& settings) {
+  return settings.HomeDir.str() + std::string(kConfigFileName);
+}
+
+DispItemNums DispItemsFromFile(std::int32_t value) {
+  const auto low = static_cast<DispItemNums>(static_cast<std::uint32_t>(value));
+  if (low >= 128) return kDefaultDispItems;
+  if (low > kMaxDispItems) return kMaxDispItems;
+  return low;
+}
+
+void LoadConfigFromBytes(Settings& settings, std::string_view bytes) {
+  ConfigReader reader(bytes);
+
+  settings.DispItems = DispItemsFromFile(reader.ReadInteger());
+  reader.SkipLine();
+
+  const std::int32_t item2 = reader.ReadInteger();
+  reader.SkipLine();
+  if (SelectsIncMode(item2)) settings.RunMode = RunModes::IncMode;
+
+  settings.WinX = Low16(reader.ReadInteger());
+  settings.WinY = Low16(reader.ReadInteger());
+  settings.WinCX = Low16(reader.ReadInteger());
+  settings.WinCY = Low16(reader.ReadInteger());
+  reader.SkipLine();
+
+  if (settings.LexCount == 0) {
+    while (!reader.AtEnd()) {
+      const Text line = reader.ReadLine();
+      reader.SkipLine();
+      if (!IsTakenName(line)) continue;
+      CountName(settings.LexCount);
+      if (settings.LexCount <= kLexSlots) settings.LexFile(settings.LexCount) = line;
+    }
+  }
+
+  settings.ConfigLoaded = true;
+}
+
+void ReloadConfigFromBytes(Settings& settings, std::string_view bytes) {
+  ConfigReader reader(bytes);
+  const DispItemNums dispItems = DispItemsFromFile(reader.ReadInteger());
+  reader.SkipLine();
+  const std::int32_t item2 = reader.ReadInteger();
+  reader.SkipLine();
+
+  settings.DispItems = dispItems;
+  if (SelectsIncMode(item2)) settings.RunMode = RunModes::IncMode;
+}
+
+void LoadConfig(Settings& settings) {
+  std::string bytes;
+  if (os::ReadWholeFile(ConfigFilePath(settings), kMaxConfigBytes, bytes) != 0) return;
+  LoadConfigFromBytes(settings, bytes);
+}
+
+void ReloadConfig(Settings& settings) {
+  std::string bytes;
+  if (os::ReadWholeFile(ConfigFilePath(settings), kMaxConfigBytes, bytes) != 0) {
+    settings.DispItems = kDefaultDispItems;
+    return;
+  }
+  ReloadConfigFromBytes(settings, bytes);
+}
+
+}  // namespace quildo::app
