@@ -1,0 +1,62 @@
+#pragma once
+
+// Builds the bytes of a complete new dictionary file from a list of entries.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dict/text.h"
+
+namespace quildo {
+
+struct BuildEntry {
+  Text Word;
+  Text Translation;
+  Text Example;  // empty: the entry has no example
+};
+
+struct BuildOptions {
+  // High byte major, low byte minor. Major 0 has the older header layout;
+  // major 3 stores the block size in units of 16 bytes.
+  std::uint16_t Version = 0x0100;
+  std::size_t BlockSize = 1024;
+  // Length of the index area; 0 makes it just large enough. A larger area
+  // leaves room for blocks that later edits add.
+  std::size_t IndexSize = 0;
+};
+
+enum class BuildFailure : std::uint8_t {
+  None,
+  BadBlockSize,    // outside 16..8192, or not a multiple of 16 for major 3
+  BadIndexSize,    // over 65535
+  EmptyHeadword,   // Entry names it
+  ZeroByte,        // a zero byte inside a field; Entry names it
+  EntryTooLarge,   // does not fit an empty block; Entry names it
+  TooManyBlocks,   // more than 4096
+  IndexTooLarge,   // over the given index size, or over 65535 bytes
+};
+
+struct BuildResult {
+  BuildFailure Failure = BuildFailure::None;
+  // Input position (from 0) of the entry that was refused.
+  std::optional<std::size_t> Entry;
+  // A short English reason, e.g. "needs 600 bytes with the end mark, but a
+  // block holds 512"; it does not name the entry.
+  std::string Message;
+
+  std::vector<std::uint8_t> Bytes;  // the whole file
+  std::uint16_t BlockCount = 0;
+  std::uint16_t IndexSize = 0;
+
+  bool Ok() const { return Failure == BuildFailure::None; }
+};
+
+// Sorts the entries in byte order of their headwords (equal headwords keep
+// their input order), packs them into blocks in one pass and lays out header,
+// index area and blocks. Nothing is written anywhere.
+BuildResult BuildDictionary(const std::vector<BuildEntry>& entries, const BuildOptions& options = {});
+
+}  // namespace quildo

@@ -1,0 +1,51 @@
+#include "dict/entry_codec.h"
+
+#include <cstring>
+
+#include "dict/format.h"
+
+namespace quildo {
+
+namespace {
+
+// Head, the zero after the suffix and the attribute byte.
+constexpr std::size_t kPlainOverhead = format::kEntryHeadSize + 2;
+// The zero after the translation, the field's type byte, the zero after the
+// example and the end of the field list.
+constexpr std::size_t kExampleOverhead = 4;
+
+std::uint8_t* Put(std::uint8_t* at, const std::uint8_t* bytes, std::size_t count) {
+  if (count != 0) std::memcpy(at, bytes, count);
+  return at + count;
+}
+
+}  // namespace
+
+std::size_t EncodedEntrySize(std::size_t suffixLength, std::size_t translationLength,
+                             std::size_t exampleLength) {
+  std::size_t size = suffixLength + kPlainOverhead + translationLength;
+  if (exampleLength != 0) size += exampleLength + kExampleOverhead;
+  return size;
+}
+
+std::size_t WriteEntry(std::uint8_t* at, std::uint8_t prefixLength, const std::uint8_t* suffix,
+                       std::size_t suffixLength, const Text& translation, const Text& example) {
+  const std::size_t size = EncodedEntrySize(suffixLength, translation.size(), example.size());
+  format::PutWord(at, static_cast<std::uint16_t>(size - format::kEntryHeadSize));
+  std::uint8_t* p = at + 2;  // past the length word
+  *p++ = prefixLength;
+  p = Put(p, suffix, suffixLength);
+  *p++ = 0;
+  *p++ = example.empty() ? format::kAttributePlain : format::kAttributeWithExample;
+  p = Put(p, translation.data(), translation.size());
+  if (!example.empty()) {
+    *p++ = 0;
+    *p++ = format::kFieldExample;
+    p = Put(p, example.data(), example.size());
+    *p++ = 0;
+    *p++ = format::kFieldListEnd;
+  }
+  return size;
+}
+
+}  // namespace quildo

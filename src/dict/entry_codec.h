@@ -1,0 +1,26 @@
+#pragma once
+
+// The one encoding in which entries are written: attribute 0x80, or 0x90
+// with the example as the single extended field. The dictionary builder and
+// the in-place editor both write entries through here.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "dict/text.h"
+
+namespace quildo {
+
+// Bytes that an entry takes in its block, its 3-byte head included. An
+// exampleLength of 0 means the entry has no example.
+std::size_t EncodedEntrySize(std::size_t suffixLength, std::size_t translationLength,
+                             std::size_t exampleLength);
+
+// Writes one entry at `at`, which must have room for EncodedEntrySize bytes;
+// returns that size. The suffix is the headword without the prefixLength
+// bytes it shares with the previous headword of the block. An empty example
+// means none.
+std::size_t WriteEntry(std::uint8_t* at, std::uint8_t prefixLength, const std::uint8_t* suffix,
+                       std::size_t suffixLength, const Text& translation, const Text& example);
+
+}  // namespace quildo
