@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 namespace quildo::tsv {
@@ -115,10 +116,8 @@ class BuildSampleProgram : public ::testing::Test {
   };
 
   Run Start(const std::string& tsv, const std::string& arguments) {
-    const char* binDir = std::getenv("QUILDO_BIN_DIR");
-    if (binDir == nullptr) ADD_FAILURE() << "QUILDO_BIN_DIR is not set";
     test::WriteBytes(dir.File("in.tsv"), tsv);
-    const std::string command = "'" + std::string(binDir ? binDir : ".") + "/build-sample-dictionary' '" +
+    const std::string command = "'" + test::BinDir() + "/build-sample-dictionary' '" +
                                 dir.File("in.tsv") + "' '" + Output() + "' " + arguments + " >/dev/null 2>'" +
                                 dir.File("errors") + "'";
     Run run;

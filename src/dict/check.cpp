@@ -1,0 +1,298 @@
+#include "dict/check.h"
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "dict/entry_layout.h"
+
+namespace quildo {
+
+namespace {
+
+using Found = std::optional<CheckViolation>;
+
+std::string Quoted(const Text& word) { return "\"" + word.str() + "\""; }
+std::string Number(std::size_t n) { return std::to_string(n); }
+
+Found Fault(CheckFault fault, CheckPlace place, std::string message) {
+  return CheckViolation{fault, place, std::move(message)};
+}
+
+CheckPlace IndexPlace(std::size_t position) {
+  return {CheckArea::Index, static_cast<std::uint16_t>(position), format::kNoBlock, 0};
+}
+
+// ---- The header and the index ------------------------------------------
+
+Found CheckOpened(const Dictionary& dict) {
+  if (dict.Status().Ok()) return std::nullopt;
+  return Fault(CheckFault::NotUsable, {}, DescribeStatus(dict.Status()));
+}
+
+Found CheckWalk(const Dictionary& dict) {
+  const IndexWalk& walk = dict.Walk();
+  if (walk.TerminatorFound) return std::nullopt;
+  // The walk stopped where the next entry would have been.
+  const CheckPlace place = IndexPlace(dict.IndexCount() + 1u);
+  if (walk.EntryLimitReached) {
+    return Fault(CheckFault::IndexWalk, place,
+                 "the index holds more than " + Number(format::kMaxIndexEntries) + " entries");
+  }
+  if (walk.LastEntryCut) {
+    return Fault(CheckFault::IndexWalk, place,
+                 "the first word of this index entry runs past the end of the index area (" +
+                     Number(dict.IndexSize()) + " bytes)");
+  }
+  return Fault(CheckFault::IndexWalk, place,
+               "no index terminator (00 00 00) inside the index area of " + Number(dict.IndexSize()) + " bytes");
+}
+
+Found CheckStoredCount(const Dictionary& dict) {
+  if (dict.StoredIndexCount() == dict.IndexCount()) return std::nullopt;
+  return Fault(CheckFault::IndexCountMismatch, {CheckArea::Header, 0, format::kNoBlock, 0},
+               "the header's index count is " + Number(dict.StoredIndexCount()) + ", but the index holds " +
+                   Number(dict.IndexCount()) + " entries");
+}
+
+// Equal first words are sound: a run of equal headwords may cross blocks.
+Found CheckIndexOrder(const Dictionary& dict) {
+  for (std::uint16_t i = 2; i <= dict.IndexCount(); ++i) {
+    const Text& word = dict.IndexAt(i).FirstWord;
+    const Text& before = dict.IndexAt(i - 1).FirstWord;
+    if (word < before) {
+      return Fault(CheckFault::IndexOrder, IndexPlace(i),
+                   "first word " + Quoted(word) + " sorts below " + Quoted(before) +
+                       ", the first word of the index entry before it");
+    }
+  }
+  return std::nullopt;
+}
+
+Found CheckBlockNumbers(const Dictionary& dict) {
+  std::vector<std::uint16_t> namedAt(format::kNoBlock, 0);  // index position per block number
+  for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
+    const std::uint16_t block = dict.IndexAt(i).Block;
+    if (block >= format::kNoBlock) {
+      return Fault(CheckFault::BlockNumberTooHigh, IndexPlace(i),
+                   "block number " + Number(block) + " is not below " + Number(format::kNoBlock));
+    }
+    if (namedAt[block] != 0) {
+      return Fault(CheckFault::BlockNumberRepeated, IndexPlace(i),
+                   "block " + Number(block) + " is already named at index position " + Number(namedAt[block]));
+    }
+    namedAt[block] = i;
+  }
+  return std::nullopt;
+}
+
+// ---- One block -------------------------------------------------------------
+
+// What the check of a block needs from its neighbours in index order.
+struct BlockNeighbours {
+  const Text& FirstWord;      // the index's first word for this block
+  const Text& NextFirstWord;  // of the next index entry; HighestWord after the last
+  const Text* PreviousLast;   // last headword of the block before; none for the first
+};
+
+class BlockCheck {
+ public:
+  BlockCheck(const std::uint8_t* bytes, std::uint16_t size, std::uint16_t indexPos, std::uint16_t block,
+             const BlockNeighbours& neighbours)
+      : bytes_(bytes), size_(size), indexPos_(indexPos), block_(block), neighbours_(neighbours) {}
+
+  Found Run();
+  const Text& LastWord() const { return previous_; }
+  std::uint32_t Entries() const { return entries_; }
+
+ private:
+  Found CheckEntry(const EntryLayout& entry, std::uint16_t pos);
+  Found CheckPrefix(const EntryLayout& entry, std::uint16_t pos) const;
+  Found CheckAgainstPrevious(const EntryLayout& entry, std::uint16_t pos) const;
+  Found CheckFirstEntry() const;
+  Found CheckAgainstNextBlock(std::uint16_t pos) const;
+  Found CheckTail(std::uint16_t endMarkPos) const;
+  Found Damaged(std::uint16_t pos) const;
+  CheckPlace At(std::uint16_t pos) const { return {CheckArea::Block, indexPos_, block_, pos}; }
+  bool First() const { return entries_ == 0; }
+
+  const std::uint8_t* bytes_;
+  std::uint16_t size_;
+  std::uint16_t indexPos_;
+  std::uint16_t block_;
+  const BlockNeighbours& neighbours_;
+  Text previous_;  // headword of the entry before; empty at the block's start
+  Text word_;      // headword of the entry being checked
+  std::uint32_t entries_ = 0;
+};
+
+Found BlockCheck::Run() {
+  std::uint16_t pos = 1;
+  for (;;) {
+    const EntryLayout entry = ReadEntryLayout(bytes_, size_, pos, false);
+    if (entry.Damaged) return Damaged(pos);
+    if (entry.AtEnd()) break;
+    if (Found f = CheckEntry(entry, pos)) return f;
+    previous_ = word_;
+    ++entries_;
+    pos = entry.NextPos(pos);
+  }
+  // The writer removes a block from the index when its last entry goes.
+  if (First()) return Fault(CheckFault::EmptyBlock, At(1), "the block is in the index but holds no entries");
+  return CheckTail(pos);
+}
+
+Found BlockCheck::CheckEntry(const EntryLayout& entry, std::uint16_t pos) {
+  if (Found f = CheckPrefix(entry, pos)) return f;
+  ExpandHeadword(bytes_, entry, previous_, word_);
+  if (First()) {
+    if (Found f = CheckFirstEntry()) return f;
+  } else if (Found f = CheckAgainstPrevious(entry, pos)) {
+    return f;
+  }
+  return CheckAgainstNextBlock(pos);
+}
+
+Found BlockCheck::CheckPrefix(const EntryLayout& entry, std::uint16_t pos) const {
+  if (First() && entry.PrefixLength != 0) {
+    return Fault(CheckFault::PrefixNotZero, At(pos),
+                 "the block's first entry has prefix length " + Number(entry.PrefixLength) + " instead of 0");
+  }
+  if (entry.PrefixLength > previous_.size()) {
+    return Fault(CheckFault::PrefixTooLong, At(pos),
+                 "prefix length " + Number(entry.PrefixLength) + " is longer than the previous headword " +
+                     Quoted(previous_));
+  }
+  const std::size_t length = std::size_t{entry.PrefixLength} + entry.SuffixLength;
+  if (length > Text::kCapacity) {
+    return Fault(CheckFault::HeadwordTooLong, At(pos),
+                 "the headword is " + Number(length) + " bytes long; at most " + Number(Text::kCapacity) +
+                     " are supported");
+  }
+  return std::nullopt;
+}
+
+Found BlockCheck::CheckAgainstPrevious(const EntryLayout& entry, std::uint16_t pos) const {
+  const std::size_t common = CommonPrefixLength(previous_, word_);
+  if (common != entry.PrefixLength) {
+    return Fault(CheckFault::PrefixNotFull, At(pos),
+                 "prefix length " + Number(entry.PrefixLength) + ", but " + Quoted(word_) + " shares " +
+                     Number(common) + " leading bytes with the previous headword " + Quoted(previous_));
+  }
+  if (word_ < previous_) {
+    return Fault(CheckFault::OrderInBlock, At(pos),
+                 "headword " + Quoted(word_) + " sorts below the previous headword " + Quoted(previous_));
+  }
+  return std::nullopt;
+}
+
+Found BlockCheck::CheckFirstEntry() const {
+  const Text* before = neighbours_.PreviousLast;
+  if (before != nullptr && word_ < *before) {
+    return Fault(CheckFault::BelowPreviousBlock, At(1),
+                 "first headword " + Quoted(word_) + " sorts below " + Quoted(*before) +
+                     ", the last headword of the block before it in the index");
+  }
+  if (word_ != neighbours_.FirstWord) {
+    return Fault(CheckFault::FirstWordMismatch, At(1),
+                 "the index gives the first word " + Quoted(neighbours_.FirstWord) + ", but the block begins with " +
+                     Quoted(word_));
+  }
+  return std::nullopt;
+}
+
+// Look-up picks a block by the index's first words, so a headword above the
+// next block's first word could never be found.
+Found BlockCheck::CheckAgainstNextBlock(std::uint16_t pos) const {
+  if (word_ <= neighbours_.NextFirstWord) return std::nullopt;
+  return Fault(CheckFault::AboveNextIndexWord, At(pos),
+               "headword " + Quoted(word_) + " sorts above " + Quoted(neighbours_.NextFirstWord) +
+                   ", the first word of the next index entry");
+}
+
+// An entry appended at the block's end takes its end mark from these bytes.
+Found BlockCheck::CheckTail(std::uint16_t endMarkPos) const {
+  for (std::uint32_t p = endMarkPos + format::kEndMarkSize; p <= size_; ++p) {
+    const std::uint8_t byte = bytes_[p - 1];
+    if (byte == 0) continue;
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "0x%02X", byte);
+    return Fault(CheckFault::TailNotZero, At(static_cast<std::uint16_t>(p)),
+                 std::string("byte ") + hex + " after the end mark at byte " + Number(endMarkPos) +
+                     "; the rest of the block must be zero");
+  }
+  return std::nullopt;
+}
+
+Found BlockCheck::Damaged(std::uint16_t pos) const {
+  std::string message;
+  if (std::uint32_t{pos} + 1 > size_) {
+    message = "no room for the end mark: the entries fill the block to its end";
+  } else if (const std::uint16_t length = format::GetWord(bytes_ + pos - 1);
+             std::uint32_t{pos} + length + 2 > size_) {
+    message = "the entry's length " + Number(length) + " runs past the end of the block (" + Number(size_) +
+              " bytes)";
+  } else {
+    message = "the entry's headword has no terminating zero and attribute byte inside its length";
+  }
+  return Fault(CheckFault::EntryDamaged, At(pos), message);
+}
+
+// ---- All blocks in index order -------------------------------------------
+
+Found UnreadableBlock(const Dictionary& dict, std::uint16_t indexPos, std::uint16_t block) {
+  const std::uint32_t offset = format::BlockOffset(dict.IndexSize(), dict.BlockSize(), block);
+  return Fault(CheckFault::BlockUnreadable, {CheckArea::Block, indexPos, block, 0},
+               "the block (" + Number(dict.BlockSize()) + " bytes at offset " + Number(offset) +
+                   ") is not whole in the file");
+}
+
+Found CheckBlocks(const Dictionary& dict, std::uint32_t& entries) {
+  std::array<std::uint8_t, format::kMaxBlockSize> bytes{};
+  Text previousLast;
+  for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
+    const IndexSlot& slot = dict.IndexAt(i);
+    if (!dict.ReadBlock(slot.Block, bytes.data())) return UnreadableBlock(dict, i, slot.Block);
+    const BlockNeighbours neighbours{slot.FirstWord, dict.IndexAt(i + 1).FirstWord, i > 1 ? &previousLast : nullptr};
+    BlockCheck check(bytes.data(), dict.BlockSize(), i, slot.Block, neighbours);
+    if (Found f = check.Run()) return f;
+    previousLast = check.LastWord();
+    entries += check.Entries();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+CheckReport CheckDictionary(const Dictionary& dictionary) {
+  CheckReport report;
+  using Step = Found (*)(const Dictionary&);
+  for (const Step step : {CheckOpened, CheckWalk, CheckStoredCount, CheckIndexOrder, CheckBlockNumbers}) {
+    report.Violation = step(dictionary);
+    if (report.Violation) return report;
+  }
+  std::uint32_t entries = 0;
+  report.Violation = CheckBlocks(dictionary, entries);
+  if (report.Violation) return report;
+  report.Summary = {entries, dictionary.IndexCount(), dictionary.BlockSize()};
+  return report;
+}
+
+std::string DescribePlace(const CheckPlace& place) {
+  switch (place.Area) {
+    case CheckArea::File:
+      return "file";
+    case CheckArea::Header:
+      return "header";
+    case CheckArea::Index:
+      return "index position " + Number(place.IndexPos);
+    case CheckArea::Block: {
+      std::string text = "block " + Number(place.Block) + " (index position " + Number(place.IndexPos) + ")";
+      if (place.BytePos != 0) text += ", byte " + Number(place.BytePos);
+      return text;
+    }
+  }
+  return "unknown place";
+}
+
+}  // namespace quildo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "dict/text.h"
+
+namespace quildo::tool {
+
+// The window's fields hold this many bytes; the tool takes no longer word.
+inline constexpr std::size_t kMaxWordBytes = 254;
+
+struct ArgumentText {
+  bool ok = false;
+  Text text;            // CP932 bytes
+  std::string problem;  // when not ok, in English
+};
+
+// A word from the command line as CP932 bytes: taken as it stands with raw,
+// else converted from UTF-8. A character that CP932 cannot hold, a word
+// that is not UTF-8, or one longer than kMaxWordBytes is refused, never cut
+// or replaced.
+ArgumentText WordFromArgument(std::string_view argument, bool raw);
+
+}  // namespace quildo::tool

@@ -1,0 +1,30 @@
+#include "dict/check.h"
+#include "tools/quildo_tool/commands.h"
+#include "tools/quildo_tool/exit_codes.h"
+#include "tools/quildo_tool/operands.h"
+
+namespace quildo::tool {
+
+namespace {
+
+std::string SummaryLine(const CheckSummary& summary) {
+  return "ok: " + std::to_string(summary.Entries) + " entries in " + std::to_string(summary.Blocks) +
+         " blocks of " + std::to_string(summary.BlockSize) + " bytes";
+}
+
+}  // namespace
+
+int RunCheck(const Invocation& invocation, const Terminal& terminal) {
+  Dictionary dict;
+  if (!OpenDictionaryOperand(invocation.operands[0], terminal, dict)) return kExitFailure;
+  const CheckReport report = CheckDictionary(dict);
+  if (report.Ok()) {
+    terminal.PrintLine(SummaryLine(report.Summary));
+    return kExitOk;
+  }
+  const CheckViolation& violation = *report.Violation;
+  terminal.PrintLine(DescribePlace(violation.Place) + ": " + violation.Message);
+  return kExitNegative;
+}
+
+}  // namespace quildo::tool

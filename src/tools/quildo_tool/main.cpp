@@ -1,0 +1,58 @@
+// quildo-tool: look-up, translation search, details, dump and check of a
+// dictionary file from a terminal.
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "tools/quildo_tool/command_line.h"
+#include "tools/quildo_tool/commands.h"
+#include "tools/quildo_tool/exit_codes.h"
+#include "tools/quildo_tool/help_text.h"
+#include "tools/quildo_tool/terminal.h"
+
+namespace {
+
+using namespace quildo::tool;
+
+int Dispatch(const Invocation& invocation) {
+  const Terminal terminal(invocation.raw);
+  switch (invocation.command) {
+    case Command::Lookup:
+      return RunLookup(invocation, terminal);
+    case Command::Search:
+      return RunSearch(invocation, terminal);
+    case Command::Show:
+      return RunShow(invocation, terminal);
+    case Command::Dump:
+      return RunDump(invocation, terminal);
+    case Command::Check:
+      return RunCheck(invocation, terminal);
+  }
+  return kExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const ParsedCommandLine parsed = ParseCommandLine(arguments);
+  switch (parsed.outcome) {
+    case ParseOutcome::Help:
+      std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
+      return kExitOk;
+    case ParseOutcome::BadUsage:
+      Terminal(false).Complain(parsed.problem);
+      std::fwrite(UsageLine().data(), 1, UsageLine().size(), stderr);
+      return kExitFailure;
+    case ParseOutcome::Run:
+      break;
+  }
+  const int exitCode = Dispatch(parsed.invocation);
+  // A full disk or a closed pipe must not pass for a complete listing.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    Terminal(false).Complain("cannot write the output");
+    return kExitFailure;
+  }
+  return exitCode;
+}
