@@ -11,20 +11,12 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "fuzz_check.h"
 
 namespace {
 
 using quildo::Text;
 using namespace quildo::app;
-
-#define CHECK(condition)                                                   \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
-      std::fprintf(stderr, "%s:%d: CHECK failed: %s\n", __FILE__, __LINE__, \
-                   #condition);                                            \
-      std::abort();                                                        \
-    }                                                                      \
-  } while (false)
 
 bool IsSeparator(std::uint8_t byte) { return byte >= 0x01 && byte <= 0x20; }
 
@@ -68,29 +60,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ParseCommandLine(settings, arguments, programPath);
 
   const std::vector<std::string> words = Words(arguments);
-  CHECK(settings.LexCount == static_cast<std::int32_t>(words.size()));
+  FUZZ_CHECK(settings.LexCount == static_cast<std::int32_t>(words.size()));
   for (LexIndex slot = 1; slot <= kLexSlots; ++slot) {
     const Text& name = settings.LexFile(slot);
-    CHECK(name.size() <= Text::kCapacity);
+    FUZZ_CHECK(name.size() <= Text::kCapacity);
     if (static_cast<std::size_t>(slot) > words.size()) {
-      CHECK(name.empty());
+      FUZZ_CHECK(name.empty());
       continue;
     }
     const std::string& word = words[static_cast<std::size_t>(slot - 1)];
-    CHECK(!name.empty());
-    CHECK(name.view() == std::string_view(word).substr(0, Text::kCapacity));
-    for (std::size_t i = 0; i < name.size(); ++i) CHECK(!IsSeparator(name[i]));
+    FUZZ_CHECK(!name.empty());
+    FUZZ_CHECK(name.view() == std::string_view(word).substr(0, Text::kCapacity));
+    for (std::size_t i = 0; i < name.size(); ++i) FUZZ_CHECK(!IsSeparator(name[i]));
   }
 
   const std::size_t slash = programPath.rfind('/');
   if (slash == std::string_view::npos) {
-    CHECK(settings.HomeDir.empty());
+    FUZZ_CHECK(settings.HomeDir.empty());
   } else {
-    CHECK(settings.HomeDir.view() == programPath.substr(0, std::min<std::size_t>(slash + 1, Text::kCapacity)));
+    FUZZ_CHECK(settings.HomeDir.view() == programPath.substr(0, std::min<std::size_t>(slash + 1, Text::kCapacity)));
   }
   // The other fields keep their defaults.
-  CHECK(settings.DispItems == kDefaultDispItems && settings.RunMode == RunModes::NormalMode);
-  CHECK(settings.WinX == 0 && settings.WinY == 0 && settings.WinCX == 0 && settings.WinCY == 0);
-  CHECK(!settings.ConfigLoaded);
+  FUZZ_CHECK(settings.DispItems == kDefaultDispItems && settings.RunMode == RunModes::NormalMode);
+  FUZZ_CHECK(settings.WinX == 0 && settings.WinY == 0 && settings.WinCX == 0 && settings.WinCY == 0);
+  FUZZ_CHECK(!settings.ConfigLoaded);
   return 0;
 }
