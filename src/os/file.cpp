@@ -23,6 +23,8 @@ File& File::operator=(File&& other) noexcept {
 
 int File::Open(const std::string& path, FileAccess access) {
   Close();
+  // A zero byte would end the name early and open another file.
+  if (path.find('\0') != std::string::npos) return EINVAL;
   const int mode = access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR;
   int fd;
   do {

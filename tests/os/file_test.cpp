@@ -17,6 +17,8 @@ TEST(File, NeverCreatesAFile) {
   EXPECT_EQ(file.Open(dir.File("missing.dic"), FileAccess::ReadWrite), ENOENT);
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing.dic")));
   EXPECT_EQ(file.Open(dir.path(), FileAccess::ReadOnly), EISDIR);
+  test::WriteBytes(dir.File("a"), "x");
+  EXPECT_EQ(file.Open(dir.File("a") + std::string("\0b", 2), FileAccess::ReadOnly), EINVAL);
 }
 
 TEST(File, PositionedReadsStopAtTheEndOfFile) {
