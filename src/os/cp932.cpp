@@ -43,12 +43,12 @@ class Converter {
 
 }  // namespace
 
-std::optional<std::string> Cp932FromUtf8(std::string_view utf8, std::size_t* failedAt) {
+std::optional<std::string> Cp932FromUtf8(std::string_view utf8, Cp932Refusal* refusal) {
   Converter converter("CP932", "UTF-8");
   std::string out;
   const std::size_t consumed = converter.Convert(utf8, out);
   if (consumed != utf8.size()) {
-    if (failedAt != nullptr) *failedAt = consumed;
+    if (refusal != nullptr) *refusal = {consumed, Utf8CharAt(utf8, consumed)};
     return std::nullopt;
   }
   return out;

@@ -55,9 +55,15 @@ TEST(Cp932, ConvertsBothWaysAndRefusesWhatItCannotHold) {
   ASSERT_TRUE(bytes.has_value());
   EXPECT_EQ(*bytes, "\x83\x6c\x83\x52");
   EXPECT_EQ(Utf8FromCp932(*bytes).value(), "ネコ");
-  std::size_t failedAt = 0;
-  EXPECT_FALSE(Cp932FromUtf8("ab\xF0\x9F\x98\x80", &failedAt).has_value());  // an emoji
-  EXPECT_EQ(failedAt, 2u);
+  Cp932Refusal refusal;
+  EXPECT_FALSE(Cp932FromUtf8("ab\xF0\x9F\x98\x80", &refusal).has_value());  // an emoji
+  EXPECT_EQ(refusal.At, 2u);
+  ASSERT_TRUE(refusal.Character.has_value());
+  EXPECT_EQ(refusal.Character->CodePoint, 0x1F600u);
+  EXPECT_EQ(refusal.Character->Length, 4u);
+  EXPECT_FALSE(Cp932FromUtf8("a\xFF" "b", &refusal).has_value());  // no UTF-8 at all
+  EXPECT_EQ(refusal.At, 1u);
+  EXPECT_FALSE(refusal.Character.has_value());
   EXPECT_EQ(Utf8FromCp932Escaped("a\x83\x6c\x81"), "aネ\\x81");
 }
 

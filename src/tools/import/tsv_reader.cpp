@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "os/cp932.h"
-#include "tools/import/utf8_char.h"
 
 namespace quildo::tsv {
 
@@ -49,12 +48,11 @@ std::optional<TsvProblem> ToCp932(std::string_view raw, TsvField field, SourceEn
     cp932.assign(raw);
     return std::nullopt;
   }
-  std::size_t failedAt = 0;
-  auto converted = os::Cp932FromUtf8(raw, &failedAt);
+  os::Cp932Refusal refusal;
+  auto converted = os::Cp932FromUtf8(raw, &refusal);
   if (!converted) {
-    // iconv stops at the first character it cannot take; tell a character
-    // without a CP932 form from bytes that are no character at all.
-    if (const auto c = Utf8CharAt(raw, failedAt)) return Problem(TsvFault::NotInCp932, field, Hex(*c, "U+%04lX"));
+    // Tell a character without a CP932 form from bytes that are no character.
+    if (const auto& c = refusal.Character) return Problem(TsvFault::NotInCp932, field, Hex(c->CodePoint, "U+%04lX"));
     return Problem(TsvFault::InvalidUtf8, field);
   }
   cp932 = std::move(*converted);

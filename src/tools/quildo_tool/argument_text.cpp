@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "os/cp932.h"
-#include "tools/import/utf8_char.h"
 
 namespace quildo::tool {
 
@@ -22,17 +21,15 @@ std::string CodePoint(char32_t c) {
   return text;
 }
 
-// Names the character at failedAt, or says that the argument is no UTF-8.
-std::string ConversionProblem(std::string_view argument, std::size_t failedAt) {
-  const std::optional<char32_t> c = tsv::Utf8CharAt(argument, failedAt);
+// Names the refused character, or says that the argument is no UTF-8.
+std::string ConversionProblem(std::string_view argument, const os::Cp932Refusal& refusal) {
+  const auto& c = refusal.Character;
   if (!c) {
-    return "the argument is not valid UTF-8 at byte " + std::to_string(failedAt + 1) +
+    return "the argument is not valid UTF-8 at byte " + std::to_string(refusal.At + 1) +
            " (--raw takes bytes as they are)";
   }
-  const char32_t value = *c;
-  const std::size_t length = value < 0x80 ? 1 : value < 0x800 ? 2 : value < 0x10000 ? 3 : 4;
-  return "the character \"" + std::string(argument.substr(failedAt, length)) + "\" (" + CodePoint(value) +
-         ") in \"" + std::string(argument) + "\" cannot be written in CP932";
+  return "the character \"" + std::string(argument.substr(refusal.At, c->Length)) + "\" (" +
+         CodePoint(c->CodePoint) + ") in \"" + std::string(argument) + "\" cannot be written in CP932";
 }
 
 }  // namespace
@@ -42,9 +39,9 @@ ArgumentText WordFromArgument(std::string_view argument, bool raw) {
   if (raw) {
     bytes = argument;
   } else {
-    std::size_t failedAt = 0;
-    std::optional<std::string> converted = os::Cp932FromUtf8(argument, &failedAt);
-    if (!converted) return Refused(ConversionProblem(argument, failedAt));
+    os::Cp932Refusal refusal;
+    std::optional<std::string> converted = os::Cp932FromUtf8(argument, &refusal);
+    if (!converted) return Refused(ConversionProblem(argument, refusal));
     bytes = std::move(*converted);
   }
   if (bytes.size() > kMaxWordBytes) {

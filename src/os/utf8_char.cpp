@@ -1,6 +1,6 @@
-#include "tools/import/utf8_char.h"
+#include "os/utf8_char.h"
 
-namespace quildo::tsv {
+namespace quildo::os {
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
 
 }  // namespace
 
-std::optional<char32_t> Utf8CharAt(std::string_view text, std::size_t at) {
+std::optional<Utf8Char> Utf8CharAt(std::string_view text, std::size_t at) {
   if (at >= text.size()) return std::nullopt;
   const LeadByte lead = ReadLead(static_cast<unsigned char>(text[at]));
   if (lead.length == 0 || text.size() - at < lead.length) return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<char32_t> Utf8CharAt(std::string_view text, std::size_t at) {
     c = (c << 6) | (b & 0x3F);
   }
   if (c < kMinimum[lead.length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return c;
+  return Utf8Char{c, lead.length};
 }
 
-}  // namespace quildo::tsv
+}  // namespace quildo::os
