@@ -54,6 +54,12 @@ inline constexpr std::uint8_t kFieldNotText = 0x10;
 inline constexpr std::uint8_t kFieldListEnd = 0x80;
 inline constexpr std::uint8_t kFieldExample = 0x01;
 
+// Whether an entry whose first extended field has this type byte (0: no
+// extended part) has an example to show: only a text field holds one.
+inline bool HoldsTextExample(std::uint8_t extType) {
+  return extType != 0 && extType != kFieldListEnd && (extType & kFieldNotText) == 0;
+}
+
 using HeaderBytes = std::array<std::uint8_t, kHeaderReadSize>;
 
 inline std::uint16_t GetWord(const std::uint8_t* p) {

@@ -125,8 +125,7 @@ void Dictionary::Next(ResultEntry& result, bool& found) {
 void Dictionary::FetchExample(ResultEntry& result) {
   // Only a text field can be shown; the end of the list or a field of
   // another kind gives no example.
-  if (result.ExtType == 0 || result.ExtType == format::kFieldListEnd ||
-      (result.ExtType & format::kFieldNotText) != 0) {
+  if (!format::HoldsTextExample(result.ExtType)) {
     result.Example.Clear();
     return;
   }

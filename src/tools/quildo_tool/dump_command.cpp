@@ -21,11 +21,6 @@ std::string Hex16(std::uint16_t value) {
   return text;
 }
 
-// As the example fetch sees it: only a text field holds an example.
-bool HasExample(std::uint8_t extType) {
-  return extType != 0 && extType != format::kFieldListEnd && (extType & format::kFieldNotText) == 0;
-}
-
 void DumpHeader(const Dictionary& dict, const Terminal& terminal) {
   terminal.PrintLine("version: " + Hex16(dict.Version()));
   terminal.PrintLine("block size: " + Number(dict.BlockSize()));
@@ -47,7 +42,7 @@ std::string EntryLine(const std::uint8_t* block, const EntryLayout& entry, std::
   const Text translation(block + entry.TranslationPos - 1, entry.TranslationLength);
   return "  " + Number(pos) + ": prefix " + Number(entry.PrefixLength) + ", length " + Number(entry.EntryLength) +
          ", word " + Quoted(word) + ", translation " + Quoted(translation) + ", example " +
-         (HasExample(entry.ExtType) ? "yes" : "no");
+         (format::HoldsTextExample(entry.ExtType) ? "yes" : "no");
 }
 
 void DumpEntries(const std::uint8_t* block, std::uint16_t blockSize, const Terminal& terminal) {
