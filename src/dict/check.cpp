@@ -108,7 +108,7 @@ class BlockCheck {
  private:
   Found CheckEntry(const EntryLayout& entry, std::uint16_t pos);
   Found CheckPrefix(const EntryLayout& entry, std::uint16_t pos) const;
-  Found CheckAgainstPrevious(const EntryLayout& entry, std::uint16_t pos) const;
+  Found CheckAgainstPrevious(std::uint16_t pos) const;
   Found CheckFirstEntry() const;
   Found CheckAgainstNextBlock(std::uint16_t pos) const;
   Found CheckTail(std::uint16_t endMarkPos) const;
@@ -147,7 +147,7 @@ Found BlockCheck::CheckEntry(const EntryLayout& entry, std::uint16_t pos) {
   ExpandHeadword(bytes_, entry, previous_, word_);
   if (First()) {
     if (Found f = CheckFirstEntry()) return f;
-  } else if (Found f = CheckAgainstPrevious(entry, pos)) {
+  } else if (Found f = CheckAgainstPrevious(pos)) {
     return f;
   }
   return CheckAgainstNextBlock(pos);
@@ -172,13 +172,10 @@ Found BlockCheck::CheckPrefix(const EntryLayout& entry, std::uint16_t pos) const
   return std::nullopt;
 }
 
-Found BlockCheck::CheckAgainstPrevious(const EntryLayout& entry, std::uint16_t pos) const {
-  const std::size_t common = CommonPrefixLength(previous_, word_);
-  if (common != entry.PrefixLength) {
-    return Fault(CheckFault::PrefixNotFull, At(pos),
-                 "prefix length " + Number(entry.PrefixLength) + ", but " + Quoted(word_) + " shares " +
-                     Number(common) + " leading bytes with the previous headword " + Quoted(previous_));
-  }
+// A prefix shorter than the one the two headwords share is sound: the
+// editor leaves a block's old first entry with prefix 0 when it puts a
+// shorter word in front of it, and reading needs no more.
+Found BlockCheck::CheckAgainstPrevious(std::uint16_t pos) const {
   if (word_ < previous_) {
     return Fault(CheckFault::OrderInBlock, At(pos),
                  "headword " + Quoted(word_) + " sorts below the previous headword " + Quoted(previous_));

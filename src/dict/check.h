@@ -25,7 +25,6 @@ enum class CheckFault : std::uint8_t {
   PrefixNotZero,       // the first entry of a block borrows from nothing
   PrefixTooLong,       // longer than the previous headword
   HeadwordTooLong,     // more than 255 bytes
-  PrefixNotFull,       // shorter than the common prefix with the previous headword
   OrderInBlock,        // a headword below the one before it
   BelowPreviousBlock,  // a block's first headword below the last of the block before
   FirstWordMismatch,   // the index's first word is not the block's first headword

@@ -95,7 +95,10 @@ void Dictionary::LoadIndex() {
     }
     // A longer headword is not supported: the walk goes on after 255 bytes.
     std::size_t length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - word);
-    if (length > Text::kCapacity) length = Text::kCapacity;
+    if (length > Text::kCapacity) {
+      length = Text::kCapacity;
+      walk_.HeadwordCut = true;
+    }
     Index.push_back(IndexSlot{Text(word, length), block});
     pos += 2 + length + 1;
   }
@@ -116,7 +119,8 @@ bool Dictionary::ReadBlock(std::uint16_t block, std::uint8_t* buffer) const {
 }
 
 void Dictionary::LoadBlock(std::uint16_t block) {
-  if (!ReadBlock(block, BlockBuffer.data())) BlockBuffer.fill(0);
+  LoadFailed = !ReadBlock(block, BlockBuffer.data());
+  if (LoadFailed) BlockBuffer.fill(0);
 }
 
 void Dictionary::InitCursor(EntryCursor& cursor) {

@@ -35,6 +35,7 @@ struct IndexWalk {
   bool TerminatorFound = false;
   bool EntryLimitReached = false;   // stopped after 4096 entries
   bool LastEntryCut = false;        // a headword ran past the end of the area
+  bool HeadwordCut = false;         // a first word longer than 255 bytes
   std::uint32_t BytesUsed = 0;      // entries, and the terminator when found
 };
 
@@ -58,8 +59,9 @@ class Dictionary {
 
   virtual void LoadIndex();
   // Puts a HitNode at the front of hits for every entry whose translation
-  // contains term (an empty term matches nothing).
-  virtual void SearchTranslations(const Text& term, HitList& hits,
+  // contains term (an empty term matches nothing). False when the scan
+  // could not run.
+  virtual bool SearchTranslations(const Text& term, HitList& hits,
                                   ScanPause pause = ScanPause::BeforeEachBlock);
   // Releases the index.
   virtual void Done();
@@ -119,6 +121,9 @@ class Dictionary {
   EntryCursor Cursor;
   Text Translation;
   bool WantTranslation = false;
+  // Whether the last LoadBlock found the block unreadable and left zeros;
+  // an edit must never write such a buffer back.
+  bool LoadFailed = false;
 
  private:
   static std::vector<IndexSlot> EmptyIndex();

@@ -8,6 +8,9 @@ namespace quildo {
 
 namespace {
 
+constexpr std::size_t kFitMargin = 8;
+constexpr std::size_t kFitMarginWithExample = 11;
+
 // Head, the zero after the suffix and the attribute byte.
 constexpr std::size_t kPlainOverhead = format::kEntryHeadSize + 2;
 // The zero after the translation, the field's type byte, the zero after the
@@ -46,6 +49,12 @@ std::size_t WriteEntry(std::uint8_t* at, std::uint8_t prefixLength, const std::u
     *p++ = format::kFieldListEnd;
   }
   return size;
+}
+
+std::size_t FitMargin(const Text& example) { return example.empty() ? kFitMargin : kFitMarginWithExample; }
+
+bool FitsEmptyBlock(const Text& word, const Text& translation, const Text& example, std::size_t blockSize) {
+  return word.size() + translation.size() + example.size() + FitMargin(example) <= blockSize;
 }
 
 }  // namespace quildo

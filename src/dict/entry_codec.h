@@ -23,4 +23,12 @@ std::size_t EncodedEntrySize(std::size_t suffixLength, std::size_t translationLe
 std::size_t WriteEntry(std::uint8_t* at, std::uint8_t prefixLength, const std::uint8_t* suffix,
                        std::size_t suffixLength, const Text& translation, const Text& example);
 
+// Room an entry needs in a block beyond the full lengths of its texts,
+// before it is encoded: its head, terminators and the end mark, with a little
+// to spare, so the fit test never needs the compressed size.
+std::size_t FitMargin(const Text& example);
+
+// Whether an entry can go into a block of blockSize bytes at all.
+bool FitsEmptyBlock(const Text& word, const Text& translation, const Text& example, std::size_t blockSize);
+
 }  // namespace quildo

@@ -33,14 +33,15 @@ void ScanBlock(const std::uint8_t* block, std::uint16_t blockSize, const Text& t
 
 }  // namespace
 
-void Dictionary::SearchTranslations(const Text& term, HitList& hits, ScanPause pause) {
-  if (term.empty()) return;
+bool Dictionary::SearchTranslations(const Text& term, HitList& hits, ScanPause pause) {
+  if (term.empty()) return true;
   BlockBytes block;
   for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
     // The pause keeps a long scan from starving the rest of the program.
     if (pause == ScanPause::BeforeEachBlock) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (ReadBlock(Index[i].Block, block.data())) ScanBlock(block.data(), ValidBlockSize(), term, hits);
   }
+  return true;
 }
 
 }  // namespace quildo

@@ -91,6 +91,15 @@ TEST(CheckDictionary, AcceptsARunOfEqualHeadwordsAcrossBlocks) {
   EXPECT_TRUE(report.Ok()) << report.Violation->Message;
 }
 
+// A block's old first entry keeps prefix length 0 when a shorter word is
+// put in front of it; reading needs no more than a prefix the words share.
+TEST(CheckDictionary, AcceptsAPrefixShorterThanTheCommonPrefix) {
+  FileParts parts;
+  parts.blocks[0] = EncodeEntry(0, "cat", "neko") + EncodeEntry(0, "cherry", "sakuranbo") + std::string(kEndMark, '\0');
+  const CheckReport report = CheckBytes(parts.Bytes());
+  EXPECT_TRUE(report.Ok()) << report.Violation->Message;
+}
+
 TEST(CheckDictionary, AnEmptyDictionaryIsSound) {
   FileParts parts;
   parts.index.clear();
@@ -176,9 +185,6 @@ const FaultCase kFaultCases[] = {
     {"prefix longer than the previous headword",
      [](FileParts& p) { p.blocks[0] = kCatEntry + EncodeEntry(4, "x", "?") + std::string(kEndMark, '\0'); },
      CheckFault::PrefixTooLong, InBlock(2, 0, PositionAfter(kCatEntry))},
-    {"prefix shorter than the common prefix",
-     [](FileParts& p) { p.blocks[0] = kCatEntry + EncodeEntry(0, "cherry", "sakuranbo") + std::string(kEndMark, '\0'); },
-     CheckFault::PrefixNotFull, InBlock(2, 0, PositionAfter(kCatEntry))},
     {"headword of 256 bytes",
      [](FileParts& p) { p.blocks[1] = kBlock1 + EncodeEntry(3, "s" + std::string(252, 'x'), "") + std::string(2, '\0'); },
      CheckFault::HeadwordTooLong, InBlock(3, 1, PositionAfter(kBlock1))},

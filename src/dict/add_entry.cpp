@@ -1,0 +1,195 @@
+// Adding an entry: finding its place, inserting it, splitting a full block.
+
+#include <cerrno>
+
+#include "dict/editable_dictionary.h"
+#include "dict/entry_codec.h"
+#include "dict/lock_hold.h"
+
+namespace quildo {
+
+namespace {
+
+EditResult Outcome(EditOutcome outcome, std::uint32_t value = 0) {
+  EditResult result;
+  result.Outcome = outcome;
+  result.Value = value;
+  return result;
+}
+
+bool HoldsZeroByte(const Text& text) { return text.view().find('\0') != std::string_view::npos; }
+
+// A headword must be a usable index key and sort below the upper sentinel;
+// no text may hold the zero byte that ends it in the file.
+bool ValidEntry(const Text& word, const Text& translation, const Text& example) {
+  return !word.empty() && word < HighestWord() && !HoldsZeroByte(word) && !HoldsZeroByte(translation) &&
+         !HoldsZeroByte(example);
+}
+
+}  // namespace
+
+// Where the new entry goes: Cursor and BlockBuffer name the block and the
+// position. newSlot is set when the block is a new, empty one; keyChanged
+// when its index key was replaced by the word.
+struct EditableDictionary::Place {
+  bool NewBlock = false;
+  bool KeyChanged = false;
+};
+
+EditResult EditableDictionary::AddEntry(const Text& word, const Text& translation, const Text& example) {
+  return RunUndoable([&] { return AddLocked(word, translation, example); }, false);
+}
+
+EditResult EditableDictionary::AddLocked(const Text& word, const Text& translation, const Text& example) {
+  if (!ValidEntry(word, translation, example)) return Outcome(EditOutcome::InvalidEntry);
+  if (!FitsEmptyBlock(word, translation, example, BlockSize())) {
+    return Outcome(EditOutcome::EntryTooLarge, BlockSize());
+  }
+  replacedKeys_.clear();
+  EditResult result;
+  for (bool retry = true; retry;) {
+    // Each attempt after a split takes Lock again, as its owner may.
+    const LockHold again(lock_, lockWait_);
+    if (!again) return Outcome(EditOutcome::LockTimeout);
+    retry = false;
+    result = AddAttempt(word, translation, example, retry);
+  }
+  // A key replaced for a word that was not added would sort below its
+  // block's first headword; later additions rely on the two being equal.
+  if (result.Outcome != EditOutcome::Added) RestoreReplacedKeys();
+  replacedKeys_.clear();
+  return result;
+}
+
+EditResult EditableDictionary::AddAttempt(const Text& word, const Text& translation, const Text& example,
+                                          bool& retry) {
+  Place place;
+  if (EditResult r = FindPlace(word, place); !r.Changed()) return r;
+  if (!place.NewBlock) {
+    if (EditResult r = CheckBlockSound(); !r.Changed()) return r;
+  }
+  bool ok = false;
+  InsertEntryInBlock(word, translation, example, ok);
+  if (!ok && place.NewBlock) {
+    // Cannot happen for an entry that fits an empty block; never keep a slot
+    // for a block that was not written.
+    RemoveIndexSlot(Cursor.IndexPos);
+    return Outcome(EditOutcome::EntryTooLarge, BlockSize());
+  }
+  if (ok) {
+    // The index names the shorter key before the block holds the word, so
+    // that a cut-short edit leaves a key below the block's first headword,
+    // which look-ups and later edits accept.
+    if (place.KeyChanged) {
+      if (EditResult r = WriteIndexThenHeader(); !r.Changed()) return r;
+    }
+    if (EditResult r = WriteBlock(Cursor.Block); !r.Changed()) return r;
+    return Outcome(EditOutcome::Added);
+  }
+  bool noSplitPoint = false;
+  if (EditResult r = SplitBlock(ok, noSplitPoint); !r.Changed()) return r;
+  if (noSplitPoint) return PlaceAlone(word, translation, example);
+  if (!ok) return Outcome(EditOutcome::NoIndexRoom);
+  retry = true;
+  return {};
+}
+
+EditResult EditableDictionary::FindPlace(const Text& word, Place& place) {
+  if (IndexCount() == 0) return PlaceInNewBlock(word, place);
+  ResetCursor();  // a cold look-up, whatever the cursor held before
+  EntryCursor c;
+  InitCursor(c);
+  Lookup(word, c);
+  if (LoadFailed) return ReadFailure(Cursor.Block, 0);
+  // Past the block's last entry, the place is the next block's first entry.
+  if (c.EntryLength == 0 && c.IndexPos < IndexCount()) {
+    if (EditResult r = MoveToBlockStart(static_cast<std::uint16_t>(c.IndexPos + 1)); !r.Changed()) return r;
+    c = Cursor;
+  }
+  if (c.EntryPos != 1) return {};
+  return PlaceAtBlockStart(word, c, place);
+}
+
+// The word sorts in front of the first entry of block c.IndexPos (or equals
+// it). Equal, or at or above a key that is below the block's first headword:
+// it goes in right there. Otherwise it becomes the block's first entry and
+// key when it is shorter than the first headword (short keys save index
+// room), or is appended to the block before, or starts a new first block.
+EditResult EditableDictionary::PlaceAtBlockStart(const Text& word, const EntryCursor& c, Place& place) {
+  const std::uint16_t k = c.IndexPos;
+  if (word >= c.Word) return {};
+  bool replacedHere = false;
+  for (const IndexSlot& replaced : replacedKeys_) replacedHere = replacedHere || replaced.Block == c.Block;
+  if (Index[k].FirstWord <= word && !replacedHere) return {};
+  if (word.size() < c.Word.size()) {
+    if (!ReplaceKey(k, word)) return Outcome(EditOutcome::NoIndexRoom);
+    ResetCursor();
+    Cursor.IndexPos = k;
+    Cursor.Block = c.Block;
+    Cursor.Word = c.Word;
+    place.KeyChanged = true;
+    return {};
+  }
+  if (k == 1) return PlaceInNewBlock(word, place);
+  Cursor.IndexPos = static_cast<std::uint16_t>(k - 1);
+  Cursor.Block = Index[k - 1].Block;
+  if (EditResult r = LoadBlockForEdit(Cursor.Block); !r.Changed()) return r;
+  SeekBlockEnd();
+  return {};
+}
+
+EditResult EditableDictionary::PlaceInNewBlock(const Text& word, Place& place) {
+  std::uint16_t block = 0;
+  std::uint16_t position = 0;
+  InsertIndexSlot(word, block, position);
+  if (position == 0xFFFF) return Outcome(EditOutcome::NoIndexRoom);
+  ResetCursor();
+  Cursor.IndexPos = position;
+  Cursor.Block = block;
+  BlockBuffer.fill(0);
+  place.NewBlock = true;
+  return {};
+}
+
+// The block holds one entry and the new one does not fit beside it: the new
+// entry gets a block of its own, behind this one or, when it sorts before
+// or equals the entry, in front of it. In front, this block's key is its
+// first headword again.
+EditResult EditableDictionary::PlaceAlone(const Text& word, const Text& translation, const Text& example) {
+  const std::uint16_t k = Cursor.IndexPos;
+  Cursor.EntryPos = 1;
+  Cursor.PrevWord.Clear();
+  DecodeEntry();
+  const Text only = Cursor.Word;
+  std::uint16_t position = static_cast<std::uint16_t>(k + 1);
+  if (word <= only) {
+    const IndexSlot old = Index[k];
+    const std::vector<IndexSlot> replaced = replacedKeys_;
+    std::erase_if(replacedKeys_, [&](const IndexSlot& r) { return r.Block == old.Block; });
+    SetIndexWord(only, k);
+    if (!RoomForSlot(word)) {
+      SetIndexWord(old.FirstWord, k);
+      replacedKeys_ = replaced;
+      return Outcome(EditOutcome::NoIndexRoom);
+    }
+    position = k;
+  } else if (!RoomForSlot(word)) {
+    return Outcome(EditOutcome::NoIndexRoom);
+  }
+  std::uint16_t block = 0;
+  InsertIndexSlotAt(word, position, block);
+  ResetCursor();
+  Cursor.IndexPos = position;
+  Cursor.Block = block;
+  BlockBuffer.fill(0);
+  bool ok = false;
+  InsertEntryInBlock(word, translation, example, ok);
+  if (!ok) {
+    RemoveIndexSlot(position);
+    return Outcome(EditOutcome::EntryTooLarge, BlockSize());
+  }
+  if (EditResult r = WriteBlock(block); !r.Changed()) return r;
+  return Outcome(EditOutcome::Added);
+}
+
+}  // namespace quildo

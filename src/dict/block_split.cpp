@@ -1,0 +1,90 @@
+// Splitting a full block: its upper part moves to a new block.
+
+#include <cstring>
+
+#include "dict/editable_dictionary.h"
+#include "dict/entry_layout.h"
+
+namespace quildo {
+
+namespace {
+
+// The split entry starts between 40 % and 60 % of the block.
+std::uint16_t SplitStart(std::uint16_t blockSize) { return static_cast<std::uint16_t>((4u * blockSize) / 10u); }
+std::uint16_t SplitEnd(std::uint16_t blockSize) { return static_cast<std::uint16_t>((6u * blockSize + 5u) / 10u); }
+
+}  // namespace
+
+// The split entry is the shortest headword among those that begin before
+// hi, from the first that begins at or after lo; a short one keeps the new
+// index key short. When no entry begins at or after lo, the last entry is
+// split off; a block of one entry cannot be split (noSplitPoint).
+EditResult EditableDictionary::SplitBlock(bool& ok, bool& noSplitPoint) {
+  ok = false;
+  noSplitPoint = false;
+  const std::uint16_t size = BlockSize();
+  const std::uint16_t lo = SplitStart(size);
+  const std::uint16_t hi = SplitEnd(size);
+  Cursor.EntryPos = 1;
+  Cursor.PrevWord.Clear();
+  WantTranslation = false;
+  DecodeEntry();
+  std::size_t entries = 0;
+  std::uint16_t lastPos = 0;
+  Text lastWord;
+  while (Cursor.EntryPos < lo && Cursor.EntryLength != 0) {
+    ++entries;
+    lastPos = Cursor.EntryPos;
+    lastWord = Cursor.Word;
+    AdvanceCursor();
+  }
+  Text best;
+  std::uint16_t bp = 0;
+  if (Cursor.EntryLength == 0) {
+    if (entries < 2) {
+      noSplitPoint = true;
+      return {};
+    }
+    best = lastWord;
+    bp = lastPos;
+  } else {
+    best = Cursor.Word;
+    bp = Cursor.EntryPos;
+    while (Cursor.EntryPos < hi && Cursor.EntryLength != 0) {
+      if (Cursor.Word.size() < best.size()) {
+        best = Cursor.Word;
+        bp = Cursor.EntryPos;
+      }
+      AdvanceCursor();
+    }
+  }
+  if (!RoomForSlot(best)) return {};
+  // Directly behind this block: an equal first word in the next slot must
+  // not put the new block after the next one.
+  std::uint16_t newBlock = 0;
+  InsertIndexSlotAt(best, static_cast<std::uint16_t>(Cursor.IndexPos + 1), newBlock);
+
+  // The split entry takes its full headword; the entries behind it keep
+  // their encoding, as their predecessors do not change.
+  BlockBytes upper{};
+  const std::uint8_t* const from = BlockBuffer.data() + bp - 1;
+  const std::uint16_t length = format::GetWord(from);
+  const std::uint8_t prefix = from[2];
+  format::PutWord(upper.data(), static_cast<std::uint16_t>(length + prefix));
+  upper[2] = 0;
+  if (prefix != 0) std::memcpy(upper.data() + 3, best.data(), prefix);
+  std::memcpy(upper.data() + 3 + prefix, from + 3, static_cast<std::size_t>(size) - bp - 2);
+
+  // The new block is on the disk before the index names it, and the index
+  // names it before the old block lets its entries go.
+  const std::uint32_t offset = format::BlockOffset(IndexSize(), size, newBlock);
+  if (EditResult r = WriteAt(offset, upper.data(), size); !r.Changed()) return r;
+  if (EditResult r = Sync(); !r.Changed()) return r;
+  if (EditResult r = WriteIndexThenHeader(); !r.Changed()) return r;
+  std::fill(BlockBuffer.begin() + (bp - 1), BlockBuffer.begin() + size, 0);
+  if (EditResult r = WriteBlock(Cursor.Block); !r.Changed()) return r;
+  ok = true;
+  return {};
+}
+
+}  // namespace quildo

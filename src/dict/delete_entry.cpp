@@ -1,0 +1,78 @@
+// Deleting an entry, and changing one as a deletion and an addition that
+// stand or fall together.
+
+#include <cerrno>
+
+#include "dict/editable_dictionary.h"
+
+namespace quildo {
+
+namespace {
+
+EditResult Outcome(EditOutcome outcome, std::uint32_t value = 0) {
+  EditResult result;
+  result.Outcome = outcome;
+  result.Value = value;
+  return result;
+}
+
+}  // namespace
+
+EditResult EditableDictionary::DeleteEntry(const Text& word) {
+  return RunUndoable([&] { return DeleteLocked(word); }, false);
+}
+
+EditResult EditableDictionary::ModifyEntry(const Text& word, const Text& translation, const Text& example) {
+  return RunUndoable([&] { return ModifyLocked(word, translation, example); }, true);
+}
+
+EditResult EditableDictionary::DeleteLocked(const Text& word) {
+  if (IndexCount() == 0) return Outcome(EditOutcome::NotFound);
+  ResetCursor();  // a cold look-up, whatever the cursor held before
+  EntryCursor c;
+  InitCursor(c);
+  Lookup(word, c);
+  if (LoadFailed) return ReadFailure(Cursor.Block, 0);
+  // The first entry with the headword may open the next block.
+  if (c.EntryLength == 0 && c.IndexPos < IndexCount()) {
+    if (EditResult r = MoveToBlockStart(static_cast<std::uint16_t>(c.IndexPos + 1)); !r.Changed()) return r;
+    c = Cursor;
+  }
+  if (c.EntryLength == 0 || c.Word != word) return Outcome(EditOutcome::NotFound);
+  if (EditResult r = CheckBlockSound(); !r.Changed()) return r;
+  const std::uint16_t k = c.IndexPos;
+  const bool first = c.EntryPos == 1;
+  const Text next = FollowingWord();
+  if (first && !next.empty()) {
+    // The next headword becomes the key; a longer one must still fit.
+    const Text old = Index[k].FirstWord;
+    SetIndexWord(next, k);
+    const bool fits = IndexAreaBytes() <= IndexSize();
+    SetIndexWord(old, k);
+    if (!fits) return Outcome(EditOutcome::NoIndexRoom);
+  }
+  Text removedNext;
+  RemoveEntryAtCursor(removedNext);
+  if (first && !next.empty()) {
+    SetIndexWord(next, k);
+  } else if (first) {
+    // An emptied block leaves the index before its end mark is written, so
+    // that no index ever names a block without entries.
+    RemoveIndexSlot(k);
+    if (EditResult r = WriteIndexThenHeader(); !r.Changed()) return r;
+  }
+  if (EditResult r = WriteBlock(Cursor.Block); !r.Changed()) return r;
+  return Outcome(EditOutcome::Deleted);
+}
+
+EditResult EditableDictionary::ModifyLocked(const Text& word, const Text& translation, const Text& example) {
+  const EditResult deleted = DeleteLocked(word);
+  if (deleted.Outcome != EditOutcome::Deleted && deleted.Outcome != EditOutcome::NotFound) return deleted;
+  if (EditResult r = WriteHeader(); !r.Changed()) return r;
+  if (EditResult r = WriteIndex(); !r.Changed()) return r;
+  EditResult added = AddLocked(word, translation, example);
+  if (added.Outcome != EditOutcome::Added) return added;
+  return Outcome(deleted.Outcome == EditOutcome::Deleted ? EditOutcome::Modified : EditOutcome::Added);
+}
+
+}  // namespace quildo

@@ -1,0 +1,75 @@
+#pragma once
+
+// What an edit of the editable dictionary did, for its caller to tell the
+// user. Nothing an edit does is passed over in silence.
+
+#include <cstdint>
+#include <string>
+
+#include "dict/dictionary.h"
+
+namespace quildo {
+
+// Why a dictionary refuses every edit.
+enum class EditBlocker : std::uint8_t {
+  None,
+  NotUsable,            // the file is no usable dictionary; Status says why
+  ReadOnly,             // the file could not be opened for writing (Error)
+  IndexNotWhole,        // no terminator inside the index area, or a first word cut
+  TooManyIndexEntries,  // more than 4096
+  BlockNumberTooHigh,   // Value: a block number at or above 32767
+  BlockNumberRepeated,  // Value: a block that two index entries name
+  EarlierWriteFailed,   // an edit failed and could not be undone (Error)
+};
+
+struct EditRefusal {
+  EditBlocker Blocker = EditBlocker::None;
+  DictionaryStatus Status;  // with NotUsable
+  int Error = 0;
+  std::uint32_t Value = 0;
+};
+
+enum class EditOutcome : std::uint8_t {
+  Added,
+  Deleted,
+  Modified,       // the entry was deleted and added anew
+  Written,        // a header or index write-back
+  NotFound,       // no entry has the headword
+  InvalidEntry,   // an empty headword, a zero byte in a text, or a headword of 255 bytes 0xFF
+  NoIndexRoom,    // the index area, or its 4096 entries, is full
+  EntryTooLarge,  // the entry would not fit even an empty block
+  BlockDamaged,   // Value: the block to change is not sound
+  NotEditable,    // Refusal says why
+  LockTimeout,    // another thread held the dictionary for the whole wait
+  ReadFailed,     // Value: a block (or the header, 0xFFFF) that could not be read
+  WriteFailed,    // a write or flush of the file failed (Error)
+};
+
+// ReadFailed's Value when the header could not be read.
+inline constexpr std::uint32_t kHeaderPlace = 0xFFFF;
+
+struct EditResult {
+  EditOutcome Outcome = EditOutcome::Written;
+  int Error = 0;
+  std::uint32_t Value = 0;
+  EditRefusal Refusal;
+  // With ReadFailed or WriteFailed: whether the file and the dictionary were
+  // put back as they were before the edit.
+  bool Undone = false;
+
+  // The dictionary holds the change that was asked for.
+  bool Changed() const {
+    return Outcome == EditOutcome::Added || Outcome == EditOutcome::Deleted ||
+           Outcome == EditOutcome::Modified || Outcome == EditOutcome::Written;
+  }
+  // A failure of the file or the program rather than a refusal.
+  bool Failed() const { return FileFailed() || Outcome == EditOutcome::LockTimeout; }
+  bool FileFailed() const { return Outcome == EditOutcome::ReadFailed || Outcome == EditOutcome::WriteFailed; }
+};
+
+// A short English sentence, e.g. "no room in the index area for another
+// block; nothing was changed".
+std::string DescribeEditResult(const EditResult& result);
+std::string DescribeRefusal(const EditRefusal& refusal);
+
+}  // namespace quildo

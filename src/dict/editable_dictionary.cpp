@@ -1,0 +1,302 @@
+// The editable dictionary: opening for writing, the index slots and the
+// write-back of blocks, header and index area.
+
+#include "dict/editable_dictionary.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "dict/edit_journal.h"
+#include "dict/lock_hold.h"
+
+namespace quildo {
+
+namespace {
+
+constexpr std::uint16_t kNoPosition = 0xFFFF;
+
+// Errors of an open for writing after which the file can still be read.
+bool OnlyReadable(int error) { return error == EACCES || error == EROFS || error == EPERM || error == ETXTBSY; }
+
+EditResult Outcome(EditOutcome outcome) {
+  EditResult result;
+  result.Outcome = outcome;
+  return result;
+}
+
+}  // namespace
+
+EditableDictionary::EditableDictionary() = default;
+EditableDictionary::~EditableDictionary() = default;
+
+void EditableDictionary::Init(const Text& fileName) {
+  writable_ = true;
+  writeOpenError_ = 0;
+  Open(fileName, os::FileAccess::ReadWrite);
+  if (Status().Fault == DictionaryFault::CannotOpen && OnlyReadable(Status().Error)) {
+    // Look-ups still work on a file that may only be read.
+    writable_ = false;
+    writeOpenError_ = Status().Error;
+    Open(fileName, os::FileAccess::ReadOnly);
+  }
+}
+
+void EditableDictionary::LoadIndex() {
+  Dictionary::LoadIndex();
+  usedBlocks_.Clear();
+  for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
+    if (Index[i].Block < format::kNoBlock) usedBlocks_.Include(Index[i].Block);
+  }
+  FindBlocker();
+}
+
+// An index that could not be read whole would lose its tail when written
+// back; repeated or unsupported block numbers would let one block's entries
+// overwrite another's.
+void EditableDictionary::FindBlocker() {
+  refusal_ = {};
+  if (!Status().Ok()) {
+    refusal_ = {EditBlocker::NotUsable, Status(), 0, 0};
+  } else if (!writable_) {
+    refusal_ = {EditBlocker::ReadOnly, {}, writeOpenError_, 0};
+  } else if (Walk().EntryLimitReached) {
+    refusal_ = {EditBlocker::TooManyIndexEntries, {}, 0, format::kMaxIndexEntries};
+  } else if (!Walk().TerminatorFound || Walk().LastEntryCut || Walk().HeadwordCut) {
+    refusal_ = {EditBlocker::IndexNotWhole, {}, 0, IndexSize()};
+  }
+  if (refusal_.Blocker != EditBlocker::None) return;
+  BlockNumberSet seen;
+  for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
+    const std::uint16_t block = Index[i].Block;
+    if (block >= format::kNoBlock) {
+      refusal_ = {EditBlocker::BlockNumberTooHigh, {}, 0, block};
+      return;
+    }
+    if (seen.Contains(block)) {
+      refusal_ = {EditBlocker::BlockNumberRepeated, {}, 0, block};
+      return;
+    }
+    seen.Include(block);
+  }
+}
+
+bool EditableDictionary::SearchTranslations(const Text& term, HitList& hits, ScanPause pause) {
+  const LockHold hold(lock_, lockWait_);
+  if (!hold) return false;
+  return Dictionary::SearchTranslations(term, hits, pause);
+}
+
+// ---- Index slots -------------------------------------------------------------
+
+std::size_t EditableDictionary::IndexAreaBytes() const {
+  std::size_t total = format::kIndexTerminatorSize;
+  for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
+    std::size_t length = Index[i].FirstWord.size();
+    for (const IndexSlot& replaced : replacedKeys_) {
+      if (replaced.Block == Index[i].Block) length = std::max(length, replaced.FirstWord.size());
+    }
+    total += length + format::kIndexEntryOverhead;
+  }
+  return total;
+}
+
+bool EditableDictionary::RoomForSlot(const Text& word) const {
+  if (IndexCount() >= format::kMaxIndexEntries) return false;
+  return IndexAreaBytes() + word.size() + format::kIndexEntryOverhead <= IndexSize();
+}
+
+void EditableDictionary::InsertIndexSlot(const Text& word, std::uint16_t& block, std::uint16_t& position) {
+  if (!RoomForSlot(word)) {
+    position = kNoPosition;
+    return;
+  }
+  // Behind every equal first word; the upper sentinel ends the search.
+  std::uint16_t p = 1;
+  while (p <= IndexCount() && Index[p].FirstWord <= word) ++p;
+  InsertIndexSlotAt(word, p, block);
+  position = p;
+}
+
+void EditableDictionary::InsertIndexSlotAt(const Text& word, std::uint16_t position, std::uint16_t& block) {
+  block = usedBlocks_.LowestAbsent();
+  usedBlocks_.Include(block);
+  Index.insert(Index.begin() + position, IndexSlot{word, block});
+  ++blockCount_;
+  FixUpperSentinel();
+}
+
+void EditableDictionary::RemoveIndexSlot(std::uint16_t position) {
+  usedBlocks_.Exclude(Index[position].Block);
+  Index.erase(Index.begin() + position);
+  --blockCount_;
+  FixUpperSentinel();
+}
+
+void EditableDictionary::SetIndexWord(const Text& word, std::uint16_t position) { Index[position].FirstWord = word; }
+
+void EditableDictionary::FixUpperSentinel() { Index.back().Block = static_cast<std::uint16_t>(Index.size() - 1); }
+
+// Replaces a block's key for the running addition, remembering the old one;
+// false, with nothing changed, when the index would outgrow its area.
+bool EditableDictionary::ReplaceKey(std::uint16_t position, const Text& word) {
+  const IndexSlot old = Index[position];
+  bool known = false;
+  for (const IndexSlot& replaced : replacedKeys_) known = known || replaced.Block == old.Block;
+  if (!known) replacedKeys_.push_back(old);
+  SetIndexWord(word, position);
+  if (IndexAreaBytes() <= IndexSize()) return true;
+  SetIndexWord(old.FirstWord, position);
+  if (!known) replacedKeys_.pop_back();
+  return false;
+}
+
+void EditableDictionary::RestoreReplacedKeys() {
+  for (const IndexSlot& replaced : replacedKeys_) {
+    for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
+      if (Index[i].Block == replaced.Block) SetIndexWord(replaced.FirstWord, i);
+    }
+  }
+  replacedKeys_.clear();
+}
+
+// ---- Writes ------------------------------------------------------------------
+
+os::IoResult EditableDictionary::WriteFileBytes(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) {
+  return DataFile.WriteAt(offset, bytes, count);
+}
+
+int EditableDictionary::SyncFile() { return DataFile.SyncData(); }
+
+EditResult EditableDictionary::WriteAt(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) {
+  if (journal_ != nullptr) {
+    // Without a copy of the bytes it replaces, the write could not be undone.
+    if (const int error = journal_->Save(offset, count); error != 0) return WriteFailure(error);
+  }
+  const os::IoResult written = WriteFileBytes(offset, bytes, count);
+  if (!written.Complete(count)) return WriteFailure(written.error != 0 ? written.error : EIO);
+  return Outcome(EditOutcome::Written);
+}
+
+// Separates writes whose order matters, so that no later write reaches the
+// disk before an earlier one.
+EditResult EditableDictionary::Sync() {
+  if (const int error = SyncFile(); error != 0) return WriteFailure(error);
+  return Outcome(EditOutcome::Written);
+}
+
+EditResult EditableDictionary::WriteBlock(std::uint16_t block) {
+  const std::uint32_t offset = format::BlockOffset(IndexSize(), BlockSize(), block);
+  if (EditResult r = WriteAt(offset, BlockBuffer.data(), BlockSize()); !r.Changed()) return r;
+  return Sync();
+}
+
+EditResult EditableDictionary::WriteHeader() {
+  const LockHold hold(lock_, lockWait_);
+  if (!hold) return Outcome(EditOutcome::LockTimeout);
+  if (!Editable()) return NotEditable();
+  // The file's own header is patched, so that the normalised fields of the
+  // copy in memory never reach the file.
+  format::HeaderBytes header{};
+  const os::IoResult read = DataFile.ReadAt(0, header.data(), header.size());
+  if (!read.Complete(header.size())) return ReadFailure(kHeaderPlace, read.error);
+  format::PutWord(&header[format::kIndexCountOffset], IndexCount());
+  format::PutWord(&header[format::kEntryCountOffset], entryCount_);
+  const bool versionZero = format::MajorVersion(header) == 0;
+  format::PutWord(&header[format::kBlockCountOffset], versionZero ? entryCount_ : blockCount_);
+  if (EditResult r = WriteAt(0, header.data(), header.size()); !r.Changed()) return r;
+  return Sync();
+}
+
+EditResult EditableDictionary::WriteIndex() {
+  const LockHold hold(lock_, lockWait_);
+  if (!hold) return Outcome(EditOutcome::LockTimeout);
+  if (!Editable()) return NotEditable();
+  if (IndexAreaBytes() > IndexSize()) return Outcome(EditOutcome::NoIndexRoom);  // never past the area
+  std::vector<std::uint8_t> area(IndexSize(), 0);
+  std::size_t pos = 0;
+  for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
+    const IndexSlot& slot = Index[i];
+    format::PutWord(&area[pos], slot.Block);
+    if (!slot.FirstWord.empty()) std::memcpy(&area[pos + 2], slot.FirstWord.data(), slot.FirstWord.size());
+    pos += slot.FirstWord.size() + format::kIndexEntryOverhead;
+  }
+  if (EditResult r = WriteAt(format::kIndexAreaOffset, area.data(), area.size()); !r.Changed()) return r;
+  return Sync();
+}
+
+EditResult EditableDictionary::WriteIndexThenHeader() {
+  if (EditResult r = WriteIndex(); !r.Changed()) return r;
+  return WriteHeader();
+}
+
+EditResult EditableDictionary::NotEditable() const {
+  EditResult result = Outcome(EditOutcome::NotEditable);
+  result.Refusal = refusal_;
+  return result;
+}
+
+EditResult EditableDictionary::ReadFailure(std::uint32_t place, int error) {
+  EditResult result = Outcome(EditOutcome::ReadFailed);
+  result.Value = place;
+  result.Error = error;
+  return result;
+}
+
+EditResult EditableDictionary::WriteFailure(int error) {
+  EditResult result = Outcome(EditOutcome::WriteFailed);
+  result.Error = error;
+  return result;
+}
+
+// ---- Undo --------------------------------------------------------------------
+
+EditableDictionary::State EditableDictionary::Snapshot() const {
+  return State{Index, entryCount_, blockCount_, usedBlocks_, Cursor, BlockBuffer, Translation, WantTranslation,
+               LoadFailed};
+}
+
+void EditableDictionary::Restore(const State& state) {
+  Index = state.Index;
+  entryCount_ = state.EntryCount;
+  blockCount_ = state.BlockCount;
+  usedBlocks_ = state.UsedBlocks;
+  Cursor = state.Cursor;
+  BlockBuffer = state.Buffer;
+  Translation = state.Translation;
+  WantTranslation = state.WantTranslation;
+  LoadFailed = state.LoadFailed;
+}
+
+EditResult EditableDictionary::RunUndoable(const std::function<EditResult()>& edit, bool undoUnlessChanged) {
+  const LockHold hold(lock_, lockWait_);
+  if (!hold) return Outcome(EditOutcome::LockTimeout);
+  if (!Editable()) return NotEditable();
+  if (journal_ != nullptr) return edit();  // inside a modify, whose journal covers this edit too
+  EditJournal journal(*this);
+  if (const int error = journal.Begin(); error != 0) {
+    EditResult result = WriteFailure(error);
+    result.Undone = true;  // nothing was written
+    return result;
+  }
+  journal_ = &journal;
+  EditResult result = edit();
+  journal_ = nullptr;
+  replacedKeys_.clear();
+  const bool undo = result.FileFailed() || (undoUnlessChanged && !result.Changed());
+  if (!undo) {
+    ResetCursor();  // the next look-up starts afresh in the changed blocks
+    return result;
+  }
+  if (const int error = journal.Undo(); error != 0) {
+    // The file may now hold part of the edit; no further edit may build on it.
+    refusal_ = {EditBlocker::EarlierWriteFailed, {}, error, 0};
+    if (result.FileFailed()) return result;
+    return WriteFailure(error);
+  }
+  result.Undone = true;
+  return result;
+}
+
+}  // namespace quildo

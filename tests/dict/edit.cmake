@@ -1,0 +1,1 @@
+quildo_test(edit_tests SOURCES edit_test.cpp edit_mend_test.cpp index_slot_test.cpp LIBS quildo_dict)
