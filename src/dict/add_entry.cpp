@@ -10,13 +10,6 @@ namespace quildo {
 
 namespace {
 
-EditResult Outcome(EditOutcome outcome, std::uint32_t value = 0) {
-  EditResult result;
-  result.Outcome = outcome;
-  result.Value = value;
-  return result;
-}
-
 bool HoldsZeroByte(const Text& text) { return text.view().find('\0') != std::string_view::npos; }
 
 // A headword must be a usable index key and sort below the upper sentinel;
@@ -29,7 +22,7 @@ bool ValidEntry(const Text& word, const Text& translation, const Text& example) 
 }  // namespace
 
 // Where the new entry goes: Cursor and BlockBuffer name the block and the
-// position. newSlot is set when the block is a new, empty one; keyChanged
+// position. NewBlock is set when the block is a new, empty one; KeyChanged
 // when its index key was replaced by the word.
 struct EditableDictionary::Place {
   bool NewBlock = false;
@@ -41,16 +34,16 @@ EditResult EditableDictionary::AddEntry(const Text& word, const Text& translatio
 }
 
 EditResult EditableDictionary::AddLocked(const Text& word, const Text& translation, const Text& example) {
-  if (!ValidEntry(word, translation, example)) return Outcome(EditOutcome::InvalidEntry);
+  if (!ValidEntry(word, translation, example)) return EditResult::Of(EditOutcome::InvalidEntry);
   if (!FitsEmptyBlock(word, translation, example, BlockSize())) {
-    return Outcome(EditOutcome::EntryTooLarge, BlockSize());
+    return EditResult::Of(EditOutcome::EntryTooLarge, BlockSize());
   }
   replacedKeys_.clear();
   EditResult result;
   for (bool retry = true; retry;) {
     // Each attempt after a split takes Lock again, as its owner may.
     const LockHold again(lock_, lockWait_);
-    if (!again) return Outcome(EditOutcome::LockTimeout);
+    if (!again) return EditResult::Of(EditOutcome::LockTimeout);
     retry = false;
     result = AddAttempt(word, translation, example, retry);
   }
@@ -74,7 +67,7 @@ EditResult EditableDictionary::AddAttempt(const Text& word, const Text& translat
     // Cannot happen for an entry that fits an empty block; never keep a slot
     // for a block that was not written.
     RemoveIndexSlot(Cursor.IndexPos);
-    return Outcome(EditOutcome::EntryTooLarge, BlockSize());
+    return EditResult::Of(EditOutcome::EntryTooLarge, BlockSize());
   }
   if (ok) {
     // The index names the shorter key before the block holds the word, so
@@ -84,12 +77,12 @@ EditResult EditableDictionary::AddAttempt(const Text& word, const Text& translat
       if (EditResult r = WriteIndexThenHeader(); !r.Changed()) return r;
     }
     if (EditResult r = WriteBlock(Cursor.Block); !r.Changed()) return r;
-    return Outcome(EditOutcome::Added);
+    return EditResult::Of(EditOutcome::Added);
   }
   bool noSplitPoint = false;
   if (EditResult r = SplitBlock(ok, noSplitPoint); !r.Changed()) return r;
   if (noSplitPoint) return PlaceAlone(word, translation, example);
-  if (!ok) return Outcome(EditOutcome::NoIndexRoom);
+  if (!ok) return EditResult::Of(EditOutcome::NoIndexRoom);
   retry = true;
   return {};
 }
@@ -122,7 +115,7 @@ EditResult EditableDictionary::PlaceAtBlockStart(const Text& word, const EntryCu
   for (const IndexSlot& replaced : replacedKeys_) replacedHere = replacedHere || replaced.Block == c.Block;
   if (Index[k].FirstWord <= word && !replacedHere) return {};
   if (word.size() < c.Word.size()) {
-    if (!ReplaceKey(k, word)) return Outcome(EditOutcome::NoIndexRoom);
+    if (!ReplaceKey(k, word)) return EditResult::Of(EditOutcome::NoIndexRoom);
     ResetCursor();
     Cursor.IndexPos = k;
     Cursor.Block = c.Block;
@@ -142,7 +135,7 @@ EditResult EditableDictionary::PlaceInNewBlock(const Text& word, Place& place) {
   std::uint16_t block = 0;
   std::uint16_t position = 0;
   InsertIndexSlot(word, block, position);
-  if (position == 0xFFFF) return Outcome(EditOutcome::NoIndexRoom);
+  if (position == kNoIndexPosition) return EditResult::Of(EditOutcome::NoIndexRoom);
   ResetCursor();
   Cursor.IndexPos = position;
   Cursor.Block = block;
@@ -170,11 +163,11 @@ EditResult EditableDictionary::PlaceAlone(const Text& word, const Text& translat
     if (!RoomForSlot(word)) {
       SetIndexWord(old.FirstWord, k);
       replacedKeys_ = replaced;
-      return Outcome(EditOutcome::NoIndexRoom);
+      return EditResult::Of(EditOutcome::NoIndexRoom);
     }
     position = k;
   } else if (!RoomForSlot(word)) {
-    return Outcome(EditOutcome::NoIndexRoom);
+    return EditResult::Of(EditOutcome::NoIndexRoom);
   }
   std::uint16_t block = 0;
   InsertIndexSlotAt(word, position, block);
@@ -186,10 +179,10 @@ EditResult EditableDictionary::PlaceAlone(const Text& word, const Text& translat
   InsertEntryInBlock(word, translation, example, ok);
   if (!ok) {
     RemoveIndexSlot(position);
-    return Outcome(EditOutcome::EntryTooLarge, BlockSize());
+    return EditResult::Of(EditOutcome::EntryTooLarge, BlockSize());
   }
   if (EditResult r = WriteBlock(block); !r.Changed()) return r;
-  return Outcome(EditOutcome::Added);
+  return EditResult::Of(EditOutcome::Added);
 }
 
 }  // namespace quildo

@@ -7,17 +7,6 @@
 
 namespace quildo {
 
-namespace {
-
-EditResult Outcome(EditOutcome outcome, std::uint32_t value = 0) {
-  EditResult result;
-  result.Outcome = outcome;
-  result.Value = value;
-  return result;
-}
-
-}  // namespace
-
 EditResult EditableDictionary::DeleteEntry(const Text& word) {
   return RunUndoable([&] { return DeleteLocked(word); }, false);
 }
@@ -27,7 +16,7 @@ EditResult EditableDictionary::ModifyEntry(const Text& word, const Text& transla
 }
 
 EditResult EditableDictionary::DeleteLocked(const Text& word) {
-  if (IndexCount() == 0) return Outcome(EditOutcome::NotFound);
+  if (IndexCount() == 0) return EditResult::Of(EditOutcome::NotFound);
   ResetCursor();  // a cold look-up, whatever the cursor held before
   EntryCursor c;
   InitCursor(c);
@@ -38,7 +27,7 @@ EditResult EditableDictionary::DeleteLocked(const Text& word) {
     if (EditResult r = MoveToBlockStart(static_cast<std::uint16_t>(c.IndexPos + 1)); !r.Changed()) return r;
     c = Cursor;
   }
-  if (c.EntryLength == 0 || c.Word != word) return Outcome(EditOutcome::NotFound);
+  if (c.EntryLength == 0 || c.Word != word) return EditResult::Of(EditOutcome::NotFound);
   if (EditResult r = CheckBlockSound(); !r.Changed()) return r;
   const std::uint16_t k = c.IndexPos;
   const bool first = c.EntryPos == 1;
@@ -49,7 +38,7 @@ EditResult EditableDictionary::DeleteLocked(const Text& word) {
     SetIndexWord(next, k);
     const bool fits = IndexAreaBytes() <= IndexSize();
     SetIndexWord(old, k);
-    if (!fits) return Outcome(EditOutcome::NoIndexRoom);
+    if (!fits) return EditResult::Of(EditOutcome::NoIndexRoom);
   }
   Text removedNext;
   RemoveEntryAtCursor(removedNext);
@@ -62,7 +51,7 @@ EditResult EditableDictionary::DeleteLocked(const Text& word) {
     if (EditResult r = WriteIndexThenHeader(); !r.Changed()) return r;
   }
   if (EditResult r = WriteBlock(Cursor.Block); !r.Changed()) return r;
-  return Outcome(EditOutcome::Deleted);
+  return EditResult::Of(EditOutcome::Deleted);
 }
 
 EditResult EditableDictionary::ModifyLocked(const Text& word, const Text& translation, const Text& example) {
@@ -72,7 +61,7 @@ EditResult EditableDictionary::ModifyLocked(const Text& word, const Text& transl
   if (EditResult r = WriteIndex(); !r.Changed()) return r;
   EditResult added = AddLocked(word, translation, example);
   if (added.Outcome != EditOutcome::Added) return added;
-  return Outcome(deleted.Outcome == EditOutcome::Deleted ? EditOutcome::Modified : EditOutcome::Added);
+  return EditResult::Of(deleted.Outcome == EditOutcome::Deleted ? EditOutcome::Modified : EditOutcome::Added);
 }
 
 }  // namespace quildo

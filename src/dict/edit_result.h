@@ -57,6 +57,13 @@ struct EditResult {
   // put back as they were before the edit.
   bool Undone = false;
 
+  static EditResult Of(EditOutcome outcome, std::uint32_t value = 0) {
+    EditResult result;
+    result.Outcome = outcome;
+    result.Value = value;
+    return result;
+  }
+
   // The dictionary holds the change that was asked for.
   bool Changed() const {
     return Outcome == EditOutcome::Added || Outcome == EditOutcome::Deleted ||

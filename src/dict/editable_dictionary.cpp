@@ -15,16 +15,8 @@ namespace quildo {
 
 namespace {
 
-constexpr std::uint16_t kNoPosition = 0xFFFF;
-
 // Errors of an open for writing after which the file can still be read.
 bool OnlyReadable(int error) { return error == EACCES || error == EROFS || error == EPERM || error == ETXTBSY; }
-
-EditResult Outcome(EditOutcome outcome) {
-  EditResult result;
-  result.Outcome = outcome;
-  return result;
-}
 
 }  // namespace
 
@@ -109,7 +101,7 @@ bool EditableDictionary::RoomForSlot(const Text& word) const {
 
 void EditableDictionary::InsertIndexSlot(const Text& word, std::uint16_t& block, std::uint16_t& position) {
   if (!RoomForSlot(word)) {
-    position = kNoPosition;
+    position = kNoIndexPosition;
     return;
   }
   // Behind every equal first word; the upper sentinel ends the search.
@@ -176,14 +168,14 @@ EditResult EditableDictionary::WriteAt(std::uint32_t offset, const std::uint8_t*
   }
   const os::IoResult written = WriteFileBytes(offset, bytes, count);
   if (!written.Complete(count)) return WriteFailure(written.error != 0 ? written.error : EIO);
-  return Outcome(EditOutcome::Written);
+  return EditResult::Of(EditOutcome::Written);
 }
 
 // Separates writes whose order matters, so that no later write reaches the
 // disk before an earlier one.
 EditResult EditableDictionary::Sync() {
   if (const int error = SyncFile(); error != 0) return WriteFailure(error);
-  return Outcome(EditOutcome::Written);
+  return EditResult::Of(EditOutcome::Written);
 }
 
 EditResult EditableDictionary::WriteBlock(std::uint16_t block) {
@@ -194,7 +186,7 @@ EditResult EditableDictionary::WriteBlock(std::uint16_t block) {
 
 EditResult EditableDictionary::WriteHeader() {
   const LockHold hold(lock_, lockWait_);
-  if (!hold) return Outcome(EditOutcome::LockTimeout);
+  if (!hold) return EditResult::Of(EditOutcome::LockTimeout);
   if (!Editable()) return NotEditable();
   // The file's own header is patched, so that the normalised fields of the
   // copy in memory never reach the file.
@@ -211,9 +203,9 @@ EditResult EditableDictionary::WriteHeader() {
 
 EditResult EditableDictionary::WriteIndex() {
   const LockHold hold(lock_, lockWait_);
-  if (!hold) return Outcome(EditOutcome::LockTimeout);
+  if (!hold) return EditResult::Of(EditOutcome::LockTimeout);
   if (!Editable()) return NotEditable();
-  if (IndexAreaBytes() > IndexSize()) return Outcome(EditOutcome::NoIndexRoom);  // never past the area
+  if (IndexAreaBytes() > IndexSize()) return EditResult::Of(EditOutcome::NoIndexRoom);  // never past the area
   std::vector<std::uint8_t> area(IndexSize(), 0);
   std::size_t pos = 0;
   for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
@@ -232,20 +224,20 @@ EditResult EditableDictionary::WriteIndexThenHeader() {
 }
 
 EditResult EditableDictionary::NotEditable() const {
-  EditResult result = Outcome(EditOutcome::NotEditable);
+  EditResult result = EditResult::Of(EditOutcome::NotEditable);
   result.Refusal = refusal_;
   return result;
 }
 
 EditResult EditableDictionary::ReadFailure(std::uint32_t place, int error) {
-  EditResult result = Outcome(EditOutcome::ReadFailed);
+  EditResult result = EditResult::Of(EditOutcome::ReadFailed);
   result.Value = place;
   result.Error = error;
   return result;
 }
 
 EditResult EditableDictionary::WriteFailure(int error) {
-  EditResult result = Outcome(EditOutcome::WriteFailed);
+  EditResult result = EditResult::Of(EditOutcome::WriteFailed);
   result.Error = error;
   return result;
 }
@@ -271,7 +263,7 @@ void EditableDictionary::Restore(const State& state) {
 
 EditResult EditableDictionary::RunUndoable(const std::function<EditResult()>& edit, bool undoUnlessChanged) {
   const LockHold hold(lock_, lockWait_);
-  if (!hold) return Outcome(EditOutcome::LockTimeout);
+  if (!hold) return EditResult::Of(EditOutcome::LockTimeout);
   if (!Editable()) return NotEditable();
   if (journal_ != nullptr) return edit();  // inside a modify, whose journal covers this edit too
   EditJournal journal(*this);

@@ -23,6 +23,8 @@ class EditJournal;
 class EditableDictionary : public Dictionary {
  public:
   static constexpr std::chrono::milliseconds kLockWait{60000};
+  // The position InsertIndexSlot gives when the index has no room.
+  static constexpr std::uint16_t kNoIndexPosition = 0xFFFF;
 
   EditableDictionary();
   ~EditableDictionary() override;
@@ -62,8 +64,8 @@ class EditableDictionary : public Dictionary {
   void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
  protected:
-  // The index slot operations. Without room, position is 0xFFFF and
-  // nothing changes.
+  // The index slot operations. Without room, position is kNoIndexPosition
+  // and nothing changes.
   void InsertIndexSlot(const Text& word, std::uint16_t& block, std::uint16_t& position);
   void RemoveIndexSlot(std::uint16_t position);
   void SetIndexWord(const Text& word, std::uint16_t position);
