@@ -68,8 +68,10 @@ TEST(EqualHeadwords, ASplitInsideARunKeepsTheBlocksInOrder) {
   std::vector<WordEntry> third = RunOf("x", 10, 1);
   third.push_back({"y", "why", ""});
   EditFixture f(Blocks({{{"a", "0", ""}}, second, third}));
-  ASSERT_EQ(f.Add("x", "new").Outcome, EditOutcome::Added);
-  Strings expected = {"a=0", "x=new"};
+  const std::string added(30, 'n');  // too large for the second block
+  ASSERT_EQ(f.Add("x", added).Outcome, EditOutcome::Added);
+  EXPECT_EQ(f.dict.IndexCount(), 4);
+  Strings expected = {"a=0", "x=" + added};
   for (const WordEntry& e : second) expected.push_back("x=" + e.translation);
   expected.push_back("x=" + third[0].translation);
   expected.push_back("y=why");
