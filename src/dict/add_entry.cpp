@@ -33,11 +33,17 @@ EditResult EditableDictionary::AddEntry(const Text& word, const Text& translatio
   return RunUndoable([&] { return AddLocked(word, translation, example); }, false);
 }
 
-EditResult EditableDictionary::AddLocked(const Text& word, const Text& translation, const Text& example) {
+// What can be told of an entry before anything changes.
+EditResult EditableDictionary::CheckNewEntry(const Text& word, const Text& translation, const Text& example) const {
   if (!ValidEntry(word, translation, example)) return EditResult::Of(EditOutcome::InvalidEntry);
   if (!FitsEmptyBlock(word, translation, example, BlockSize())) {
     return EditResult::Of(EditOutcome::EntryTooLarge, BlockSize());
   }
+  return {};
+}
+
+EditResult EditableDictionary::AddLocked(const Text& word, const Text& translation, const Text& example) {
+  if (EditResult r = CheckNewEntry(word, translation, example); !r.Changed()) return r;
   replacedKeys_.clear();
   EditResult result;
   for (bool retry = true; retry;) {

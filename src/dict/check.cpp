@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "dict/block_number_set.h"
 #include "dict/entry_layout.h"
 
 namespace quildo {
@@ -69,19 +70,26 @@ Found CheckIndexOrder(const Dictionary& dict) {
   return std::nullopt;
 }
 
+std::uint16_t FirstPositionNaming(const Dictionary& dict, std::uint16_t block) {
+  std::uint16_t i = 1;
+  while (dict.IndexAt(i).Block != block) ++i;
+  return i;
+}
+
 Found CheckBlockNumbers(const Dictionary& dict) {
-  std::vector<std::uint16_t> namedAt(format::kNoBlock, 0);  // index position per block number
+  BlockNumberSet named;
   for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
     const std::uint16_t block = dict.IndexAt(i).Block;
     if (block >= format::kNoBlock) {
       return Fault(CheckFault::BlockNumberTooHigh, IndexPlace(i),
                    "block number " + Number(block) + " is not below " + Number(format::kNoBlock));
     }
-    if (namedAt[block] != 0) {
+    if (named.Contains(block)) {
       return Fault(CheckFault::BlockNumberRepeated, IndexPlace(i),
-                   "block " + Number(block) + " is already named at index position " + Number(namedAt[block]));
+                   "block " + Number(block) + " is already named at index position " +
+                       Number(FirstPositionNaming(dict, block)));
     }
-    namedAt[block] = i;
+    named.Include(block);
   }
   return std::nullopt;
 }

@@ -55,6 +55,9 @@ EditResult EditableDictionary::DeleteLocked(const Text& word) {
 }
 
 EditResult EditableDictionary::ModifyLocked(const Text& word, const Text& translation, const Text& example) {
+  // An entry that can never be added is refused before the deletion, so
+  // that the reason given is the entry's own.
+  if (EditResult r = CheckNewEntry(word, translation, example); !r.Changed()) return r;
   const EditResult deleted = DeleteLocked(word);
   if (deleted.Outcome != EditOutcome::Deleted && deleted.Outcome != EditOutcome::NotFound) return deleted;
   if (EditResult r = WriteHeader(); !r.Changed()) return r;

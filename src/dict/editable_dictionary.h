@@ -103,6 +103,7 @@ class EditableDictionary : public Dictionary {
   // when undoUnlessChanged is set and the edit did not change what it was
   // asked to.
   EditResult RunUndoable(const std::function<EditResult()>& edit, bool undoUnlessChanged);
+  EditResult CheckNewEntry(const Text& word, const Text& translation, const Text& example) const;
   EditResult AddLocked(const Text& word, const Text& translation, const Text& example);
   EditResult AddAttempt(const Text& word, const Text& translation, const Text& example, bool& retry);
   EditResult FindPlace(const Text& word, Place& place);

@@ -121,6 +121,21 @@ TEST(ForeignFile, AWordBetweenAShortKeyAndTheFirstHeadwordGoesInThatBlock) {
   EXPECT_EQ(f.Words(), (Strings{"apple=ringo", "banana=banana", "caaaaaaa=long", "carrot=ninjin", "date=natsume"}));
 }
 
+// Putting a word in front of a block whose key is shorter still than the
+// word lengthens the key, which a full index area cannot take.
+TEST(ForeignFile, AKeyIsNotLengthenedPastTheIndexArea) {
+  DictImage image(0x0100, kBlock, TightIndex({"apple", "c"}));
+  image.AddIndexEntry(0, "apple");
+  image.AddIndexEntry(1, "c");
+  image.SetBlock(0, PackEntries({{"apple", "ringo", ""}}));
+  image.SetBlock(1, PackEntries({{"czzzzz", "z", ""}}));
+  EditFixture f(image);
+  const std::string before = f.FileBytes();
+  EXPECT_EQ(f.Add("bbb", "b").Outcome, EditOutcome::NoIndexRoom);
+  EXPECT_EQ(f.FileBytes(), before);
+  EXPECT_EQ(f.dict.IndexAt(2).FirstWord, Text("c"));
+}
+
 // A block written elsewhere may store a shorter prefix than the headwords
 // share; deleting the entry before it must not take more than it has.
 TEST(ForeignFile, DeletingBeforeAShortPrefixKeepsTheNextHeadwordWhole) {
