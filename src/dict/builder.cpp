@@ -1,6 +1,7 @@
 #include "dict/builder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "dict/entry_codec.h"
@@ -10,10 +11,6 @@ namespace quildo {
 
 namespace {
 
-// Smaller blocks hold too few entries to be of use.
-constexpr std::size_t kMinBlockSize = 16;
-constexpr std::size_t kMaxIndexSize = 0xFFFF;  // the header holds it in 16 bits
-
 // A run of entries, by position in the sorted order, that share one block.
 struct BlockRange {
   std::size_t Begin = 0;
@@ -21,6 +18,19 @@ struct BlockRange {
 };
 
 using SortedEntries = std::vector<const BuildEntry*>;
+
+// How far the blocks may grow before the entries that follow are left out.
+struct PackLimits {
+  std::size_t MaxBlocks = SIZE_MAX;
+  std::size_t MaxIndexBytes = SIZE_MAX;
+};
+
+struct Packing {
+  std::vector<BlockRange> Blocks;
+  // Sorted entries [0, Packed) are in the blocks; the rest met a limit.
+  std::size_t Packed = 0;
+  BuildFailure StoppedBy = BuildFailure::None;
+};
 
 BuildResult Refuse(BuildFailure failure, std::string message, std::optional<std::size_t> entry = {}) {
   BuildResult result;
@@ -33,8 +43,8 @@ BuildResult Refuse(BuildFailure failure, std::string message, std::optional<std:
 std::uint8_t Major(std::uint16_t version) { return static_cast<std::uint8_t>(version >> 8); }
 
 std::optional<BuildResult> CheckOptions(const BuildOptions& options) {
-  if (options.BlockSize < kMinBlockSize || options.BlockSize > format::kMaxBlockSize) {
-    return Refuse(BuildFailure::BadBlockSize, "the block size must be " + std::to_string(kMinBlockSize) +
+  if (options.BlockSize < kMinBuildBlockSize || options.BlockSize > format::kMaxBlockSize) {
+    return Refuse(BuildFailure::BadBlockSize, "the block size must be " + std::to_string(kMinBuildBlockSize) +
                                                   " to " + std::to_string(format::kMaxBlockSize) +
                                                   " bytes, not " + std::to_string(options.BlockSize));
   }
@@ -43,9 +53,12 @@ std::optional<BuildResult> CheckOptions(const BuildOptions& options) {
                                                   std::to_string(format::kV3BlockSizeUnit) + " bytes, so " +
                                                   std::to_string(options.BlockSize) + " cannot be stored");
   }
-  if (options.IndexSize > kMaxIndexSize) {
-    return Refuse(BuildFailure::BadIndexSize, "an index area holds at most " + std::to_string(kMaxIndexSize) +
-                                                  " bytes, not " + std::to_string(options.IndexSize));
+  for (const std::size_t size : {options.IndexSize, options.MinIndexSize}) {
+    if (size > kMaxIndexAreaSize) {
+      return Refuse(BuildFailure::BadIndexSize, "an index area holds at most " +
+                                                    std::to_string(kMaxIndexAreaSize) + " bytes, not " +
+                                                    std::to_string(size));
+    }
   }
   return std::nullopt;
 }
@@ -62,29 +75,45 @@ std::size_t FullSize(const BuildEntry& e) {
   return EncodedEntrySize(e.Word.size(), e.Translation.size(), e.Example.size());
 }
 
-// Checked in input order, so the first bad entry of the input is named.
-std::optional<BuildResult> CheckEntries(const std::vector<BuildEntry>& entries, std::size_t blockSize) {
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const BuildEntry& e = entries[i];
-    if (e.Word.empty()) return Refuse(BuildFailure::EmptyHeadword, "the headword is empty", i);
-    if (const char* field = ZeroByteField(e)) {
-      return Refuse(BuildFailure::ZeroByte, std::string("the ") + field + " holds a zero byte", i);
-    }
-    const std::size_t needed = FullSize(e) + format::kEndMarkSize;
-    if (needed > blockSize) {
-      return Refuse(BuildFailure::EntryTooLarge,
-                    "needs " + std::to_string(needed) + " bytes with the end mark, but a block holds " +
-                        std::to_string(blockSize),
-                    i);
-    }
+// Why e cannot be stored at all; Reason None when it can.
+LeftOutEntry ProblemWithEntry(const BuildEntry& e, std::size_t blockSize) {
+  if (e.Word.empty()) return {0, BuildFailure::EmptyHeadword, "the headword is empty"};
+  if (const char* field = ZeroByteField(e)) {
+    return {0, BuildFailure::ZeroByte, std::string("the ") + field + " holds a zero byte"};
   }
-  return std::nullopt;
+  const std::size_t needed = FullSize(e) + format::kEndMarkSize;
+  if (needed > blockSize) {
+    return {0, BuildFailure::EntryTooLarge,
+            "needs " + std::to_string(needed) + " bytes with the end mark, but a block holds " +
+                std::to_string(blockSize)};
+  }
+  return {};
 }
 
-SortedEntries SortByHeadword(const std::vector<BuildEntry>& entries) {
+// Every entry that cannot be stored, in input order.
+std::vector<LeftOutEntry> UnstorableEntries(const std::vector<BuildEntry>& entries, std::size_t blockSize) {
+  std::vector<LeftOutEntry> found;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    LeftOutEntry problem = ProblemWithEntry(entries[i], blockSize);
+    if (problem.Reason == BuildFailure::None) continue;
+    problem.Entry = i;
+    found.push_back(std::move(problem));
+  }
+  return found;
+}
+
+// The entries not named in excluded (ascending positions), in byte order.
+SortedEntries SortByHeadword(const std::vector<BuildEntry>& entries, const std::vector<LeftOutEntry>& excluded) {
   SortedEntries sorted;
-  sorted.reserve(entries.size());
-  for (const BuildEntry& e : entries) sorted.push_back(&e);
+  sorted.reserve(entries.size() - excluded.size());
+  auto skip = excluded.begin();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (skip != excluded.end() && skip->Entry == i) {
+      ++skip;
+      continue;
+    }
+    sorted.push_back(&entries[i]);
+  }
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const BuildEntry* a, const BuildEntry* b) { return a->Word < b->Word; });
   return sorted;
@@ -120,9 +149,24 @@ std::size_t NewBlockStart(const SortedEntries& sorted, std::size_t blockBegin, s
   return BlockBytes(sorted, start, next + 1) <= room ? start : next;
 }
 
-std::vector<BlockRange> PackBlocks(const SortedEntries& sorted, std::size_t blockSize) {
-  std::vector<BlockRange> blocks;
-  if (sorted.empty()) return blocks;
+std::size_t IndexEntryBytes(const BuildEntry& first) { return first.Word.size() + format::kIndexEntryOverhead; }
+
+// Tells which limit, if any, keeps another block whose first entry is
+// `first` out, given the blocks and index bytes taken so far.
+BuildFailure LimitMet(std::size_t blocks, std::size_t indexBytes, const BuildEntry& first, const PackLimits& limits) {
+  if (blocks + 1 > limits.MaxBlocks) return BuildFailure::TooManyBlocks;
+  if (indexBytes + IndexEntryBytes(first) > limits.MaxIndexBytes) return BuildFailure::IndexTooLarge;
+  return BuildFailure::None;
+}
+
+// Packs in one pass; stops before the first block that a limit keeps out.
+Packing PackBlocks(const SortedEntries& sorted, std::size_t blockSize, const PackLimits& limits) {
+  Packing packing;
+  if (sorted.empty()) return packing;
+  std::size_t indexBytes = format::kIndexTerminatorSize;
+  packing.StoppedBy = LimitMet(0, indexBytes, *sorted[0], limits);
+  if (packing.StoppedBy != BuildFailure::None) return packing;
+  indexBytes += IndexEntryBytes(*sorted[0]);
   const std::size_t room = blockSize - format::kEndMarkSize;
   BlockRange current;
   std::size_t used = 0;
@@ -133,20 +177,44 @@ std::vector<BlockRange> PackBlocks(const SortedEntries& sorted, std::size_t bloc
       continue;
     }
     const std::size_t start = NewBlockStart(sorted, current.Begin, i, room);
+    // The current block counts as taken: the new one would be one more.
+    packing.StoppedBy = LimitMet(packing.Blocks.size() + 1, indexBytes, *sorted[start], limits);
+    if (packing.StoppedBy != BuildFailure::None) {
+      current.End = i;  // the run of equal headwords stays where it fits
+      packing.Blocks.push_back(current);
+      packing.Packed = i;
+      return packing;
+    }
+    indexBytes += IndexEntryBytes(*sorted[start]);
     current.End = start;
-    blocks.push_back(current);
+    packing.Blocks.push_back(current);
     current = BlockRange{start, 0};
     used = BlockBytes(sorted, start, i + 1);
   }
   current.End = sorted.size();
-  blocks.push_back(current);
-  return blocks;
+  packing.Blocks.push_back(current);
+  packing.Packed = sorted.size();
+  return packing;
 }
 
 std::size_t IndexBytes(const SortedEntries& sorted, const std::vector<BlockRange>& blocks) {
   std::size_t bytes = format::kIndexTerminatorSize;
-  for (const BlockRange& b : blocks) bytes += sorted[b.Begin]->Word.size() + format::kIndexEntryOverhead;
+  for (const BlockRange& b : blocks) bytes += IndexEntryBytes(*sorted[b.Begin]);
   return bytes;
+}
+
+std::string TooManyBlocksMessage(std::size_t blocks) {
+  return "needs " + std::to_string(blocks) + " blocks, more than the " + std::to_string(format::kMaxIndexEntries) +
+         " that an index can name";
+}
+
+std::string IndexTooLargeMessage(std::size_t needed, std::size_t limit) {
+  return "the index needs " + std::to_string(needed) + " bytes, more than the " + std::to_string(limit) +
+         " bytes of its area";
+}
+
+std::size_t IndexLimit(const BuildOptions& options) {
+  return options.IndexSize == 0 ? kMaxIndexAreaSize : options.IndexSize;
 }
 
 void PutHeader(std::uint8_t* header, const BuildOptions& options, std::size_t indexSize, std::size_t blocks,
@@ -193,39 +261,80 @@ void PutBlock(std::uint8_t* block, const SortedEntries& sorted, const BlockRange
   }
 }
 
-}  // namespace
-
-BuildResult BuildDictionary(const std::vector<BuildEntry>& entries, const BuildOptions& options) {
-  if (auto refused = CheckOptions(options)) return *refused;
-  if (auto refused = CheckEntries(entries, options.BlockSize)) return *refused;
-
-  const SortedEntries sorted = SortByHeadword(entries);
-  const std::vector<BlockRange> blocks = PackBlocks(sorted, options.BlockSize);
-  if (blocks.size() > format::kMaxIndexEntries) {
-    return Refuse(BuildFailure::TooManyBlocks, "needs " + std::to_string(blocks.size()) + " blocks, more than the " +
-                                                   std::to_string(format::kMaxIndexEntries) +
-                                                   " that an index can name");
-  }
-  const std::size_t needed = IndexBytes(sorted, blocks);
-  const std::size_t indexSize = options.IndexSize == 0 ? needed : options.IndexSize;
-  if (needed > indexSize || needed > kMaxIndexSize) {
-    const std::size_t limit = std::min(indexSize, kMaxIndexSize);
-    return Refuse(BuildFailure::IndexTooLarge, "the index needs " + std::to_string(needed) +
-                                                   " bytes, more than the " + std::to_string(limit) +
-                                                   " bytes of its area");
-  }
-
+// The whole file for the sorted entries [0, packed) in blocks.
+BuildResult LayOut(const SortedEntries& sorted, const std::vector<BlockRange>& blocks, std::size_t packed,
+                   const BuildOptions& options) {
+  const std::size_t indexSize =
+      options.IndexSize == 0 ? std::max(IndexBytes(sorted, blocks), options.MinIndexSize) : options.IndexSize;
   BuildResult result;
   result.BlockCount = static_cast<std::uint16_t>(blocks.size());
   result.IndexSize = static_cast<std::uint16_t>(indexSize);
+  result.EntryCount = packed;
   result.Bytes.assign(format::kHeaderSize + indexSize + blocks.size() * options.BlockSize, 0);
   std::uint8_t* file = result.Bytes.data();
-  PutHeader(file, options, indexSize, blocks.size(), entries.size());
+  PutHeader(file, options, indexSize, blocks.size(), packed);
   PutIndex(file + format::kIndexAreaOffset, sorted, blocks);
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     PutBlock(file + format::kIndexAreaOffset + indexSize + b * options.BlockSize, sorted, blocks[b]);
   }
   return result;
+}
+
+BuildResult BuildRefusingOverflow(const std::vector<BuildEntry>& entries, const BuildOptions& options) {
+  // Checked in input order, so the first bad entry of the input is named.
+  const std::vector<LeftOutEntry> unstorable = UnstorableEntries(entries, options.BlockSize);
+  if (!unstorable.empty()) {
+    const LeftOutEntry& first = unstorable.front();
+    return Refuse(first.Reason, first.Message, first.Entry);
+  }
+  const SortedEntries sorted = SortByHeadword(entries, {});
+  const Packing packing = PackBlocks(sorted, options.BlockSize, {});
+  if (packing.Blocks.size() > format::kMaxIndexEntries) {
+    return Refuse(BuildFailure::TooManyBlocks, TooManyBlocksMessage(packing.Blocks.size()));
+  }
+  const std::size_t needed = IndexBytes(sorted, packing.Blocks);
+  if (needed > IndexLimit(options)) {
+    return Refuse(BuildFailure::IndexTooLarge, IndexTooLargeMessage(needed, IndexLimit(options)));
+  }
+  return LayOut(sorted, packing.Blocks, packing.Packed, options);
+}
+
+std::string LimitMessage(BuildFailure limit, const BuildOptions& options) {
+  if (limit == BuildFailure::TooManyBlocks) {
+    return "the file already has the " + std::to_string(format::kMaxIndexEntries) + " blocks that an index can name";
+  }
+  return "the index area of " + std::to_string(IndexLimit(options)) + " bytes is full";
+}
+
+BuildResult BuildLeavingOut(const std::vector<BuildEntry>& entries, const BuildOptions& options) {
+  std::vector<LeftOutEntry> leftOut = UnstorableEntries(entries, options.BlockSize);
+  const SortedEntries sorted = SortByHeadword(entries, leftOut);
+  const Packing packing =
+      PackBlocks(sorted, options.BlockSize, PackLimits{format::kMaxIndexEntries, IndexLimit(options)});
+  if (packing.Packed < sorted.size()) {
+    const std::string message = LimitMessage(packing.StoppedBy, options);
+    for (std::size_t k = packing.Packed; k < sorted.size(); ++k) {
+      leftOut.push_back({static_cast<std::size_t>(sorted[k] - entries.data()), packing.StoppedBy, message});
+    }
+  }
+  std::sort(leftOut.begin(), leftOut.end(),
+            [](const LeftOutEntry& a, const LeftOutEntry& b) { return a.Entry < b.Entry; });
+  BuildResult result = LayOut(sorted, packing.Blocks, packing.Packed, options);
+  result.LeftOut = std::move(leftOut);
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string> ProblemWithOptions(const BuildOptions& options) {
+  if (auto refused = CheckOptions(options)) return std::move(refused->Message);
+  return std::nullopt;
+}
+
+BuildResult BuildDictionary(const std::vector<BuildEntry>& entries, const BuildOptions& options) {
+  if (auto refused = CheckOptions(options)) return *refused;
+  return options.Overflow == BuildOverflow::LeaveOut ? BuildLeavingOut(entries, options)
+                                                     : BuildRefusingOverflow(entries, options);
 }
 
 }  // namespace quildo

@@ -18,6 +18,18 @@ struct BuildEntry {
   Text Example;  // empty: the entry has no example
 };
 
+// The limits of the format that a build meets.
+inline constexpr std::size_t kMinBuildBlockSize = 16;  // smaller blocks hold too few entries
+inline constexpr std::size_t kMaxIndexAreaSize = 0xFFFF;  // the header holds it in 16 bits
+
+// What a build does with entries that the file cannot hold: one that is no
+// valid entry or does not fit an empty block, and those that sort after the
+// last one that fits when the blocks reach 4096 or the index area is full.
+enum class BuildOverflow : std::uint8_t {
+  Refuse,    // the build fails and names the first such entry
+  LeaveOut,  // the file holds the others; BuildResult::LeftOut names these
+};
+
 struct BuildOptions {
   // High byte major, low byte minor. Major 0 has the older header layout;
   // major 3 stores the block size in units of 16 bytes.
@@ -26,6 +38,10 @@ struct BuildOptions {
   // Length of the index area; 0 makes it just large enough. A larger area
   // leaves room for blocks that later edits add.
   std::size_t IndexSize = 0;
+  // With IndexSize 0: the area is at least this large, so that later
+  // additions find room in it.
+  std::size_t MinIndexSize = 0;
+  BuildOverflow Overflow = BuildOverflow::Refuse;
 };
 
 enum class BuildFailure : std::uint8_t {
@@ -39,6 +55,13 @@ enum class BuildFailure : std::uint8_t {
   IndexTooLarge,   // over the given index size, or over 65535 bytes
 };
 
+// An entry that a LeaveOut build did not take.
+struct LeftOutEntry {
+  std::size_t Entry = 0;  // input position, from 0
+  BuildFailure Reason = BuildFailure::None;
+  std::string Message;    // as BuildResult::Message
+};
+
 struct BuildResult {
   BuildFailure Failure = BuildFailure::None;
   // Input position (from 0) of the entry that was refused.
@@ -50,9 +73,15 @@ struct BuildResult {
   std::vector<std::uint8_t> Bytes;  // the whole file
   std::uint16_t BlockCount = 0;
   std::uint16_t IndexSize = 0;
+  std::size_t EntryCount = 0;  // entries in the file
+  // With BuildOverflow::LeaveOut: the entries left out, in input order.
+  std::vector<LeftOutEntry> LeftOut;
 
   bool Ok() const { return Failure == BuildFailure::None; }
 };
+
+// Why options cannot be used for a build, or nothing when they can.
+std::optional<std::string> ProblemWithOptions(const BuildOptions& options);
 
 // Sorts the entries in byte order of their headwords (equal headwords keep
 // their input order), packs them into blocks in one pass and lays out header,

@@ -263,6 +263,89 @@ TEST(BuildDictionary, RefusesWhatTheFormatCannotHold) {
   }
 }
 
+BuildOptions LeavingOut(std::size_t blockSize, std::size_t indexSize = 0) {
+  BuildOptions options = Blocks(blockSize);
+  options.IndexSize = indexSize;
+  options.Overflow = BuildOverflow::LeaveOut;
+  return options;
+}
+
+std::vector<std::size_t> LeftOutPositions(const BuildResult& built) {
+  std::vector<std::size_t> positions;
+  for (const LeftOutEntry& e : built.LeftOut) positions.push_back(e.Entry);
+  return positions;
+}
+
+// What a build of only the entries kept gives, in the refusing mode.
+std::string BuiltFrom(const std::vector<BuildEntry>& kept, BuildOptions options) {
+  options.Overflow = BuildOverflow::Refuse;
+  const BuildResult built = BuildDictionary(kept, options);
+  EXPECT_TRUE(built.Ok()) << built.Message;
+  return AsString(built.Bytes);
+}
+
+TEST(BuildDictionaryLeavingOut, StopsAtTheLastBlockTheIndexCanName) {
+  std::vector<BuildEntry> input = OnePerBlock(4100);
+  std::reverse(input.begin(), input.end());  // the four highest headwords come first
+  const BuildResult built = BuildDictionary(input, LeavingOut(16));
+  ASSERT_TRUE(built.Ok()) << built.Message;
+  EXPECT_EQ(built.BlockCount, 4096);
+  EXPECT_EQ(built.EntryCount, 4096u);
+  EXPECT_EQ(LeftOutPositions(built), (std::vector<std::size_t>{0, 1, 2, 3}));
+  EXPECT_EQ(built.LeftOut[0].Reason, BuildFailure::TooManyBlocks);
+  EXPECT_EQ(AsString(built.Bytes), BuiltFrom({input.begin() + 4, input.end()}, LeavingOut(16)));
+}
+
+TEST(BuildDictionaryLeavingOut, StopsWhereTheIndexAreaIsFull) {
+  // One entry per 16-byte block; the index holds "apple" and "banana" in
+  // 3 + 8 + 9 = 20 bytes.
+  const std::vector<BuildEntry> input = {Entry("cherry", ""), Entry("apple", ""), Entry("banana", "")};
+  const BuildResult given = BuildDictionary(input, LeavingOut(16, 20));
+  ASSERT_TRUE(given.Ok()) << given.Message;
+  EXPECT_EQ(LeftOutPositions(given), std::vector<std::size_t>{0});
+  EXPECT_EQ(given.LeftOut[0].Reason, BuildFailure::IndexTooLarge);
+  EXPECT_EQ(AsString(given.Bytes), BuiltFrom({input[1], input[2]}, LeavingOut(16, 20)));
+
+  // Sized to fit, the area stops at 65535 bytes: 322 index entries of 203.
+  const BuildResult fitted = BuildDictionary(LongHeadwords(323), LeavingOut(256));
+  ASSERT_TRUE(fitted.Ok()) << fitted.Message;
+  EXPECT_EQ(LeftOutPositions(fitted), std::vector<std::size_t>{322});
+  EXPECT_EQ(fitted.IndexSize, 3 + 322 * 203);
+}
+
+TEST(BuildDictionaryLeavingOut, KeepsARunOfEqualHeadwordsWhereItFitsAtTheLimit) {
+  // Without a limit the two b's would move to a second block; an index of
+  // 3 + 4 bytes names one block only, so the first b stays in the first.
+  const std::vector<BuildEntry> input = {Entry("a", "1234567890"), Entry("b", "12"), Entry("b", "123456")};
+  const BuildResult built = BuildDictionary(input, LeavingOut(32, 7));
+  ASSERT_TRUE(built.Ok()) << built.Message;
+  EXPECT_EQ(LeftOutPositions(built), std::vector<std::size_t>{2});
+  EXPECT_EQ(built.BlockCount, 1);
+  EXPECT_EQ(AsString(built.Bytes), BuiltFrom({input[0], input[1]}, LeavingOut(32, 7)));
+}
+
+TEST(BuildDictionaryLeavingOut, LeavesOutEntriesThatCannotBeStoredAndTakesTheRest) {
+  const std::vector<BuildEntry> input = {
+      Entry("keep", "1"), Entry("", "empty"), Entry("zero", std::string_view("a\0b", 3)),
+      Entry("large", std::string(40, 'x')), Entry("also", "2")};
+  const BuildResult built = BuildDictionary(input, LeavingOut(32));
+  ASSERT_TRUE(built.Ok()) << built.Message;
+  EXPECT_EQ(LeftOutPositions(built), (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_EQ(built.LeftOut[0].Reason, BuildFailure::EmptyHeadword);
+  EXPECT_EQ(built.LeftOut[1].Reason, BuildFailure::ZeroByte);
+  EXPECT_EQ(built.LeftOut[2].Reason, BuildFailure::EntryTooLarge);
+  EXPECT_EQ(built.EntryCount, 2u);
+  EXPECT_EQ(AsString(built.Bytes), BuiltFrom({input[0], input[4]}, LeavingOut(32)));
+}
+
+TEST(BuildDictionaryLeavingOut, AnIndexWithoutRoomForOneBlockLeavesOutEverything) {
+  const BuildResult built = BuildDictionary({Entry("b", ""), Entry("a", "")}, LeavingOut(64, 3));
+  ASSERT_TRUE(built.Ok()) << built.Message;
+  EXPECT_EQ(LeftOutPositions(built), (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(built.EntryCount, 0u);
+  EXPECT_EQ(AsString(built.Bytes), DictImage(0x0100, 64, 3).Bytes());
+}
+
 // Through the reader: every entry comes back in stable byte order, and a
 // look-up of any headword starts at its first entry.
 TEST(BuildDictionary, ReadsBackThroughTheDictionaryReader) {
