@@ -1,0 +1,379 @@
+// Builds a small dictionary from the input, then adds, deletes and modifies
+// entries over a few short headwords that repeat and begin one another.
+// After every edit and its write-back the file must pass the checker and
+// hold exactly the entries of a plain sorted list; refusals change nothing.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dict/builder.h"
+#include "dict/check.h"
+#include "dict/dictionary.h"
+#include "dict/editable_dictionary.h"
+#include "fuzz_check.h"
+
+namespace {
+
+using quildo::Dictionary;
+using quildo::EditableDictionary;
+using quildo::EditOutcome;
+using quildo::EditResult;
+using quildo::EntryCursor;
+using quildo::ResultEntry;
+using quildo::Text;
+
+constexpr std::size_t kLargeIndex = 4096;
+constexpr std::size_t kMostStartEntries = 24;
+constexpr std::size_t kMostEdits = 64;
+// The longest headword WordFrom makes, and so the most a new index slot takes.
+constexpr std::size_t kLongestWord = 34;
+constexpr std::size_t kSlotBytes = kLongestWord + 3;
+// An addition of a large entry may split more than once before it fits.
+constexpr std::size_t kSlotsOneEditMayAdd = 4;
+
+struct Entry {
+  std::string Word;
+  std::string Translation;
+  std::string Example;
+  bool operator==(const Entry&) const = default;
+};
+
+bool WordLess(const std::string& a, const std::string& b) { return Text(a) < Text(b); }
+
+// By headword in byte order, equal headwords newest first.
+struct Model {
+  std::vector<Entry> Entries;
+
+  std::vector<Entry>::iterator LowerBound(const std::string& word) {
+    return std::lower_bound(Entries.begin(), Entries.end(), word,
+                            [](const Entry& e, const std::string& w) { return WordLess(e.Word, w); });
+  }
+  bool Has(const std::string& word) {
+    const auto it = LowerBound(word);
+    return it != Entries.end() && it->Word == word;
+  }
+  void Add(const Entry& e) { Entries.insert(LowerBound(e.Word), e); }
+  void Delete(const std::string& word) {
+    if (Has(word)) Entries.erase(LowerBound(word));
+  }
+};
+
+// ---- The file ----------------------------------------------------------------
+
+int FileFd() {
+  static const int fd = [] {
+    const int made = memfd_create("fuzz-edit", 0);
+    if (made < 0) std::abort();
+    return made;
+  }();
+  return fd;
+}
+
+// The dictionary opens files by name; an in-memory file keeps the fuzzer
+// off the disk.
+const std::string& FilePath() {
+  static const std::string path = "/proc/self/fd/" + std::to_string(FileFd());
+  return path;
+}
+
+void SetFile(const std::vector<std::uint8_t>& bytes) {
+  FUZZ_CHECK(ftruncate(FileFd(), 0) == 0);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = pwrite(FileFd(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    FUZZ_CHECK(n > 0);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::string FileBytes() {
+  const off_t size = lseek(FileFd(), 0, SEEK_END);
+  FUZZ_CHECK(size >= 0);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = pread(FileFd(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    FUZZ_CHECK(n > 0);
+    done += static_cast<std::size_t>(n);
+  }
+  return bytes;
+}
+
+// ---- Reading the input ---------------------------------------------------------
+
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool Empty() const { return pos_ >= size_; }
+  std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  std::uint16_t Word() {
+    const std::uint16_t low = Byte();
+    return static_cast<std::uint16_t>(low | (Byte() << 8));
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+// One to four bytes of a small alphabet, and now and then a long tail, so
+// that equal headwords and headwords that begin others are frequent.
+std::string WordFrom(std::uint16_t bits) {
+  static const char kAlphabet[] = {'a', 'b', 'c', '\xff'};
+  std::string word(1 + (bits & 3), 'a');
+  for (std::size_t i = 0; i < word.size(); ++i) word[i] = kAlphabet[(bits >> (2 + 2 * i)) & 3];
+  if ((bits >> 12) == 0xF) word += std::string(kLongestWord - 4, 'c');
+  return word;
+}
+
+std::string TextOfLength(char tag, std::uint32_t serial, std::size_t length) {
+  std::string text = tag + std::to_string(serial);
+  text.resize(length, 'x');
+  return text;
+}
+
+struct Settings {
+  quildo::BuildOptions Options;
+  bool TightIndex = false;
+};
+
+Settings SettingsFrom(Input& in) {
+  static const std::uint16_t kVersions[] = {0x0100, 0x0000, 0x0300};
+  Settings s;
+  s.Options.BlockSize = 64 + 16 * (in.Byte() % 29);
+  const std::uint8_t index = in.Byte();
+  s.TightIndex = (index & 1) != 0;
+  s.Options.IndexSize = s.TightIndex ? (index >> 1) % 64 : kLargeIndex;  // slack over the least, when tight
+  s.Options.Version = kVersions[in.Byte() % 3];
+  return s;
+}
+
+std::size_t FitMargin(const Entry& e) { return e.Example.empty() ? 8 : 11; }
+bool TooLarge(const Entry& e, std::size_t blockSize) {
+  return e.Word.size() + e.Translation.size() + e.Example.size() + FitMargin(e) > blockSize;
+}
+
+// Translation and example lengths from two bytes; a translation byte from
+// 0xF0 up asks for an entry a few bytes either side of the block's limit.
+Entry EntryFrom(const std::string& word, std::uint8_t t, std::uint8_t e, std::uint32_t serial,
+                std::size_t blockSize) {
+  Entry entry{word, "", e == 0 ? "" : TextOfLength('e', serial, e & 0x3F)};
+  std::size_t length = t & 0x3F;
+  if (t >= 0xF0) {
+    const std::size_t fixed = word.size() + entry.Example.size() + FitMargin(entry);
+    length = blockSize + (t & 0x0F) > fixed + 8 ? blockSize + (t & 0x0F) - fixed - 8 : 0;
+  }
+  entry.Translation = TextOfLength('t', serial, std::min<std::size_t>(length, Text::kCapacity));
+  return entry;
+}
+
+std::vector<quildo::BuildEntry> StartEntriesFrom(Input& in, std::size_t blockSize, std::uint32_t& serial,
+                                                 Model& model) {
+  std::vector<quildo::BuildEntry> entries;
+  const std::size_t count = in.Byte() % (kMostStartEntries + 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string word = WordFrom(in.Word());
+    const std::uint8_t sizes = in.Byte();
+    const Entry e = EntryFrom(word, sizes & 0x3F, (sizes & 0x40) != 0 ? 3 : 0, ++serial, blockSize);
+    if (TooLarge(e, blockSize)) continue;
+    entries.push_back({Text(e.Word), Text(e.Translation), Text(e.Example)});
+    model.Entries.push_back(e);
+  }
+  std::stable_sort(model.Entries.begin(), model.Entries.end(),
+                   [](const Entry& a, const Entry& b) { return WordLess(a.Word, b.Word); });
+  return entries;
+}
+
+// A tight index area has only the given slack over what the entries need.
+std::vector<std::uint8_t> Build(const std::vector<quildo::BuildEntry>& entries, Settings& s) {
+  if (s.TightIndex) {
+    quildo::BuildOptions least = s.Options;
+    least.IndexSize = 0;
+    const quildo::BuildResult sized = quildo::BuildDictionary(entries, least);
+    FUZZ_CHECK(sized.Ok());
+    s.Options.IndexSize += sized.IndexSize;
+  }
+  const quildo::BuildResult built = quildo::BuildDictionary(entries, s.Options);
+  FUZZ_CHECK(built.Ok());
+  return built.Bytes;
+}
+
+// ---- Checking --------------------------------------------------------------------
+
+std::vector<Entry> ReadEntries(Dictionary& dict, const std::string& key, std::size_t limit) {
+  EntryCursor saved;
+  Dictionary::InitCursor(saved);
+  dict.Lookup(Text(key), saved);
+  std::vector<Entry> out;
+  ResultEntry e;
+  bool found = true;
+  while (out.size() < limit) {
+    dict.Next(e, found);
+    if (!found) break;
+    if (e.ExtType != 0) dict.FetchExample(e);
+    else e.Example.Clear();
+    out.push_back({e.Word.str(), e.Translation.str(), e.Example.str()});
+  }
+  return out;
+}
+
+void CheckHolds(Dictionary& dict, Model& model, const std::string& touched) {
+  FUZZ_CHECK(ReadEntries(dict, "", model.Entries.size() + 1) == model.Entries);
+  // A look-up of the word lists all its entries in a row, then what follows.
+  const auto from = model.LowerBound(touched);
+  std::size_t run = 0;
+  while (from + static_cast<std::ptrdiff_t>(run) != model.Entries.end() && from[run].Word == touched) ++run;
+  const std::size_t count = std::min<std::size_t>(run + 1, model.Entries.end() - from);
+  FUZZ_CHECK(ReadEntries(dict, touched, run + 1) == std::vector<Entry>(from, from + static_cast<std::ptrdiff_t>(count)));
+}
+
+void CheckFile(Model& model, const std::string& touched) {
+  Dictionary dict;
+  dict.Init(Text(FilePath()));
+  FUZZ_CHECK(dict.Status().Ok());
+  FUZZ_CHECK(quildo::CheckDictionary(dict).Ok());
+  FUZZ_CHECK(dict.EntryCount() == static_cast<std::uint16_t>(model.Entries.size()));
+  // A version-0 header has no block count.
+  if (dict.Version() >= 0x100) FUZZ_CHECK(dict.BlockCount() == dict.IndexCount());
+  CheckHolds(dict, model, touched);
+}
+
+std::size_t IndexBytes(const Dictionary& dict) {
+  std::size_t bytes = 3;
+  for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) bytes += dict.IndexAt(i).FirstWord.size() + 3;
+  return bytes;
+}
+
+// ---- Editing ---------------------------------------------------------------------
+
+enum class Kind { Add, Delete, Modify, Invalid };
+
+Kind KindFrom(std::uint8_t b) {
+  static const Kind kKinds[] = {Kind::Add, Kind::Add, Kind::Add, Kind::Delete,
+                                Kind::Delete, Kind::Modify, Kind::Modify, Kind::Invalid};
+  return kKinds[b & 7];
+}
+
+EditResult Run(EditableDictionary& dict, Kind kind, const Entry& e) {
+  const Text word(e.Word);
+  const Text translation(e.Translation);
+  const Text example(e.Example);
+  switch (kind) {
+    case Kind::Add:
+      return dict.AddEntry(word, translation, example);
+    case Kind::Delete:
+      return dict.DeleteEntry(word);
+    case Kind::Modify:
+      return dict.ModifyEntry(word, translation, example);
+    case Kind::Invalid:
+      return dict.AddEntry(word, Text(std::string_view("a\0b", 3)), example);
+  }
+  return {};
+}
+
+EditOutcome Expected(Kind kind, bool present, bool tooLarge) {
+  switch (kind) {
+    case Kind::Add:
+      return tooLarge ? EditOutcome::EntryTooLarge : EditOutcome::Added;
+    case Kind::Delete:
+      return present ? EditOutcome::Deleted : EditOutcome::NotFound;
+    case Kind::Modify:
+      if (tooLarge) return EditOutcome::EntryTooLarge;
+      return present ? EditOutcome::Modified : EditOutcome::Added;
+    case Kind::Invalid:
+      return EditOutcome::InvalidEntry;
+  }
+  return EditOutcome::Written;
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string out;
+  char two[3];
+  for (const unsigned char c : bytes) {
+    std::snprintf(two, sizeof two, "%02x", c);
+    out += two;
+  }
+  return out;
+}
+
+// What went wrong, for the one reading a crash.
+void ReportEdit(Kind kind, const Entry& e, const EditResult& result, EditOutcome expected, std::size_t blockSize) {
+  EditResult wanted;
+  wanted.Outcome = expected;
+  wanted.Value = static_cast<std::uint32_t>(blockSize);
+  std::fprintf(stderr, "edit %d of headword %s (translation %zu, example %zu bytes): \"%s\", expected \"%s\"\n",
+               static_cast<int>(kind), Hex(e.Word).c_str(), e.Translation.size(), e.Example.size(),
+               quildo::DescribeEditResult(result).c_str(), quildo::DescribeEditResult(wanted).c_str());
+}
+
+void Edit(EditableDictionary& dict, Model& model, Kind kind, const Entry& e, std::size_t blockSize) {
+  const bool present = model.Has(e.Word);
+  const bool tooLarge = kind != Kind::Delete && TooLarge(e, blockSize);
+  const EditOutcome expected = Expected(kind, present, tooLarge);
+  // Only an index near its end may refuse a new slot or a longer key.
+  const bool indexNearlyFull = IndexBytes(dict) + kSlotsOneEditMayAdd * kSlotBytes > dict.IndexSize();
+  const bool mayKeepFile = kind == Kind::Modify || expected == EditOutcome::NotFound ||
+                           expected == EditOutcome::EntryTooLarge || expected == EditOutcome::InvalidEntry;
+  const std::string before = mayKeepFile ? FileBytes() : std::string();
+
+  const EditResult result = Run(dict, kind, e);
+  // A modify deletes first, and that deletion may already want a longer key.
+  const bool mayWantRoom = expected == EditOutcome::Added || expected == EditOutcome::Deleted ||
+                           expected == EditOutcome::Modified;
+  const bool roomRefusal = result.Outcome == EditOutcome::NoIndexRoom && indexNearlyFull && mayWantRoom;
+  if (result.Outcome != expected && !roomRefusal) ReportEdit(kind, e, result, expected, blockSize);
+  FUZZ_CHECK(result.Outcome == expected || roomRefusal);
+  if (result.Changed()) {
+    if (kind != Kind::Add) model.Delete(e.Word);
+    if (kind != Kind::Delete) model.Add(e);
+  }
+  // A refused addition may have split blocks on its way.
+  const bool keepsFile = !result.Changed() && (kind == Kind::Modify || !roomRefusal);
+  if (keepsFile) FUZZ_CHECK(FileBytes() == before);
+  FUZZ_CHECK(dict.WriteHeader().Outcome == EditOutcome::Written);
+  FUZZ_CHECK(dict.WriteIndex().Outcome == EditOutcome::Written);
+  if (keepsFile) FUZZ_CHECK(FileBytes() == before);
+}
+
+std::unique_ptr<EditableDictionary> Open() {
+  auto dict = std::make_unique<EditableDictionary>();
+  dict->Init(Text(FilePath()));
+  FUZZ_CHECK(dict->Editable());
+  return dict;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input in(data, size);
+  Settings settings = SettingsFrom(in);
+  const std::size_t blockSize = settings.Options.BlockSize;
+  Model model;
+  std::uint32_t serial = 0;
+  SetFile(Build(StartEntriesFrom(in, blockSize, serial, model), settings));
+
+  auto dict = Open();
+  CheckFile(model, "");
+  for (std::size_t step = 0; step < kMostEdits && !in.Empty(); ++step) {
+    const std::uint8_t kindByte = in.Byte();
+    const std::string word = WordFrom(in.Word());
+    const std::uint8_t t = in.Byte();
+    const std::uint8_t e = in.Byte();
+    const Entry entry = EntryFrom(word, t, e, ++serial, blockSize);
+    Edit(*dict, model, KindFrom(kindByte), entry, blockSize);
+    if ((kindByte & 0x18) == 0x18) dict = Open();  // memory and file must agree
+    CheckFile(model, word);
+    CheckHolds(*dict, model, word);
+  }
+  return 0;
+}
