@@ -1,11 +1,6 @@
 // quildo-tool run as a program on small dictionary files: its output bytes
 // and exit codes.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,8 +9,7 @@
 #include "support/build_paths.h"
 #include "support/dict_image.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
+#include "tool_runner.h"
 
 namespace quildo {
 namespace {
@@ -31,42 +25,8 @@ const std::string kInu = "\x83\x43\x83\x6B";            // イヌ
 const std::string kKoneko = "\x8E\x71\x83\x6C\x83\x52"; // 子ネコ
 const std::string kNekoKana = "\x82\xCB\x82\xB1";       // ねこ
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ToolPath() { return test::BinDir() + "/quildo-tool"; }
-
-// Runs quildo-tool with arguments, its output caught in files.
-Outcome RunTool(const std::vector<std::string>& arguments) {
-  test::TempDir dir;
-  const std::string outPath = dir.File("out");
-  const std::string errPath = dir.File("err");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const std::string program = ToolPath();
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  Outcome outcome;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program;
-    return outcome;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.out = test::ReadBytes(outPath);
-  outcome.err = test::ReadBytes(errPath);
-  return outcome;
-}
+using Outcome = test::ToolRun;
+using test::RunTool;
 
 bool IsOneLine(const std::string& text) {
   return !text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1;

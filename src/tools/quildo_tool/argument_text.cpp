@@ -35,6 +35,10 @@ std::string ConversionProblem(std::string_view argument, const os::Cp932Refusal&
 }  // namespace
 
 ArgumentText WordFromArgument(std::string_view argument, bool raw) {
+  return FieldFromArgument(argument, raw, "word");
+}
+
+ArgumentText FieldFromArgument(std::string_view argument, bool raw, std::string_view field) {
   std::string bytes;
   if (raw) {
     bytes = argument;
@@ -45,8 +49,8 @@ ArgumentText WordFromArgument(std::string_view argument, bool raw) {
     bytes = std::move(*converted);
   }
   if (bytes.size() > kMaxWordBytes) {
-    return Refused("the word is " + std::to_string(bytes.size()) + " bytes long in CP932; at most " +
-                   std::to_string(kMaxWordBytes) + " are taken");
+    return Refused("the " + std::string(field) + " is " + std::to_string(bytes.size()) +
+                   " bytes long in CP932; at most " + std::to_string(kMaxWordBytes) + " are taken");
   }
   ArgumentText result;
   result.ok = true;

@@ -8,7 +8,8 @@
 
 namespace quildo::tool {
 
-// The window's fields hold this many bytes; the tool takes no longer word.
+// The window's fields hold this many bytes; the tool takes no longer word,
+// translation or example.
 inline constexpr std::size_t kMaxWordBytes = 254;
 
 struct ArgumentText {
@@ -22,5 +23,9 @@ struct ArgumentText {
 // that is not UTF-8, or one longer than kMaxWordBytes is refused, never cut
 // or replaced.
 ArgumentText WordFromArgument(std::string_view argument, bool raw);
+
+// The same for another field of an entry; field names it in the problem
+// ("translation", "example").
+ArgumentText FieldFromArgument(std::string_view argument, bool raw, std::string_view field);
 
 }  // namespace quildo::tool

@@ -1,26 +1,57 @@
 #include "tools/quildo_tool/command_line.h"
 
 #include <array>
-#include <charconv>
-#include <optional>
+
+#include "tools/quildo_tool/option_values.h"
 
 namespace quildo::tool {
 
 namespace {
 
+// Which options a command takes.
+enum OptionGroup : unsigned {
+  kNoOptions = 0,
+  kCountOption = 1,      // -n
+  kLayoutOptions = 2,    // --version, --block-size, --index-size
+  kEncodingOption = 4,   // --input-encoding
+};
+
 struct CommandForm {
   std::string_view name;
   Command command;
-  std::size_t operands;
+  std::size_t minOperands;
+  std::size_t maxOperands;
   std::string_view operandNames;
+  unsigned options;
+  // The operands are file names, so options may follow them too.
+  bool optionsAfterOperands;
 };
 
-constexpr std::array<CommandForm, 5> kCommands{{
-    {"lookup", Command::Lookup, 2, "WORD DICT"},
-    {"search", Command::Search, 2, "TEXT DICT"},
-    {"show", Command::Show, 2, "WORD DICT"},
-    {"dump", Command::Dump, 1, "DICT"},
-    {"check", Command::Check, 1, "DICT"},
+constexpr std::array<CommandForm, 10> kCommands{{
+    {"lookup", Command::Lookup, 2, 2, "WORD DICT", kCountOption, false},
+    {"search", Command::Search, 2, 2, "TEXT DICT", kNoOptions, false},
+    {"show", Command::Show, 2, 2, "WORD DICT", kNoOptions, false},
+    {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false},
+    {"check", Command::Check, 1, 1, "DICT", kNoOptions, false},
+    {"add", Command::Add, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false},
+    {"delete", Command::Delete, 2, 2, "DICT WORD", kNoOptions, false},
+    {"modify", Command::Modify, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false},
+    {"create", Command::Create, 1, 1, "DICT", kLayoutOptions, true},
+    {"import", Command::Import, 1, 2, "DICT [TSV]", kLayoutOptions | kEncodingOption, true},
+}};
+
+struct ValueOption {
+  std::string_view name;
+  OptionGroup group;
+  std::string (*take)(std::string_view value, Invocation& invocation);
+};
+
+constexpr std::array<ValueOption, 5> kValueOptions{{
+    {"-n", kCountOption, TakeCount},
+    {"--version", kLayoutOptions, TakeVersion},
+    {"--block-size", kLayoutOptions, TakeBlockSize},
+    {"--index-size", kLayoutOptions, TakeIndexSize},
+    {"--input-encoding", kEncodingOption, TakeSourceEncoding},
 }};
 
 const CommandForm* FindCommand(std::string_view name) {
@@ -30,16 +61,16 @@ const CommandForm* FindCommand(std::string_view name) {
   return nullptr;
 }
 
+const ValueOption* FindValueOption(std::string_view name, const CommandForm* form) {
+  if (form == nullptr) return nullptr;
+  for (const ValueOption& option : kValueOptions) {
+    if (option.name == name && (form->options & option.group) != 0) return &option;
+  }
+  return nullptr;
+}
+
 bool IsHelp(std::string_view argument) { return argument == "-h" || argument == "--help"; }
 bool LooksLikeOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
-
-std::optional<int> ParseCount(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (value < 0 || value > kMaxCount) return std::nullopt;
-  return value;
-}
 
 ParsedCommandLine Bad(std::string problem) {
   ParsedCommandLine parsed;
@@ -64,6 +95,8 @@ class Parser {
  private:
   // Returns false when the command line is settled (help or a problem).
   bool TakeOption(std::string_view argument, const CommandForm* form);
+  bool TakeValue(const ValueOption& option, std::optional<std::string_view> value);
+  bool TakeCommandArguments(const CommandForm& form);
   ParsedCommandLine CheckOperands(const CommandForm& form);
 
   const std::vector<std::string_view>& args_;
@@ -83,12 +116,25 @@ ParsedCommandLine Parser::Run() {
   }
   if (form == nullptr) return Bad("no command given");
   result_.invocation.command = form->command;
-  while (next_ < args_.size() && LooksLikeOption(args_[next_])) {
-    const std::string_view argument = args_[next_++];
-    if (argument == "--") break;
-    if (!TakeOption(argument, form)) return result_;
-  }
+  if (!TakeCommandArguments(*form)) return result_;
   return CheckOperands(*form);
+}
+
+bool Parser::TakeCommandArguments(const CommandForm& form) {
+  std::vector<std::string>& operands = result_.invocation.operands;
+  bool optionsEnded = false;
+  while (next_ < args_.size()) {
+    const std::string_view argument = args_[next_++];
+    const bool optionsOpen = !optionsEnded && (operands.empty() || form.optionsAfterOperands);
+    if (optionsOpen && argument == "--") {
+      optionsEnded = true;
+    } else if (optionsOpen && LooksLikeOption(argument)) {
+      if (!TakeOption(argument, &form)) return false;
+    } else {
+      operands.emplace_back(argument);
+    }
+  }
+  return true;
 }
 
 bool Parser::TakeOption(std::string_view argument, const CommandForm* form) {
@@ -100,27 +146,33 @@ bool Parser::TakeOption(std::string_view argument, const CommandForm* form) {
     result_.invocation.raw = true;
     return true;
   }
-  if (argument == "-n" && form != nullptr && form->command == Command::Lookup) {
-    const std::optional<int> count = next_ < args_.size() ? ParseCount(args_[next_++]) : std::nullopt;
-    if (count) {
-      result_.invocation.count = *count;
-      return true;
-    }
-    result_ = Bad("-n needs a number from 0 to " + std::to_string(kMaxCount));
-    return false;
+  // A long option may carry its value after "=".
+  std::string_view name = argument;
+  std::optional<std::string_view> value;
+  if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != argument.npos) {
+    name = argument.substr(0, equals);
+    value = argument.substr(equals + 1);
   }
+  if (const ValueOption* option = FindValueOption(name, form)) return TakeValue(*option, value);
   const std::string where = form == nullptr ? "" : " for " + std::string(form->name);
   result_ = Bad("unknown option \"" + std::string(argument) + "\"" + where);
   return false;
 }
 
+bool Parser::TakeValue(const ValueOption& option, std::optional<std::string_view> value) {
+  if (!value && next_ < args_.size()) value = args_[next_++];
+  std::string problem = option.take(value.value_or(""), result_.invocation);
+  if (problem.empty()) return true;
+  result_ = Bad(std::move(problem));
+  return false;
+}
+
 ParsedCommandLine Parser::CheckOperands(const CommandForm& form) {
-  const std::size_t given = args_.size() - next_;
-  if (given != form.operands) {
+  const std::size_t given = result_.invocation.operands.size();
+  if (given < form.minOperands || given > form.maxOperands) {
     return Bad(std::string(form.name) + " takes " + std::string(form.operandNames) + " (" +
                std::to_string(given) + " operands given)");
   }
-  result_.invocation.operands.assign(args_.begin() + static_cast<std::ptrdiff_t>(next_), args_.end());
   result_.outcome = ParseOutcome::Run;
   return result_;
 }

@@ -11,5 +11,10 @@ int RunSearch(const Invocation& invocation, const Terminal& terminal);
 int RunShow(const Invocation& invocation, const Terminal& terminal);
 int RunDump(const Invocation& invocation, const Terminal& terminal);
 int RunCheck(const Invocation& invocation, const Terminal& terminal);
+int RunAdd(const Invocation& invocation, const Terminal& terminal);
+int RunDelete(const Invocation& invocation, const Terminal& terminal);
+int RunModify(const Invocation& invocation, const Terminal& terminal);
+int RunCreate(const Invocation& invocation, const Terminal& terminal);
+int RunImport(const Invocation& invocation, const Terminal& terminal);
 
 }  // namespace quildo::tool

@@ -3,10 +3,12 @@
 namespace quildo::tool {
 
 inline constexpr int kExitOk = 0;
-// show found nothing to show; check found a fault in the file.
+// show found nothing to show; check found a fault in the file; an edit
+// changed nothing (the word is not there, or the dictionary refused it);
+// import wrote the file but skipped lines.
 inline constexpr int kExitNegative = 1;
-// Bad usage, an argument that cannot be used, or a file that is no usable
-// dictionary.
+// Bad usage, an argument that cannot be used, a file that is no usable
+// dictionary, or one that could not be read or written.
 inline constexpr int kExitFailure = 2;
 
 }  // namespace quildo::tool

@@ -3,12 +3,13 @@
 namespace quildo::tool {
 
 std::string_view UsageLine() {
-  return "usage: quildo-tool [--raw] lookup [-n N] WORD DICT | search TEXT DICT | show WORD DICT"
-         " | dump DICT | check DICT   (quildo-tool --help tells more)\n";
+  return "usage: quildo-tool [--raw] COMMAND [OPTIONS] OPERANDS, where COMMAND is lookup, search, show, dump,"
+         " check, add, delete, modify, create or import   (quildo-tool --help tells more)\n";
 }
 
 std::string_view HelpText() {
-  return R"(quildo-tool: look words up in a dictionary file and examine the file.
+  return R"(quildo-tool: look words up in a dictionary file, examine it, change its
+entries, and make new dictionary files.
 
 Usage: quildo-tool [--raw] COMMAND [OPTIONS] OPERANDS
 
@@ -33,21 +34,64 @@ Commands:
       headwords within and across blocks, the prefix compression, the end
       marks and the zero bytes after them. Prints a summary and exits 0, or
       prints the first fault with its place and exits 1.
+  add DICT WORD TRANSLATION [EXAMPLE]
+      Adds an entry to DICT in place; without EXAMPLE it has none. A word
+      that is there already is added once more, in front of the others.
+  delete DICT WORD
+      Deletes the first entry whose headword is exactly WORD.
+  modify DICT WORD TRANSLATION [EXAMPLE]
+      Replaces the first entry whose headword is exactly WORD with the new
+      translation and example; a WORD that is not there is added. When the
+      new entry cannot be added, DICT is left as it was.
+  create DICT [--version V] [--block-size B] [--index-size I]
+      Writes a new dictionary without entries. Defaults: version 0x0100,
+      1024-byte blocks, and an index area of 61443 bytes, room for 4096
+      index entries of 12-byte headwords.
+  import DICT [TSV] [--input-encoding E] [--version V] [--block-size B]
+         [--index-size I]
+      Writes a new dictionary from TSV (standard input when it is missing
+      or "-"): one entry per line, headword TAB translation, optionally TAB
+      example; empty lines and lines that begin with "#" are skipped. The
+      entries are sorted in byte order (equal headwords keep their order).
+      Lines that cannot be taken, and entries that no longer fit the format
+      (4096 blocks, or a full index area), are reported with their line
+      numbers and skipped; the rest is imported. Unless --index-size is
+      given, the index area is as large as the entries need and at least
+      as large as create makes it, so that later additions find room.
 
 Options:
-  --raw       Take WORD and TEXT as the exact bytes given and print the
-              dictionary's bytes unconverted, with CR LF line ends. Without
-              it, arguments are UTF-8 and are converted to CP932, and output
-              is converted to UTF-8 (bytes that are no CP932 character, and
-              control characters, print as \xNN).
+  --raw       Take WORD, TEXT, TRANSLATION and EXAMPLE as the exact bytes
+              given and print the dictionary's bytes unconverted, with CR LF
+              line ends. Without it, arguments are UTF-8 and are converted
+              to CP932, and output is converted to UTF-8 (bytes that are no
+              CP932 character, and control characters, print as \xNN).
   -n N        (lookup) the number of entries to list, 0 to 20.
-  --          ends the options, for a WORD that begins with "-".
+  --version V (create, import) the version word: high byte major, low byte
+              minor, in decimal or as 0x hex. Major 0 is the older header
+              layout; major 3 keeps the block size in units of 16 bytes.
+  --block-size B
+              (create, import) bytes per block, 16 to 8192 (a multiple of 16
+              for major version 3). Default 1024.
+  --index-size I
+              (create, import) bytes of the index area, 3 to 65535.
+  --input-encoding E
+              (import) utf-8 (the default) or cp932.
+  --          ends the options, for an operand that begins with "-".
   -h, --help  Prints this text.
 
-A WORD or TEXT may hold at most 254 bytes in CP932; a longer one is refused.
-Exit codes: 0 done; 1 show found nothing, or check found a fault; 2 bad
-usage, an argument that cannot be used, or a file that is not a usable
-dictionary.
+Options come before the operands; for create and import they may also
+follow them. A long option may be written --name=VALUE.
+
+A WORD, TEXT, TRANSLATION or EXAMPLE may hold at most 254 bytes in CP932; a
+longer one, or a character that CP932 cannot hold, is refused, never cut. A
+WORD to add, delete or modify must sort after a single blank.
+
+Exit codes: 0 done; 1 show found nothing, check found a fault, an edit
+changed nothing (delete found no such word, or the dictionary refused the edit:
+no room in the index, an entry too large for a block, a damaged block, a
+dictionary that cannot be edited), or import skipped lines; 2 bad usage, an
+argument that cannot be used, a file that is not a usable dictionary, a file
+that could not be read or written, or a DICT to create that exists already.
 )";
 }
 

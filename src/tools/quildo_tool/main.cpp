@@ -1,5 +1,6 @@
 // quildo-tool: look-up, translation search, details, dump and check of a
-// dictionary file from a terminal.
+// dictionary file from a terminal; adding, deleting and changing entries;
+// creating a dictionary empty or from a TSV source.
 
 #include <cstdio>
 #include <string_view>
@@ -28,6 +29,16 @@ int Dispatch(const Invocation& invocation) {
       return RunDump(invocation, terminal);
     case Command::Check:
       return RunCheck(invocation, terminal);
+    case Command::Add:
+      return RunAdd(invocation, terminal);
+    case Command::Delete:
+      return RunDelete(invocation, terminal);
+    case Command::Modify:
+      return RunModify(invocation, terminal);
+    case Command::Create:
+      return RunCreate(invocation, terminal);
+    case Command::Import:
+      return RunImport(invocation, terminal);
   }
   return kExitFailure;
 }

@@ -4,22 +4,37 @@
 
 namespace quildo::tool {
 
-bool ReadWordOperand(const std::string& argument, bool raw, const Terminal& terminal, Text& word) {
-  const ArgumentText converted = WordFromArgument(argument, raw);
+namespace {
+
+bool TakeConverted(const ArgumentText& converted, const Terminal& terminal, Text& text) {
   if (!converted.ok) {
     terminal.Complain(converted.problem);
     return false;
   }
-  word = converted.text;
+  text = converted.text;
   return true;
 }
 
-bool OpenDictionaryOperand(const std::string& path, const Terminal& terminal, Dictionary& dict) {
+}  // namespace
+
+bool ReadWordOperand(const std::string& argument, bool raw, const Terminal& terminal, Text& word) {
+  return TakeConverted(WordFromArgument(argument, raw), terminal, word);
+}
+
+bool ReadFieldOperand(const std::string& argument, bool raw, std::string_view field, const Terminal& terminal,
+                      Text& text) {
+  return TakeConverted(FieldFromArgument(argument, raw, field), terminal, text);
+}
+
+bool CheckFileNameOperand(const std::string& path, const Terminal& terminal) {
   // The file name is held as a Text; a longer one would name another file.
-  if (path.size() > Text::kCapacity) {
-    terminal.Complain(path + ": the file name is longer than " + std::to_string(Text::kCapacity) + " bytes");
-    return false;
-  }
+  if (path.size() <= Text::kCapacity) return true;
+  terminal.Complain(path + ": the file name is longer than " + std::to_string(Text::kCapacity) + " bytes");
+  return false;
+}
+
+bool OpenDictionaryOperand(const std::string& path, const Terminal& terminal, Dictionary& dict) {
+  if (!CheckFileNameOperand(path, terminal)) return false;
   dict.Init(Text(path));
   if (dict.Status().Ok()) return true;
   terminal.Complain(path + ": " + DescribeStatus(dict.Status()));

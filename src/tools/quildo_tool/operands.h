@@ -4,6 +4,7 @@
 // complains on the terminal when the operand cannot be used.
 
 #include <string>
+#include <string_view>
 
 #include "dict/dictionary.h"
 #include "dict/text.h"
@@ -12,6 +13,12 @@
 namespace quildo::tool {
 
 bool ReadWordOperand(const std::string& argument, bool raw, const Terminal& terminal, Text& word);
+// A translation or an example; field names it.
+bool ReadFieldOperand(const std::string& argument, bool raw, std::string_view field, const Terminal& terminal,
+                      Text& text);
+
+// Whether path can be held as a dictionary's file name.
+bool CheckFileNameOperand(const std::string& path, const Terminal& terminal);
 
 // Opens path as dict; false when its status is not ok.
 bool OpenDictionaryOperand(const std::string& path, const Terminal& terminal, Dictionary& dict);

@@ -48,6 +48,11 @@ void Terminal::PrintLine(std::string_view cp932) const {
   Write(out_, LineEnd());
 }
 
+void Terminal::Report(std::string_view message) const {
+  Write(out_, raw_ ? std::string(message) : EscapeControls(message));
+  Write(out_, LineEnd());
+}
+
 void Terminal::Complain(std::string_view message) const {
   std::string line(kProgramName);
   line += ": ";

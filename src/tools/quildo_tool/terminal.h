@@ -20,6 +20,10 @@ class Terminal {
   // damaged file can neither hide bytes nor steer the terminal.
   void Print(std::string_view cp932) const;
   void PrintLine(std::string_view cp932) const;
+  // One line on standard output of text that is already terminal text (it
+  // quotes arguments and file names as given); converted, controls print
+  // as \xNN.
+  void Report(std::string_view message) const;
   // One line on standard error, "quildo-tool: " and message; the message is
   // already terminal text.
   void Complain(std::string_view message) const;

@@ -1,0 +1,16 @@
+#include "tools/quildo_tool/commands.h"
+#include "tools/quildo_tool/edit_session.h"
+#include "tools/quildo_tool/exit_codes.h"
+
+namespace quildo::tool {
+
+int RunAdd(const Invocation& invocation, const Terminal& terminal) {
+  EditOperands operands;
+  if (!ReadEditOperands(invocation, true, terminal, operands)) return kExitFailure;
+  EditableDictionary dict;
+  if (const int code = OpenForEditing(operands.path, terminal, dict); code != kExitOk) return code;
+  const EditResult added = dict.AddEntry(operands.word, operands.translation, operands.example);
+  return FinishEdit(dict, added, operands, kAddWording, terminal);
+}
+
+}  // namespace quildo::tool

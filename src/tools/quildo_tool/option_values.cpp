@@ -1,0 +1,91 @@
+#include "tools/quildo_tool/option_values.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+
+#include "dict/builder.h"
+#include "dict/format.h"
+
+namespace quildo::tool {
+
+namespace {
+
+constexpr unsigned long kMaxWord = 0xFFFF;
+
+// Decimal, or hexadecimal after "0x"; nothing else around the digits.
+std::optional<unsigned long> ParseNumber(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  if (text.empty() || !std::isxdigit(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  unsigned long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::uint16_t> ParseWord(std::string_view text, unsigned long low = 0, unsigned long high = kMaxWord) {
+  const std::optional<unsigned long> value = ParseNumber(text);
+  if (!value || *value < low || *value > high) return std::nullopt;
+  return static_cast<std::uint16_t>(*value);
+}
+
+std::string Quoted(std::string_view value) { return "\"" + std::string(value) + "\""; }
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+}  // namespace
+
+std::string TakeCount(std::string_view value, Invocation& invocation) {
+  int count = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+  if (error != std::errc() || end != value.data() + value.size() || count < 0 || count > kMaxCount) {
+    return "-n needs a number from 0 to " + std::to_string(kMaxCount);
+  }
+  invocation.count = count;
+  return {};
+}
+
+std::string TakeVersion(std::string_view value, Invocation& invocation) {
+  invocation.layout.version = ParseWord(value);
+  if (invocation.layout.version) return {};
+  return "--version needs a number from 0 to 0xFFFF (decimal, or hexadecimal after 0x), not " + Quoted(value);
+}
+
+// The range is the builder's to check, since it depends on the version too.
+std::string TakeBlockSize(std::string_view value, Invocation& invocation) {
+  invocation.layout.blockSize = ParseWord(value);
+  if (invocation.layout.blockSize) return {};
+  return "--block-size needs a number of bytes from " + std::to_string(kMinBuildBlockSize) + " to " +
+         std::to_string(format::kMaxBlockSize) + ", not " + Quoted(value);
+}
+
+std::string TakeIndexSize(std::string_view value, Invocation& invocation) {
+  invocation.layout.indexSize = ParseWord(value, format::kIndexTerminatorSize, kMaxIndexAreaSize);
+  if (invocation.layout.indexSize) return {};
+  return "--index-size needs a number of bytes from " + std::to_string(format::kIndexTerminatorSize) + " to " +
+         std::to_string(kMaxIndexAreaSize) + ", not " + Quoted(value);
+}
+
+std::string TakeSourceEncoding(std::string_view value, Invocation& invocation) {
+  const std::string name = Lower(value);
+  if (name == "utf-8" || name == "utf8") {
+    invocation.sourceEncoding = tsv::SourceEncoding::Utf8;
+  } else if (name == "cp932") {
+    invocation.sourceEncoding = tsv::SourceEncoding::Cp932;
+  } else {
+    return "--input-encoding takes utf-8 or cp932, not " + Quoted(value);
+  }
+  return {};
+}
+
+}  // namespace quildo::tool

@@ -1,0 +1,20 @@
+#pragma once
+
+// The values that options take, each with the text that refuses a bad one.
+
+#include <string>
+#include <string_view>
+
+#include "tools/quildo_tool/command_line.h"
+
+namespace quildo::tool {
+
+// Each stores value in invocation and returns an empty text, or returns
+// what is wrong with value.
+std::string TakeCount(std::string_view value, Invocation& invocation);
+std::string TakeVersion(std::string_view value, Invocation& invocation);
+std::string TakeBlockSize(std::string_view value, Invocation& invocation);
+std::string TakeIndexSize(std::string_view value, Invocation& invocation);
+std::string TakeSourceEncoding(std::string_view value, Invocation& invocation);
+
+}  // namespace quildo::tool

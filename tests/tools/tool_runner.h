@@ -1,0 +1,24 @@
+#pragma once
+
+// quildo-tool run as a program: its exit code and what it wrote.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quildo::test {
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built quildo-tool with arguments; input, when given, is its
+// standard input, which is otherwise empty.
+ToolRun RunTool(const std::vector<std::string>& arguments, const std::optional<std::string>& input = std::nullopt);
+
+// Whether text is a single line ending with LF.
+bool IsOneLine(const std::string& text);
+
+}  // namespace quildo::test
