@@ -1,0 +1,84 @@
+// One edit of a large editable dictionary as the edit commands run it: the
+// addition or deletion, then the header and index write-back, with every
+// flush to the disk.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dict/builder.h"
+#include "dict/editable_dictionary.h"
+
+namespace {
+
+using namespace quildo;
+
+constexpr std::size_t kEntries = 100000;
+
+std::string Headword(std::size_t n) {
+  std::string word;
+  for (std::size_t rest = n, digit = 0; digit < 4; ++digit, rest /= 26) {
+    word.insert(word.begin(), static_cast<char>('a' + rest % 26));
+  }
+  return word + "e";
+}
+
+// A file of kEntries entries in the folder of TMPDIR (or /tmp), removed at
+// the end.
+class LargeDictionary {
+ public:
+  LargeDictionary() {
+    const char* dir = std::getenv("TMPDIR");
+    path_ = std::string(dir != nullptr ? dir : "/tmp") + "/quildo-bench-" + std::to_string(getpid()) + ".dic";
+    std::vector<BuildEntry> entries;
+    for (std::size_t i = 0; i < kEntries; ++i) {
+      entries.push_back({Text(Headword(i)), Text("translation " + std::to_string(i)), Text()});
+    }
+    BuildOptions options;
+    options.MinIndexSize = 0xFFFF;
+    const BuildResult built = BuildDictionary(entries, options);
+    std::FILE* file = std::fopen(path_.c_str(), "wb");
+    const std::size_t size = built.Bytes.size();
+    ok_ = built.Ok() && file != nullptr && std::fwrite(built.Bytes.data(), 1, size, file) == size;
+    if (file != nullptr) ok_ = std::fclose(file) == 0 && ok_;
+  }
+  ~LargeDictionary() { std::remove(path_.c_str()); }
+  bool ok() const { return ok_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  bool ok_ = false;
+};
+
+bool WrittenBack(EditableDictionary& dict) { return dict.WriteHeader().Changed() && dict.WriteIndex().Changed(); }
+
+// Adds a word inside the dictionary and deletes it again: two edits.
+void AddAndDelete(benchmark::State& state) {
+  const LargeDictionary file;
+  EditableDictionary dict;
+  dict.Init(Text(file.path()));
+  if (!file.ok() || !dict.Editable()) {
+    state.SkipWithError("the dictionary could not be made");
+    return;
+  }
+  std::size_t n = 0;
+  for (auto _ : state) {
+    const Text word(Headword(n++ * 7919 % kEntries) + "x");
+    if (!dict.AddEntry(word, Text("added"), Text()).Changed() || !WrittenBack(dict) ||
+        !dict.DeleteEntry(word).Changed() || !WrittenBack(dict)) {
+      state.SkipWithError("an edit failed");
+      return;
+    }
+  }
+  state.counters["blocks"] = dict.IndexCount();
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 2));
+}
+BENCHMARK(AddAndDelete)->Unit(benchmark::kMillisecond);
+
+}  // namespace
