@@ -104,7 +104,7 @@ TEST_F(EditCommands, CreateThenAddThenLookUp) {
   EXPECT_EQ(RunTool({"show", "bank", dict()}).out, "[単語]\nbank\n[意味]\n銀行\n[例]\n\n");
   const ToolRun check = RunTool({"check", dict()});
   EXPECT_EQ(check.exitCode, 0) << check.out;
-  EXPECT_EQ(check.out, "ok: 2 entries in 1 blocks of 1024 bytes\n");
+  EXPECT_EQ(check.out, "ok: 2 entries in 1 block of 1024 bytes\n");
 }
 
 TEST_F(EditCommands, ManyAdditionsSplitBlocksAndKeepTheFileSound) {

@@ -1,5 +1,6 @@
 #include "dict/check.h"
 #include "tools/quildo_tool/commands.h"
+#include "tools/quildo_tool/count_text.h"
 #include "tools/quildo_tool/exit_codes.h"
 #include "tools/quildo_tool/operands.h"
 
@@ -8,8 +9,8 @@ namespace quildo::tool {
 namespace {
 
 std::string SummaryLine(const CheckSummary& summary) {
-  return "ok: " + std::to_string(summary.Entries) + " entries in " + std::to_string(summary.Blocks) +
-         " blocks of " + std::to_string(summary.BlockSize) + " bytes";
+  return "ok: " + Counted(summary.Entries, "entry", "entries") + " in " + Counted(summary.Blocks, "block", "blocks") +
+         " of " + std::to_string(summary.BlockSize) + " bytes";
 }
 
 }  // namespace

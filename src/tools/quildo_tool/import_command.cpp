@@ -1,5 +1,6 @@
 #include "tools/import/tsv_reader.h"
 #include "tools/quildo_tool/commands.h"
+#include "tools/quildo_tool/count_text.h"
 #include "tools/quildo_tool/exit_codes.h"
 #include "tools/quildo_tool/new_dictionary.h"
 #include "tools/quildo_tool/skipped_lines.h"
@@ -8,10 +9,6 @@
 namespace quildo::tool {
 
 namespace {
-
-std::string Counted(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 std::string Summary(const BuildResult& built, std::size_t skipped) {
   std::string text = "imported " + Counted(built.EntryCount, "entry", "entries") + " into " +
