@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "dict/text.h"
+#include "search/lex_slots.h"
+#include "search/result_list.h"
 
 namespace quildo::app {
 
@@ -20,12 +22,12 @@ enum class RunModes : std::uint8_t { NormalMode = 0, IncMode = 1, ChildMode = 2 
 // Number of entries one look-up lists; usable values 0..20 (ResultList holds
 // entries 0..21, one beyond DispItems).
 using DispItemNums = std::uint8_t;
-inline constexpr DispItemNums kMaxDispItems = 20;
+inline constexpr DispItemNums kMaxDispItems = search::kMaxDispItems;
 inline constexpr DispItemNums kDefaultDispItems = 5;
 
 // A dictionary slot, 1..8: slot 1 is the main dictionary, 2..8 the additional ones.
 using LexIndex = int;
-inline constexpr LexIndex kLexSlots = 8;
+inline constexpr LexIndex kLexSlots = search::kMaxLexCount;
 
 // The name of the configuration file, in HomeDir.
 inline constexpr std::string_view kConfigFileName = "QUILDO.CFG";

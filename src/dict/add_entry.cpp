@@ -48,7 +48,7 @@ EditResult EditableDictionary::AddLocked(const Text& word, const Text& translati
   EditResult result;
   for (bool retry = true; retry;) {
     // Each attempt after a split takes Lock again, as its owner may.
-    const LockHold again(lock_, lockWait_);
+    const LockHold again(Lock(), LockWait());
     if (!again) return EditResult::Of(EditOutcome::LockTimeout);
     retry = false;
     result = AddAttempt(word, translation, example, retry);

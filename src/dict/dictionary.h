@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "dict/records.h"
 #include "dict/text.h"
 #include "os/file.h"
+#include "os/recursive_timed_mutex.h"
 
 namespace quildo {
 
@@ -99,6 +102,18 @@ class Dictionary {
   // or comes short. Touches neither the block buffer nor the cursor.
   bool ReadBlock(std::uint16_t block, std::uint8_t* buffer) const;
 
+  // Held by whoever uses the working cursor and block buffer (look-up,
+  // iteration, example fetch) and, in the editable dictionary, around every
+  // scan, edit and write-back; its owner may take it again.
+  static constexpr std::chrono::milliseconds kLockWait{60000};
+  os::RecursiveTimedMutex& Lock() { return lock_; }
+  // How long a request for Lock waits (kLockWait unless changed).
+  std::chrono::milliseconds LockWait() const { return lockWait_; }
+  void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+  // Counts the edits made to this dictionary in memory, so that a cursor
+  // saved before one is known to be stale. Read and changed under Lock.
+  std::uint32_t Generation() const { return generation_; }
+
  protected:
   using BlockBytes = std::array<std::uint8_t, format::kMaxBlockSize>;
 
@@ -124,9 +139,13 @@ class Dictionary {
   // Whether the last LoadBlock found the block unreadable and left zeros;
   // an edit must never write such a buffer back.
   bool LoadFailed = false;
+  std::uint32_t generation_ = 0;
 
  private:
   static std::vector<IndexSlot> EmptyIndex();
+
+  os::RecursiveTimedMutex lock_;
+  std::chrono::milliseconds lockWait_ = kLockWait;
 };
 
 }  // namespace quildo

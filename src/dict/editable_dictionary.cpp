@@ -75,7 +75,7 @@ void EditableDictionary::FindBlocker() {
 }
 
 bool EditableDictionary::SearchTranslations(const Text& term, HitList& hits, ScanPause pause) {
-  const LockHold hold(lock_, lockWait_);
+  const LockHold hold(Lock(), LockWait());
   if (!hold) return false;
   return Dictionary::SearchTranslations(term, hits, pause);
 }
@@ -185,7 +185,7 @@ EditResult EditableDictionary::WriteBlock(std::uint16_t block) {
 }
 
 EditResult EditableDictionary::WriteHeader() {
-  const LockHold hold(lock_, lockWait_);
+  const LockHold hold(Lock(), LockWait());
   if (!hold) return EditResult::Of(EditOutcome::LockTimeout);
   if (!Editable()) return NotEditable();
   // The file's own header is patched, so that the normalised fields of the
@@ -202,7 +202,7 @@ EditResult EditableDictionary::WriteHeader() {
 }
 
 EditResult EditableDictionary::WriteIndex() {
-  const LockHold hold(lock_, lockWait_);
+  const LockHold hold(Lock(), LockWait());
   if (!hold) return EditResult::Of(EditOutcome::LockTimeout);
   if (!Editable()) return NotEditable();
   if (IndexAreaBytes() > IndexSize()) return EditResult::Of(EditOutcome::NoIndexRoom);  // never past the area
@@ -262,10 +262,11 @@ void EditableDictionary::Restore(const State& state) {
 }
 
 EditResult EditableDictionary::RunUndoable(const std::function<EditResult()>& edit, bool undoUnlessChanged) {
-  const LockHold hold(lock_, lockWait_);
+  const LockHold hold(Lock(), LockWait());
   if (!hold) return EditResult::Of(EditOutcome::LockTimeout);
   if (!Editable()) return NotEditable();
   if (journal_ != nullptr) return edit();  // inside a modify, whose journal covers this edit too
+  ++generation_;  // even a refused edit may move entries (a split stays)
   EditJournal journal(*this);
   if (const int error = journal.Begin(); error != 0) {
     EditResult result = WriteFailure(error);

@@ -22,7 +22,6 @@ class EditJournal;
 // an edit cut short at any write loses no entry it did not mean to remove.
 class EditableDictionary : public Dictionary {
  public:
-  static constexpr std::chrono::milliseconds kLockWait{60000};
   // The position InsertIndexSlot gives when the index has no room.
   static constexpr std::uint16_t kNoIndexPosition = 0xFFFF;
 
@@ -56,12 +55,6 @@ class EditableDictionary : public Dictionary {
   bool Editable() const { return refusal_.Blocker == EditBlocker::None; }
   const EditRefusal& Refusal() const { return refusal_; }
   const BlockNumberSet& UsedBlocks() const { return usedBlocks_; }
-
-  // Held around every scan, edit and write-back of this dictionary; its
-  // owner may take it again.
-  std::recursive_timed_mutex& Lock() { return lock_; }
-  // How long a request for Lock waits (kLockWait unless changed).
-  void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
  protected:
   // The index slot operations. Without room, position is kNoIndexPosition
@@ -141,8 +134,6 @@ class EditableDictionary : public Dictionary {
   void Restore(const State& state);
 
   BlockNumberSet usedBlocks_;
-  std::recursive_timed_mutex lock_;
-  std::chrono::milliseconds lockWait_ = kLockWait;
   bool writable_ = false;
   int writeOpenError_ = 0;
   EditRefusal refusal_;

@@ -3,13 +3,15 @@
 #include <chrono>
 #include <mutex>
 
+#include "os/recursive_timed_mutex.h"
+
 namespace quildo {
 
 // Holds a timed mutex for a scope if it could be had within the wait. A
 // request that times out is never treated as held.
 class LockHold {
  public:
-  LockHold(std::recursive_timed_mutex& mutex, std::chrono::milliseconds wait)
+  LockHold(os::RecursiveTimedMutex& mutex, std::chrono::milliseconds wait)
       : mutex_(mutex), held_(mutex.try_lock_for(wait)) {}
   ~LockHold() {
     if (held_) mutex_.unlock();
@@ -20,7 +22,7 @@ class LockHold {
   explicit operator bool() const { return held_; }
 
  private:
-  std::recursive_timed_mutex& mutex_;
+  os::RecursiveTimedMutex& mutex_;
   bool held_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <forward_list>
+#include <cstddef>
+#include <deque>
 
 #include "dict/format.h"
 #include "dict/text.h"
@@ -44,7 +45,31 @@ struct HitNode {
   Text Translation;
 };
 
-// Hits are put at the front, so the newest hit comes first.
-using HitList = std::forward_list<HitNode>;
+// The hits of a translation search. Hits are put at the front, so the
+// newest comes first. A text of hits shows them from the front and can hold
+// only so many lines, so beyond a capacity the oldest hit is let go: a term
+// found in every entry of a large dictionary costs no more memory than a
+// full text.
+class HitList {
+ public:
+  static constexpr std::size_t kDefaultCapacity = 10240;
+
+  explicit HitList(std::size_t capacity = kDefaultCapacity) : capacity_(capacity) {}
+
+  void push_front(const HitNode& hit) {
+    if (capacity_ == 0) return;
+    if (hits_.size() == capacity_) hits_.pop_back();
+    hits_.push_front(hit);
+  }
+  void clear() { hits_.clear(); }
+  bool empty() const { return hits_.empty(); }
+  std::size_t size() const { return hits_.size(); }
+  std::deque<HitNode>::const_iterator begin() const { return hits_.begin(); }
+  std::deque<HitNode>::const_iterator end() const { return hits_.end(); }
+
+ private:
+  std::size_t capacity_;
+  std::deque<HitNode> hits_;
+};
 
 }  // namespace quildo

@@ -277,7 +277,7 @@ TEST(Lock, AnEditWaitsAtMostTheLockWaitAndThenChangesNothing) {
   std::atomic<bool> held{false};
   std::atomic<bool> release{false};
   std::thread holder([&] {
-    std::lock_guard<std::recursive_timed_mutex> lock(f.dict.Lock());
+    std::lock_guard<os::RecursiveTimedMutex> lock(f.dict.Lock());
     held = true;
     while (!release) std::this_thread::yield();
   });
@@ -298,7 +298,7 @@ TEST(Lock, AnEditWaitsAtMostTheLockWaitAndThenChangesNothing) {
 // made while the caller holds the lock, goes through.
 TEST(Lock, ItsOwnerMayRequestItAgain) {
   EditFixture f(Blocks({RunOf("x", 1, 9)}));
-  std::lock_guard<std::recursive_timed_mutex> lock(f.dict.Lock());
+  std::lock_guard<os::RecursiveTimedMutex> lock(f.dict.Lock());
   EXPECT_EQ(f.Add("x", std::string(30, 'n')).Outcome, EditOutcome::Added);
   EXPECT_EQ(f.dict.IndexCount(), 2);
 }

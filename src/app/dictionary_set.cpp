@@ -1,0 +1,59 @@
+#include "app/dictionary_set.h"
+
+#include <algorithm>
+
+namespace quildo::app {
+
+namespace {
+
+constexpr char kEditableMark = '!';
+
+}  // namespace
+
+void DictionarySet::Open(const Settings& settings) {
+  Close();
+  const auto count = static_cast<std::uint8_t>(std::clamp<std::int32_t>(settings.LexCount, 0, kLexSlots));
+  if (count == 0) return;
+  // The main dictionary's name is taken whole, a leading "!" included.
+  main_.Init(settings.LexFile(1));
+  slots_.Slot[1] = &main_;
+  for (std::uint8_t i = 2; i <= count; ++i) {
+    const Text& name = settings.LexFile(i);
+    if (!name.empty() && name[0] == static_cast<std::uint8_t>(kEditableMark)) {
+      auto editable = std::make_unique<EditableDictionary>();
+      editable->Init(Text(name.data() + 1, name.size() - 1));
+      editable_ = editable.get();  // the last marked name wins
+      editableSlot_ = i;
+      others_[i] = std::move(editable);
+    } else {
+      auto dict = std::make_unique<Dictionary>();
+      dict->Init(name);
+      others_[i] = std::move(dict);
+    }
+    slots_.Slot[i] = others_[i].get();
+  }
+  slots_.Count = count;
+}
+
+void DictionarySet::Close() {
+  if (slots_.Count == 0) return;
+  for (std::uint8_t i = 2; i <= slots_.Count; ++i) {
+    others_[i]->Done();
+    others_[i].reset();
+  }
+  main_.Done();
+  slots_ = {};
+  editable_ = nullptr;
+  editableSlot_ = 0;
+}
+
+std::vector<UnusableSlot> DictionarySet::Unusable() const {
+  std::vector<UnusableSlot> unusable;
+  for (std::uint8_t i = 1; i <= slots_.Count; ++i) {
+    const Dictionary& dict = slots_[i];
+    if (!dict.Status().Ok()) unusable.push_back({i, dict.Name(), dict.Status()});
+  }
+  return unusable;
+}
+
+}  // namespace quildo::app

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/settings.h"
+#include "dict/dictionary.h"
+#include "dict/editable_dictionary.h"
+#include "search/lex_slots.h"
+
+namespace quildo::app {
+
+// A slot whose file could not be used, for the start-up report.
+struct UnusableSlot {
+  std::uint8_t Slot = 0;
+  Text FileName;  // as opened, without a leading "!" of slots 2..8
+  DictionaryStatus Status;
+};
+
+// The open dictionaries: slot 1 the main one, held in place; slots
+// 2..LexCount the additional ones in the order of the settings, where a
+// name beginning with "!" opens an editable dictionary (the last such name
+// is the one the edit commands change).
+class DictionarySet {
+ public:
+  DictionarySet() = default;
+  ~DictionarySet() { Close(); }
+  DictionarySet(const DictionarySet&) = delete;
+  DictionarySet& operator=(const DictionarySet&) = delete;
+
+  // Opens the files of settings.LexFile(1..LexCount); LexCount must be
+  // 1..8. A file that cannot be used stays in its slot without entries.
+  void Open(const Settings& settings);
+  // Destroys slots 2..LexCount in ascending order, then releases slot 1.
+  void Close();
+
+  const search::LexSlots& Lexicons() const { return slots_; }
+  std::uint8_t LexCount() const { return slots_.Count; }
+  Dictionary& Slot(std::uint8_t slot) const { return slots_[slot]; }
+  // The dictionary the edit commands change, or none.
+  EditableDictionary* Editable() const { return editable_; }
+  std::uint8_t EditableSlot() const { return editableSlot_; }
+  // The slots whose files could not be used, in slot order.
+  std::vector<UnusableSlot> Unusable() const;
+
+ private:
+  Dictionary main_;
+  std::array<std::unique_ptr<Dictionary>, search::kMaxLexCount + 1> others_{};
+  search::LexSlots slots_;
+  EditableDictionary* editable_ = nullptr;
+  std::uint8_t editableSlot_ = 0;
+};
+
+}  // namespace quildo::app

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace quildo::os {
+
+// A mutex its owner may take again, each request matched by one release,
+// and whose requests wait at most a given time. Built on a plain mutex and
+// a condition variable rather than os::RecursiveTimedMutex, whose timed
+// wait the thread sanitizer cannot follow, so that the sanitizer checks
+// everything this lock guards.
+class RecursiveTimedMutex {
+ public:
+  bool try_lock_for(std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    const std::thread::id me = std::this_thread::get_id();
+    if (count_ != 0 && owner_ == me) {
+      ++count_;
+      return true;
+    }
+    if (!free_.wait_for(hold, wait, [this] { return count_ == 0; })) return false;
+    owner_ = me;
+    count_ = 1;
+    return true;
+  }
+  bool try_lock() { return try_lock_for(std::chrono::milliseconds(0)); }
+  void lock() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    const std::thread::id me = std::this_thread::get_id();
+    if (count_ != 0 && owner_ == me) {
+      ++count_;
+      return;
+    }
+    free_.wait(hold, [this] { return count_ == 0; });
+    owner_ = me;
+    count_ = 1;
+  }
+  void unlock() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (--count_ != 0) return;
+    owner_ = std::thread::id();
+    free_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable free_;
+  std::thread::id owner_;
+  unsigned count_ = 0;
+};
+
+}  // namespace quildo::os

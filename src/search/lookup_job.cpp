@@ -1,0 +1,35 @@
+#include "search/lookup_job.h"
+
+#include "search/search_text.h"
+
+namespace quildo::search {
+
+void LookupJob::Reset() {
+  state_.Reset();
+  lastShownWord_.Clear();
+}
+
+void LookupJob::ResetCursor(std::uint8_t slot) {
+  if (slot >= 1 && slot <= kMaxLexCount) Dictionary::InitCursor(state_.Cursors[slot]);
+}
+
+LookupOutcome LookupJob::Run(const Text& term, std::uint8_t dispItems) {
+  LookupOutcome outcome;
+  outcome.Run = MergedLookup(term, slots_, dispItems, state_);
+  // A skipped look-up leaves the list as it was, and that list is shown
+  // again when its first headword is the term.
+  ResultList& list = state_.List;
+  if (list.Count == 0) return outcome;
+  const Text& first = list.Entries[1].Word;
+  if (first == lastShownWord_ && first != term) return outcome;
+  auto published = std::make_shared<PublishedLookup>();
+  published->ListText = BuildListText(list, term);
+  published->List = list;
+  published->Term = term;
+  published->Generations = state_.Generations;
+  lastShownWord_ = first;
+  outcome.Posted = std::move(published);
+  return outcome;
+}
+
+}  // namespace quildo::search

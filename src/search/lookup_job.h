@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "dict/text.h"
+#include "search/lex_slots.h"
+#include "search/merged_lookup.h"
+
+namespace quildo::search {
+
+// What a look-up leaves for the main window: the list as it was when its
+// text was built, and the text. Never changed once published.
+struct PublishedLookup {
+  ResultList List;   // with the LineEnd of every entry
+  Text Term;         // the term looked up
+  std::string ListText;  // at most kLookupTextSize bytes
+  // Each slot's dictionary Generation as the list was read: an entry's
+  // Block and ExtPos hold only while its dictionary's still equals this.
+  std::array<std::uint32_t, kMaxLexCount + 1> Generations{};
+};
+
+struct LookupOutcome {
+  LookupRun Run = LookupRun::Skipped;
+  // Set when a new text was built, that is when the window is told.
+  std::shared_ptr<const PublishedLookup> Posted;
+};
+
+// One look-up as the look-up worker does it, without the thread: the merged
+// look-up, then a new text unless the list is empty, or begins with the
+// same headword as the text shown last and that headword is not the term.
+class LookupJob {
+ public:
+  explicit LookupJob(const LexSlots& slots) : slots_(slots) { Reset(); }
+
+  LookupOutcome Run(const Text& term, std::uint8_t dispItems);
+  // As the dictionary set leaves it when it opens.
+  void Reset();
+  // Makes the slot's saved cursor inert, so that the next look-up there
+  // starts from the index (after an edit of that dictionary).
+  void ResetCursor(std::uint8_t slot);
+
+  const LookupState& State() const { return state_; }
+  const Text& LastShownWord() const { return lastShownWord_; }
+
+ private:
+  const LexSlots& slots_;
+  LookupState state_;
+  Text lastShownWord_;
+};
+
+}  // namespace quildo::search

@@ -1,0 +1,92 @@
+#include "search/merged_lookup.h"
+
+#include <algorithm>
+
+#include "dict/lock_hold.h"
+
+namespace quildo::search {
+
+namespace {
+
+// Puts e directly behind the last listed entry whose headword is not above
+// its own; a full list lets its last entry go.
+void Insert(ResultList& list, std::uint8_t& n, std::uint8_t capacity, const ResultEntry& e) {
+  if (n == 0) {
+    list.Entries[1] = e;
+    n = 1;
+    return;
+  }
+  std::uint8_t p = n;
+  while (p > 0 && list.Entries[p].Word > e.Word) --p;
+  ++p;
+  for (std::uint8_t i = n; i >= p; --i) list.Entries[i + 1] = list.Entries[i];
+  list.Entries[p] = e;
+  if (n < capacity) ++n;
+}
+
+// A saved cursor from before an edit of its dictionary points into blocks
+// that may since have changed.
+void DropStaleCursor(const Dictionary& dict, EntryCursor& cursor, std::uint32_t& generation) {
+  if (generation != dict.Generation()) Dictionary::InitCursor(cursor);
+  generation = dict.Generation();
+}
+
+}  // namespace
+
+void LookupState::Reset() {
+  List = ResultList{};
+  for (EntryCursor& cursor : Cursors) Dictionary::InitCursor(cursor);
+  Generations.fill(0);
+  PreviousTerm.Clear();
+}
+
+LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dispItems, LookupState& state) {
+  // Entry 1 is the smallest headword not below PreviousTerm in all
+  // dictionaries; a term between the two would find the same list.
+  if (state.PreviousTerm <= term && term <= state.List.Entries[1].Word) return LookupRun::Skipped;
+  const std::uint8_t n = std::min(dispItems, kMaxDispItems);
+  ResultList list;
+  std::array<EntryCursor, kMaxLexCount + 1> cursors = state.Cursors;
+  std::array<std::uint32_t, kMaxLexCount + 1> generations = state.Generations;
+  std::uint8_t count = 0;
+  list.Entries[1].Word.Clear();
+  // With no entry to list, no dictionary is read.
+  if (n != 0) {
+    list.Entries[n].Word = HighestWord();
+    for (std::uint8_t s = 1; s <= slots.Count; ++s) {
+      Dictionary& dict = slots[s];
+      const LockHold hold(dict.Lock(), dict.LockWait());
+      if (!hold) return LookupRun::Abandoned;
+      DropStaleCursor(dict, cursors[s], generations[s]);
+      dict.Lookup(term, cursors[s]);
+      ResultEntry e;
+      e.Slot = s;
+      bool found = false;
+      dict.Next(e, found);
+      if (s == 1) {
+        // The main dictionary's entries are taken in its own order.
+        for (; count < n && found; dict.Next(e, found)) list.Entries[++count] = e;
+      } else {
+        for (; found && e.Word < list.Entries[n].Word; dict.Next(e, found)) Insert(list, count, n, e);
+      }
+    }
+  }
+  list.Count = count;
+  state.List = list;
+  state.Cursors = cursors;
+  state.Generations = generations;
+  state.PreviousTerm = term;
+  return LookupRun::CarriedOut;
+}
+
+bool FetchExampleOf(const LexSlots& slots, ResultEntry& entry) {
+  entry.Example.Clear();
+  if (entry.Slot < 1 || entry.Slot > slots.Count) return false;
+  Dictionary& dict = slots[entry.Slot];
+  const LockHold hold(dict.Lock(), dict.LockWait());
+  if (!hold) return false;
+  dict.FetchExample(entry);
+  return true;
+}
+
+}  // namespace quildo::search

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "dict/records.h"
+#include "dict/text.h"
+#include "search/lex_slots.h"
+#include "search/result_list.h"
+
+namespace quildo::search {
+
+// What look-ups carry from one to the next: the list, a cursor per slot
+// to resume from, and the term of the last look-up carried out.
+struct LookupState {
+  ResultList List;
+  std::array<EntryCursor, kMaxLexCount + 1> Cursors{};  // Cursors[0] unused
+  // Each slot's dictionary Generation when its cursor was saved.
+  std::array<std::uint32_t, kMaxLexCount + 1> Generations{};
+  Text PreviousTerm;
+
+  // As the dictionary set leaves it when it opens: no cursor to resume
+  // from, an empty first word, an empty previous term.
+  void Reset();
+};
+
+enum class LookupRun : std::uint8_t {
+  CarriedOut,
+  Skipped,    // the list could not have come out otherwise; nothing changed
+  Abandoned,  // a dictionary stayed locked for its whole wait; nothing changed
+};
+
+// The entries that follow term in all dictionaries together, at most
+// dispItems of them, into state.List. Each dictionary is read under its
+// Lock, so that edits and example fetches on other threads never meet a
+// look-up half-way.
+LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dispItems, LookupState& state);
+
+// FetchExample for a listed entry on the dictionary of its slot, under that
+// dictionary's Lock; false, with the example empty, when the lock was not
+// had.
+bool FetchExampleOf(const LexSlots& slots, ResultEntry& entry);
+
+}  // namespace quildo::search

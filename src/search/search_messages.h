@@ -1,0 +1,19 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace quildo::search {
+
+// Messages the workers post to the main window: mp1 is the length of the
+// text they leave.
+inline constexpr std::uint32_t WM_LOOKUPDONE = 0x1000;
+inline constexpr std::uint32_t WM_TRANSLATIONDONE = 0x1001;
+
+// The main window's timer that retries a put-off look-up.
+inline constexpr std::uint16_t kLookupTimerId = 1;
+inline constexpr std::chrono::milliseconds kLookupRetryInterval{200};
+// Ticks after which a put-off look-up of the running term is dropped.
+inline constexpr std::uint8_t kMaxLookupRetries = 10;
+
+}  // namespace quildo::search

@@ -1,0 +1,46 @@
+#include "search/search_text.h"
+
+namespace quildo::search {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+void AppendLine(std::string& line, const Text& word, const Text& translation) {
+  line.append(word.view());
+  line.push_back(' ');
+  line.append(translation.view());
+  line.append(kLineEnd);
+}
+
+}  // namespace
+
+std::string BuildListText(ResultList& list, const Text& term, std::size_t capacity) {
+  std::string text;
+  std::string line;
+  bool full = false;
+  for (std::uint8_t i = 1; i <= list.Count; ++i) {
+    ResultEntry& entry = list.Entries[i];
+    line.assign(1, entry.Word == term ? '*' : ' ');
+    AppendLine(line, entry.Word, entry.Translation);
+    // Once a line does not fit, no later one is put behind the gap.
+    full = full || text.size() + line.size() > capacity;
+    if (!full) text += line;
+    entry.LineEnd = static_cast<std::uint16_t>(text.size());
+  }
+  return text;
+}
+
+std::string BuildTranslationText(const HitList& hits, std::size_t capacity) {
+  std::string text;
+  std::string line;
+  for (const HitNode& hit : hits) {
+    line.clear();
+    AppendLine(line, hit.Word, hit.Translation);
+    if (text.size() + line.size() > capacity) break;
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace quildo::search

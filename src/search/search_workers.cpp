@@ -1,0 +1,130 @@
+#include "search/search_workers.h"
+
+#include <system_error>
+
+#include "search/translation_job.h"
+
+namespace quildo::search {
+
+namespace {
+
+// The window's fields hold at most this many bytes.
+constexpr std::size_t kFieldBytes = 254;
+
+Text FieldText(Text text) {
+  text.Truncate(kFieldBytes);
+  return text;
+}
+
+void Join(std::thread& thread) {
+  if (thread.joinable()) thread.join();
+}
+
+}  // namespace
+
+SearchWorkers::SearchWorkers(const LexSlots& slots, SearchWindow& window, std::function<std::uint8_t()> dispItems)
+    : slots_(slots), window_(window), dispItems_(std::move(dispItems)), job_(slots) {}
+
+SearchWorkers::~SearchWorkers() { WaitForWorkers(); }
+
+void SearchWorkers::WaitForWorkers() {
+  Join(lookupThread_);
+  Join(translationThread_);
+}
+
+void SearchWorkers::StartLookup() {
+  const Text text = FieldText(window_.SearchFieldText());
+  if (!lookupBusy_.load()) {
+    lookupRetries_ = 0;
+    lookupTerm_ = text;
+    Join(lookupThread_);  // it has cleared its flag and is about to end
+    lookupBusy_.store(true);
+    try {
+      lookupThread_ = std::thread(&SearchWorkers::LookupWorker, this, text, dispItems_());
+    } catch (const std::system_error&) {
+      lookupBusy_.store(false);  // no thread, so nobody else would clear it
+    }
+    return;
+  }
+  // Put off: counting starts again whenever the text has changed.
+  if (lookupRetries_ == 0 || text != lookupTerm_) lookupRetries_ = 1;
+  window_.StartTimer(kLookupTimerId, kLookupRetryInterval);
+  timerRunning_ = true;
+}
+
+void SearchWorkers::RetryTick() {
+  if (lookupRetries_ > 0 && lookupRetries_ < kMaxLookupRetries) {
+    ++lookupRetries_;
+    StartLookup();
+  } else if (lookupRetries_ >= kMaxLookupRetries) {
+    StopLookupTimer();
+    lookupRetries_ = 0;
+    window_.ReportLookupStuck();
+  } else {
+    StopLookupTimer();
+  }
+}
+
+void SearchWorkers::StopLookupTimer() {
+  window_.StopTimer(kLookupTimerId);
+  timerRunning_ = false;
+}
+
+void SearchWorkers::LookupWorker(Text term, std::uint8_t dispItems) {
+  LookupOutcome outcome;
+  {
+    const std::lock_guard<std::mutex> hold(jobMutex_);
+    outcome = job_.Run(term, dispItems);
+  }
+  if (outcome.Posted) {
+    const std::size_t length = outcome.Posted->ListText.size();
+    {
+      const std::lock_guard<std::mutex> hold(publishedMutex_);
+      latestLookup_ = std::move(outcome.Posted);
+    }
+    window_.Post(WM_LOOKUPDONE, length, 0);
+  }
+  lookupBusy_.store(false);  // the last act: a new look-up may start now
+}
+
+void SearchWorkers::StartTranslation(const Text& term) {
+  translationTerm_ = FieldText(term);
+  if (translationBusy_.load()) return;  // the running search delivers its own result
+  Join(translationThread_);
+  translationBusy_.store(true);
+  try {
+    translationThread_ = std::thread(&SearchWorkers::TranslationWorker, this, translationTerm_);
+  } catch (const std::system_error&) {
+    translationBusy_.store(false);
+  }
+}
+
+void SearchWorkers::TranslationWorker(Text term) {
+  TranslationOutcome outcome = RunTranslationSearch(term, slots_);
+  const std::size_t length = outcome.TranslationText.size();
+  {
+    const std::lock_guard<std::mutex> hold(publishedMutex_);
+    translationText_ = std::move(outcome.TranslationText);
+  }
+  window_.Post(WM_TRANSLATIONDONE, length, 0);
+  translationBusy_.store(false);
+}
+
+std::shared_ptr<const PublishedLookup> SearchWorkers::LatestLookup() const {
+  const std::lock_guard<std::mutex> hold(publishedMutex_);
+  return latestLookup_;
+}
+
+std::string SearchWorkers::TakeTranslationText() {
+  const std::lock_guard<std::mutex> hold(publishedMutex_);
+  std::string text = std::move(translationText_);
+  translationText_.clear();
+  return text;
+}
+
+void SearchWorkers::ResetLookupCursor(std::uint8_t slot) {
+  const std::lock_guard<std::mutex> hold(jobMutex_);
+  job_.ResetCursor(slot);
+}
+
+}  // namespace quildo::search

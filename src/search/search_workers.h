@@ -1,0 +1,105 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "dict/records.h"
+#include "dict/text.h"
+#include "search/lex_slots.h"
+#include "search/lookup_job.h"
+#include "search/search_messages.h"
+
+namespace quildo::search {
+
+// What the workers need of the main window. The window implements it; the
+// tests implement it too. Post may be called from any thread, the rest only
+// on the main thread.
+class SearchWindow {
+ public:
+  virtual ~SearchWindow() = default;
+  // The search field's text, at most 254 bytes.
+  virtual Text SearchFieldText() = 0;
+  virtual void Post(std::uint32_t message, std::uintptr_t mp1, std::uintptr_t mp2) = 0;
+  // Starts the timer, or restarts it when it runs.
+  virtual void StartTimer(std::uint16_t id, std::chrono::milliseconds interval) = 0;
+  virtual void StopTimer(std::uint16_t id) = 0;
+  // Tells the user that a look-up of the same term stayed busy for ten
+  // retries and was dropped.
+  virtual void ReportLookupStuck() = 0;
+};
+
+// The look-up and translation workers and the protocol by which the main
+// window starts them. Every member function but the workers' own is called
+// on the main thread. A worker builds its list and text privately and
+// publishes them with its message, so the main thread never reads a list
+// or text that a worker is writing.
+class SearchWorkers {
+ public:
+  // dispItems is read on the main thread as each look-up starts.
+  SearchWorkers(const LexSlots& slots, SearchWindow& window, std::function<std::uint8_t()> dispItems);
+  // Waits for running workers.
+  ~SearchWorkers();
+  SearchWorkers(const SearchWorkers&) = delete;
+  SearchWorkers& operator=(const SearchWorkers&) = delete;
+
+  // A look-up of the search field's text now, or put off and retried by
+  // the timer while one runs.
+  void StartLookup();
+  // The main window's WM_TIMER.
+  void RetryTick();
+  // The translation search dialog's OK: a search for term unless one runs.
+  void StartTranslation(const Text& term);
+  // Blocks until no worker runs; before the dictionaries close.
+  void WaitForWorkers();
+
+  // The list and text of the newest WM_LOOKUPDONE; none before the first.
+  std::shared_ptr<const PublishedLookup> LatestLookup() const;
+  // The text of the newest WM_TRANSLATIONDONE, handed over once.
+  std::string TakeTranslationText();
+  // After an edit of the dictionary in slot: its look-up cursor starts
+  // afresh (waits for a running look-up to finish with it).
+  void ResetLookupCursor(std::uint8_t slot);
+
+  bool LookupBusy() const { return lookupBusy_.load(); }
+  bool TranslationBusy() const { return translationBusy_.load(); }
+  const Text& LookupTerm() const { return lookupTerm_; }
+  const Text& TranslationTerm() const { return translationTerm_; }
+  void ClearTranslationTerm() { translationTerm_.Clear(); }
+  std::uint8_t LookupRetries() const { return lookupRetries_; }
+  bool LookupTimerRunning() const { return timerRunning_; }
+
+ private:
+  void LookupWorker(Text term, std::uint8_t dispItems);
+  void TranslationWorker(Text term);
+  void StopLookupTimer();
+
+  const LexSlots& slots_;
+  SearchWindow& window_;
+  std::function<std::uint8_t()> dispItems_;
+
+  // Main thread only.
+  Text lookupTerm_;
+  Text translationTerm_;
+  std::uint8_t lookupRetries_ = 0;
+  bool timerRunning_ = false;
+
+  std::atomic<bool> lookupBusy_{false};
+  std::atomic<bool> translationBusy_{false};
+  std::thread lookupThread_;
+  std::thread translationThread_;
+
+  // The look-up state, used by one worker at a time and by ResetLookupCursor.
+  std::mutex jobMutex_;
+  LookupJob job_;
+
+  mutable std::mutex publishedMutex_;
+  std::shared_ptr<const PublishedLookup> latestLookup_;
+  std::string translationText_;
+};
+
+}  // namespace quildo::search

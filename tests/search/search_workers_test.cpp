@@ -1,0 +1,190 @@
+// The protocol between the main window and the search workers, with a test
+// window in place of the real one.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "search/search_workers.h"
+#include "search_fixture.h"
+
+namespace quildo::test {
+namespace {
+
+using search::SearchWorkers;
+using search::WM_LOOKUPDONE;
+using search::WM_TRANSLATIONDONE;
+
+struct Message {
+  std::uint32_t id = 0;
+  std::uintptr_t mp1 = 0;
+};
+
+class TestWindow : public search::SearchWindow {
+ public:
+  Text SearchFieldText() override { return field; }
+  void Post(std::uint32_t message, std::uintptr_t mp1, std::uintptr_t) override {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    posted_.push_back({message, mp1});
+    arrived_.notify_all();
+  }
+  void StartTimer(std::uint16_t id, std::chrono::milliseconds interval) override {
+    EXPECT_EQ(id, search::kLookupTimerId);
+    EXPECT_EQ(interval, search::kLookupRetryInterval);
+    timerRunning = true;
+  }
+  void StopTimer(std::uint16_t) override { timerRunning = false; }
+  void ReportLookupStuck() override { ++stuckReports; }
+
+  // The next posted message, waiting for it a while; none when none came.
+  std::optional<Message> Next(std::chrono::milliseconds wait = std::chrono::seconds(10)) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    if (!arrived_.wait_for(hold, wait, [&] { return !posted_.empty(); })) return std::nullopt;
+    const Message m = posted_.front();
+    posted_.pop_front();
+    return m;
+  }
+
+  Text field;
+  bool timerRunning = false;
+  int stuckReports = 0;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<Message> posted_;
+};
+
+class Workers : public ::testing::Test {
+ protected:
+  void Open() { workers = std::make_unique<SearchWorkers>(files.slots, window, [this] { return dispItems; }); }
+  // Starts a look-up of term and waits for it to end.
+  std::optional<Message> LookUp(const std::string& term) {
+    window.field = Text(term);
+    workers->StartLookup();
+    workers->WaitForWorkers();
+    return window.Next(std::chrono::milliseconds(0));
+  }
+  std::string ShownText() const { return workers->LatestLookup()->ListText; }
+
+  SlotFiles files;
+  TestWindow window;
+  std::uint8_t dispItems = 3;
+  std::unique_ptr<SearchWorkers> workers;
+};
+
+TEST_F(Workers, PostsTheListTextUnlessNothingNewIsShown) {
+  files.Add({{"apple", "ringo"}, {"apply", "tekiyou"}, {"banana", "banana"}});
+  Open();
+  const std::optional<Message> first = LookUp("ap");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->id, WM_LOOKUPDONE);
+  EXPECT_EQ(ShownText(), " apple ringo\r\n apply tekiyou\r\n banana banana\r\n");
+  EXPECT_EQ(first->mp1, ShownText().size());
+  // The same first headword, not the term: the pane keeps its text.
+  EXPECT_FALSE(LookUp("apa"));
+  // The first headword is the term: shown again, marked.
+  ASSERT_TRUE(LookUp("apple"));
+  EXPECT_EQ(ShownText().substr(0, 13), "*apple ringo\r");
+  ASSERT_TRUE(LookUp("apple"));  // skipped, yet shown again
+  // Nothing follows: nothing posted, the last text stays published.
+  EXPECT_FALSE(LookUp("zebra"));
+  EXPECT_EQ(workers->LatestLookup()->Term, Text("apple"));
+}
+
+// A look-up asked for while one runs is put off and retried by the timer.
+TEST_F(Workers, APutOffLookUpIsRetriedAndServed) {
+  files.Add({{"cat", "neko"}, {"dog", "inu"}});
+  Open();
+  std::unique_lock<os::RecursiveTimedMutex> held(files.slots[1].Lock());
+  window.field = Text("c");
+  workers->StartLookup();
+  EXPECT_TRUE(workers->LookupBusy());
+  window.field = Text("d");
+  workers->StartLookup();
+  EXPECT_EQ(workers->LookupRetries(), 1);
+  EXPECT_TRUE(window.timerRunning);
+  workers->RetryTick();  // still busy, another text: the count starts again
+  EXPECT_EQ(workers->LookupRetries(), 1);
+  held.unlock();
+  ASSERT_TRUE(window.Next());  // the look-up of "c" ends
+  while (workers->LookupBusy()) std::this_thread::yield();
+  workers->RetryTick();  // serves "d"
+  EXPECT_EQ(workers->LookupRetries(), 0);
+  EXPECT_EQ(workers->LookupTerm(), Text("d"));
+  ASSERT_TRUE(window.Next());
+  EXPECT_EQ(workers->LatestLookup()->Term, Text("d"));
+  workers->RetryTick();  // nothing pending: the timer stops
+  EXPECT_FALSE(window.timerRunning);
+  EXPECT_EQ(window.stuckReports, 0);
+}
+
+TEST_F(Workers, TheSameTermPutOffForTenTicksIsDroppedWithAMessage) {
+  files.Add({{"cat", "neko"}});
+  Open();
+  std::unique_lock<os::RecursiveTimedMutex> held(files.slots[1].Lock());
+  window.field = Text("cat");
+  workers->StartLookup();
+  workers->StartLookup();
+  for (int tick = 1; tick < 10; ++tick) {
+    workers->RetryTick();
+    EXPECT_EQ(window.stuckReports, 0) << tick;
+  }
+  EXPECT_EQ(workers->LookupRetries(), 10);
+  workers->RetryTick();
+  EXPECT_EQ(window.stuckReports, 1);
+  EXPECT_EQ(workers->LookupRetries(), 0);
+  EXPECT_FALSE(window.timerRunning);
+  held.unlock();
+  workers->WaitForWorkers();
+}
+
+// Each dictionary puts its hits in front of those found before, so the last
+// slot's come first, each dictionary's newest first.
+TEST_F(Workers, TranslationHitsOfLaterSlotsComeFirst) {
+  files.Add({{"bank", "ginkou 1"}, {"river", "kawa"}, {"shore", "kishi 1"}});
+  files.Add({{"beach", "hama 2"}, {"coast", "kaigan 2"}});
+  Open();
+  workers->StartTranslation(Text(" "));
+  const std::optional<Message> done = window.Next();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->id, WM_TRANSLATIONDONE);
+  const std::string text = workers->TakeTranslationText();
+  EXPECT_EQ(text, "coast kaigan 2\r\nbeach hama 2\r\nshore kishi 1\r\nbank ginkou 1\r\n");
+  EXPECT_EQ(done->mp1, text.size());
+  EXPECT_EQ(workers->TakeTranslationText(), "");  // handed over once
+  workers->StartTranslation(Text("nothing like it"));
+  ASSERT_EQ(window.Next()->mp1, 0u);
+}
+
+TEST_F(Workers, ASecondTranslationSearchIsNotStartedWhileOneRuns) {
+  files.Add({{"bank", "ginkou"}}, true);  // its scan holds its lock
+  Open();
+  std::unique_lock<os::RecursiveTimedMutex> held(files.slots[1].Lock());
+  workers->StartTranslation(Text("gin"));
+  EXPECT_TRUE(workers->TranslationBusy());
+  workers->StartTranslation(Text("kou"));
+  EXPECT_EQ(workers->TranslationTerm(), Text("kou"));
+  held.unlock();
+  const std::optional<Message> done = window.Next();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(workers->TakeTranslationText(), "bank ginkou\r\n");
+  workers->WaitForWorkers();
+  EXPECT_FALSE(window.Next(std::chrono::milliseconds(50)));
+}
+
+TEST_F(Workers, AnEditedSlotIsLookedUpAfresh) {
+  files.Add({{"a", "1"}});
+  files.Add({{"b", "2"}, {"d", "4"}}, true);
+  Open();
+  ASSERT_TRUE(LookUp("b"));
+  ASSERT_TRUE(files.Editable(2).AddEntry(Text("c"), Text("3"), Text()).Changed());
+  workers->ResetLookupCursor(2);
+  ASSERT_TRUE(LookUp("c"));
+  EXPECT_EQ(ShownText(), "*c 3\r\n d 4\r\n");
+}
+
+}  // namespace
+}  // namespace quildo::test
