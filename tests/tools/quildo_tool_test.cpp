@@ -248,7 +248,7 @@ TEST_F(ToolTest, BadUsageGivesTheUsageLineAndExitTwo) {
       {"--raw"},
       {"find", "cat", dict()},
       {"lookup", "cat"},
-      {"lookup", "cat", dict(), "extra"},
+      {"lookup", "cat", dict(), dict(), dict(), dict(), dict(), dict(), dict(), dict(), dict()},  // nine DICTs
       {"check", "-x", dict()},
       {"search", "-n", "3", "cat", dict()},
       {"lookup", "cat", "-n", "3", dict()},  // options go before the operands

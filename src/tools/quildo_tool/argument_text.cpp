@@ -22,10 +22,10 @@ std::string CodePoint(char32_t c) {
 }
 
 // Names the refused character, or says that the argument is no UTF-8.
-std::string ConversionProblem(std::string_view argument, const os::Cp932Refusal& refusal) {
+std::string ConversionProblem(std::string_view argument, std::string_view field, const os::Cp932Refusal& refusal) {
   const auto& c = refusal.Character;
   if (!c) {
-    return "the argument is not valid UTF-8 at byte " + std::to_string(refusal.At + 1) +
+    return "the " + std::string(field) + " is not valid UTF-8 at byte " + std::to_string(refusal.At + 1) +
            " (--raw takes bytes as they are)";
   }
   return "the character \"" + std::string(argument.substr(refusal.At, c->Length)) + "\" (" +
@@ -45,7 +45,7 @@ ArgumentText FieldFromArgument(std::string_view argument, bool raw, std::string_
   } else {
     os::Cp932Refusal refusal;
     std::optional<std::string> converted = os::Cp932FromUtf8(argument, &refusal);
-    if (!converted) return Refused(ConversionProblem(argument, refusal));
+    if (!converted) return Refused(ConversionProblem(argument, field, refusal));
     bytes = std::move(*converted);
   }
   if (bytes.size() > kMaxWordBytes) {

@@ -14,6 +14,7 @@ enum OptionGroup : unsigned {
   kCountOption = 1,      // -n
   kLayoutOptions = 2,    // --version, --block-size, --index-size
   kEncodingOption = 4,   // --input-encoding
+  kTermsOption = 8,      // --terms
 };
 
 struct CommandForm {
@@ -25,20 +26,28 @@ struct CommandForm {
   unsigned options;
   // The operands are file names, so options may follow them too.
   bool optionsAfterOperands;
+  // The operands end with one to kMaxDictionaries dictionaries.
+  bool dictionaryList;
 };
 
+constexpr std::size_t kWordAndDictionaries = 1 + kMaxDictionaries;
+
 constexpr std::array<CommandForm, 10> kCommands{{
-    {"lookup", Command::Lookup, 2, 2, "WORD DICT", kCountOption, false},
-    {"search", Command::Search, 2, 2, "TEXT DICT", kNoOptions, false},
-    {"show", Command::Show, 2, 2, "WORD DICT", kNoOptions, false},
-    {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false},
-    {"check", Command::Check, 1, 1, "DICT", kNoOptions, false},
-    {"add", Command::Add, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false},
-    {"delete", Command::Delete, 2, 2, "DICT WORD", kNoOptions, false},
-    {"modify", Command::Modify, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false},
-    {"create", Command::Create, 1, 1, "DICT", kLayoutOptions, true},
-    {"import", Command::Import, 1, 2, "DICT [TSV]", kLayoutOptions | kEncodingOption, true},
+    {"lookup", Command::Lookup, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kCountOption | kTermsOption, false,
+     true},
+    {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kNoOptions, false, true},
+    {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kNoOptions, false, true},
+    {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false, false},
+    {"check", Command::Check, 1, 1, "DICT", kNoOptions, false, false},
+    {"add", Command::Add, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false, false},
+    {"delete", Command::Delete, 2, 2, "DICT WORD", kNoOptions, false, false},
+    {"modify", Command::Modify, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false, false},
+    {"create", Command::Create, 1, 1, "DICT", kLayoutOptions, true, false},
+    {"import", Command::Import, 1, 2, "DICT [TSV]", kLayoutOptions | kEncodingOption, true, false},
 }};
+
+// With --terms, lookup takes the dictionaries alone.
+constexpr std::string_view kTermsOperandNames = "DICT [DICT...]";
 
 struct ValueOption {
   std::string_view name;
@@ -46,8 +55,9 @@ struct ValueOption {
   std::string (*take)(std::string_view value, Invocation& invocation);
 };
 
-constexpr std::array<ValueOption, 5> kValueOptions{{
+constexpr std::array<ValueOption, 6> kValueOptions{{
     {"-n", kCountOption, TakeCount},
+    {"--terms", kTermsOption, TakeTermsSource},
     {"--version", kLayoutOptions, TakeVersion},
     {"--block-size", kLayoutOptions, TakeBlockSize},
     {"--index-size", kLayoutOptions, TakeIndexSize},
@@ -130,6 +140,12 @@ bool Parser::TakeCommandArguments(const CommandForm& form) {
       optionsEnded = true;
     } else if (optionsOpen && LooksLikeOption(argument)) {
       if (!TakeOption(argument, &form)) return false;
+    } else if (!optionsEnded && form.dictionaryList && LooksLikeOption(argument)) {
+      // Taken as a dictionary, a misplaced option would only be reported
+      // as a file that cannot be opened, and the command would go on.
+      result_ = Bad("\"" + std::string(argument) + "\" follows the operands; options come before them"
+                    " (\"--\" before the operands lets them begin with \"-\")");
+      return false;
     } else {
       operands.emplace_back(argument);
     }
@@ -169,8 +185,14 @@ bool Parser::TakeValue(const ValueOption& option, std::optional<std::string_view
 
 ParsedCommandLine Parser::CheckOperands(const CommandForm& form) {
   const std::size_t given = result_.invocation.operands.size();
-  if (given < form.minOperands || given > form.maxOperands) {
-    return Bad(std::string(form.name) + " takes " + std::string(form.operandNames) + " (" +
+  // The terms file stands in for the word.
+  const bool terms = result_.invocation.termsSource.has_value();
+  const std::size_t least = form.minOperands - (terms ? 1 : 0);
+  const std::size_t most = form.maxOperands - (terms ? 1 : 0);
+  if (given < least || given > most) {
+    std::string names(terms ? kTermsOperandNames : form.operandNames);
+    if (form.dictionaryList) names += ", at most " + std::to_string(kMaxDictionaries) + " DICTs";
+    return Bad(std::string(form.name) + (terms ? " --terms FILE" : "") + " takes " + names + " (" +
                std::to_string(given) + " operands given)");
   }
   result_.outcome = ParseOutcome::Run;

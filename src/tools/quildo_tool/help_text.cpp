@@ -8,23 +8,39 @@ std::string_view UsageLine() {
 }
 
 std::string_view HelpText() {
-  return R"(quildo-tool: look words up in a dictionary file, examine it, change its
-entries, and make new dictionary files.
+  return R"HELP(quildo-tool: look words up in up to eight dictionary files as the window
+does, examine a dictionary file, change its entries, and make new ones.
 
 Usage: quildo-tool [--raw] COMMAND [OPTIONS] OPERANDS
 
 Commands:
-  lookup [-n N] WORD DICT
-      Lists the entries of DICT that follow WORD in byte order, one line each:
-      "*" when the headword equals WORD exactly (else a blank), the headword,
-      a blank and the translation. -n N lists up to N entries (0 to 20,
-      default 5).
-  search TEXT DICT
+  lookup [-n N] WORD DICT [DICT...]
+      Lists the entries that follow WORD in byte order, taken from all the
+      DICTs together, as the window lists them, one line each: "*" when the
+      headword equals WORD exactly (else a blank), the headword, a blank and
+      the translation. Equal headwords come in the order of the DICTs.
+      -n N lists up to N entries (0 to 20, default 5). Exit code 1 when
+      nothing is listed.
+  lookup [-n N] --terms FILE DICT [DICT...]
+      Looks up the terms of FILE ("-" for standard input; one a line, an
+      empty line for an emptied field) one after the other, as the window
+      does while a user types them: each term is printed after "> ",
+      followed by the list that the window would be sent for it, or, where
+      the window would keep the list it shows, by "(not posted: skipped)"
+      when the look-up was skipped since its list could not have changed,
+      "(not posted: empty)" when nothing follows the term, or
+      "(not posted: unchanged)" when the new list begins with the same
+      headword as the list shown and that headword is not the term. No
+      term is looked up when a line cannot be taken.
+  search TEXT DICT [DICT...]
       Lists every entry whose translation contains TEXT: headword, blank,
-      translation; the hit found last comes first.
-  show WORD DICT
+      translation. The hits of the last DICT come first, and those of each
+      DICT in the reverse of the order they were found. Exit code 1 when
+      nothing is found.
+  show WORD DICT [DICT...]
       Shows the first entry that lookup would list for WORD, with its
-      headword, meaning and example. Exit code 1 when nothing follows WORD.
+      headword, meaning and the example from its own DICT. Exit code 1 when
+      nothing follows WORD.
   dump DICT
       Prints the header fields, the index and every entry of every block in
       index order, with its position, prefix length, entry length, headword,
@@ -60,12 +76,14 @@ Commands:
       as large as create makes it, so that later additions find room.
 
 Options:
-  --raw       Take WORD, TEXT, TRANSLATION and EXAMPLE as the exact bytes
-              given and print the dictionary's bytes unconverted, with CR LF
+  --raw       Take WORD, TEXT, TRANSLATION, EXAMPLE and the terms as the
+              exact bytes given and print the dictionary's bytes unconverted, with CR LF
               line ends. Without it, arguments are UTF-8 and are converted
               to CP932, and output is converted to UTF-8 (bytes that are no
               CP932 character, and control characters, print as \xNN).
   -n N        (lookup) the number of entries to list, 0 to 20.
+  --terms FILE
+              (lookup) the terms to look up one after the other.
   --version V (create, import) the version word: high byte major, low byte
               minor, in decimal or as 0x hex. Major 0 is the older header
               layout; major 3 keeps the block size in units of 16 bytes.
@@ -82,17 +100,27 @@ Options:
 Options come before the operands; for create and import they may also
 follow them. A long option may be written --name=VALUE.
 
-A WORD, TEXT, TRANSLATION or EXAMPLE may hold at most 254 bytes in CP932; a
-longer one, or a character that CP932 cannot hold, is refused, never cut. A
-WORD to add, delete or modify must sort after a single blank.
+lookup, search and show take one to eight DICTs, as the window opens the
+dictionaries that its configuration names: the first is the main dictionary;
+a "!" in front of a later one opens that file as the editable dictionary
+(for reading and writing where it can), while a "!" in front of the first is
+part of its name. A DICT that cannot be used is reported on a line of its
+own and left out; when it is the first, the command stops with exit code 2.
 
-Exit codes: 0 done; 1 show found nothing, check found a fault, an edit
-changed nothing (delete found no such word, or the dictionary refused the edit:
-no room in the index, an entry too large for a block, a damaged block, a
-dictionary that cannot be edited), or import skipped lines; 2 bad usage, an
-argument that cannot be used, a file that is not a usable dictionary, a file
+A WORD, TEXT, TRANSLATION, EXAMPLE or term may hold at most 254 bytes in
+CP932; a longer one, or a character that CP932 cannot hold, is refused, never
+cut. A WORD to add, delete or modify must sort after a single blank. The
+lists of lookup and search hold whole lines up to the size of the window's
+texts (4096 and 40960 bytes).
+
+Exit codes: 0 done; 1 lookup listed nothing, search or show found nothing,
+check found a fault, an edit changed nothing (delete found no such word, or
+the dictionary refused the edit: no room in the index, an entry too large for
+a block, a damaged block, a dictionary that cannot be edited), or import
+skipped lines; 2 bad usage, an argument that cannot be used, a file that is
+not a usable dictionary (for lookup, search and show: the first DICT), a file
 that could not be read or written, or a DICT to create that exists already.
-)";
+)HELP";
 }
 
 }  // namespace quildo::tool

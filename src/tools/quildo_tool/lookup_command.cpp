@@ -1,26 +1,30 @@
-#include "dict/dictionary.h"
+#include <span>
+
+#include "app/dictionary_set.h"
+#include "search/merged_lookup.h"
+#include "search/search_text.h"
 #include "tools/quildo_tool/commands.h"
+#include "tools/quildo_tool/dictionary_list.h"
 #include "tools/quildo_tool/exit_codes.h"
+#include "tools/quildo_tool/lone_lookup.h"
+#include "tools/quildo_tool/lookup_sequence.h"
 #include "tools/quildo_tool/operands.h"
-#include "tools/quildo_tool/result_text.h"
 
 namespace quildo::tool {
 
+// A single term has no text shown before it, so its list is printed even
+// where the window would keep an earlier one.
 int RunLookup(const Invocation& invocation, const Terminal& terminal) {
+  if (invocation.termsSource) return RunLookupSequence(invocation, terminal);
   Text word;
   if (!ReadWordOperand(invocation.operands[0], invocation.raw, terminal, word)) return kExitFailure;
-  Dictionary dict;
-  if (!OpenDictionaryOperand(invocation.operands[1], terminal, dict)) return kExitFailure;
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  dict.Lookup(word, saved);
-  for (int listed = 0; listed < invocation.count; ++listed) {
-    ResultEntry entry;
-    bool found = false;
-    dict.Next(entry, found);
-    if (!found) break;
-    terminal.Print(ListLine(entry, word, terminal.LineEnd()));
-  }
+  app::DictionarySet set;
+  if (!OpenDictionaryList(std::span(invocation.operands).subspan(1), terminal, set)) return kExitFailure;
+  search::LookupState state;
+  const auto dispItems = static_cast<std::uint8_t>(invocation.count);
+  if (!LookUpAlone(word, set.Lexicons(), dispItems, terminal, state)) return kExitFailure;
+  if (state.List.Count == 0) return kExitNegative;
+  terminal.PrintWindowText(search::BuildListText(state.List, word));
   return kExitOk;
 }
 

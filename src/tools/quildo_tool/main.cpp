@@ -1,6 +1,7 @@
-// quildo-tool: look-up, translation search, details, dump and check of a
-// dictionary file from a terminal; adding, deleting and changing entries;
-// creating a dictionary empty or from a TSV source.
+// quildo-tool: look-up, translation search and details over up to eight
+// dictionaries as the window does them, dump and check of a dictionary file
+// from a terminal; adding, deleting and changing entries; creating a
+// dictionary empty or from a TSV source.
 
 #include <cstdio>
 #include <string_view>

@@ -55,6 +55,12 @@ std::string TakeCount(std::string_view value, Invocation& invocation) {
   return {};
 }
 
+std::string TakeTermsSource(std::string_view value, Invocation& invocation) {
+  if (value.empty()) return "--terms needs a file name, or - for standard input";
+  invocation.termsSource = std::string(value);
+  return {};
+}
+
 std::string TakeVersion(std::string_view value, Invocation& invocation) {
   invocation.layout.version = ParseWord(value);
   if (invocation.layout.version) return {};

@@ -12,6 +12,7 @@ namespace quildo::tool {
 // Each stores value in invocation and returns an empty text, or returns
 // what is wrong with value.
 std::string TakeCount(std::string_view value, Invocation& invocation);
+std::string TakeTermsSource(std::string_view value, Invocation& invocation);
 std::string TakeVersion(std::string_view value, Invocation& invocation);
 std::string TakeBlockSize(std::string_view value, Invocation& invocation);
 std::string TakeIndexSize(std::string_view value, Invocation& invocation);

@@ -4,10 +4,6 @@ namespace quildo::tool {
 
 namespace {
 
-constexpr char kExactMark = '*';
-constexpr char kOtherMark = ' ';
-constexpr char kSeparator = ' ';
-
 // The headings of the details text in CP932.
 constexpr std::string_view kWordHeading = "\x5B\x92\x50\x8C\xEA\x5D";     // [単語]
 constexpr std::string_view kMeaningHeading = "\x5B\x88\xD3\x96\xA1\x5D";  // [意味]
@@ -19,21 +15,6 @@ void AppendLine(std::string& text, std::string_view line, std::string_view lineE
 }
 
 }  // namespace
-
-std::string ListLine(const ResultEntry& entry, const Text& term, std::string_view lineEnd) {
-  std::string line(1, entry.Word == term ? kExactMark : kOtherMark);
-  line += entry.Word.view();
-  line += kSeparator;
-  AppendLine(line, entry.Translation.view(), lineEnd);
-  return line;
-}
-
-std::string TranslationLine(const HitNode& hit, std::string_view lineEnd) {
-  std::string line(hit.Word.view());
-  line += kSeparator;
-  AppendLine(line, hit.Translation.view(), lineEnd);
-  return line;
-}
 
 std::string DetailsText(const ResultEntry& entry, std::string_view lineEnd) {
   std::string text;

@@ -1,30 +1,50 @@
-#include "dict/dictionary.h"
+#include <span>
+#include <string>
+
+#include "app/dictionary_set.h"
+#include "search/merged_lookup.h"
 #include "tools/quildo_tool/commands.h"
+#include "tools/quildo_tool/dictionary_list.h"
 #include "tools/quildo_tool/exit_codes.h"
+#include "tools/quildo_tool/lone_lookup.h"
 #include "tools/quildo_tool/operands.h"
 #include "tools/quildo_tool/result_text.h"
 
 namespace quildo::tool {
 
+namespace {
+
+// The details are those of the list's first entry, which a list of one
+// entry holds as well as a longer one.
+constexpr std::uint8_t kFirstEntryOnly = 1;
+
+std::string NothingFollows(const Invocation& invocation) {
+  const std::size_t dictionaries = invocation.operands.size() - 1;
+  const std::string where =
+      dictionaries == 1 ? invocation.operands[1] : "the " + std::to_string(dictionaries) + " dictionaries";
+  return "no entry of " + where + " follows \"" + invocation.operands[0] + "\"";
+}
+
+}  // namespace
+
 int RunShow(const Invocation& invocation, const Terminal& terminal) {
-  const std::string& argument = invocation.operands[0];
-  const std::string& path = invocation.operands[1];
   Text word;
-  if (!ReadWordOperand(argument, invocation.raw, terminal, word)) return kExitFailure;
-  Dictionary dict;
-  if (!OpenDictionaryOperand(path, terminal, dict)) return kExitFailure;
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  dict.Lookup(word, saved);
-  ResultEntry entry;
-  bool found = false;
-  dict.Next(entry, found);
-  if (!found) {
-    terminal.Complain("no entry of " + path + " follows \"" + argument + "\"");
+  if (!ReadWordOperand(invocation.operands[0], invocation.raw, terminal, word)) return kExitFailure;
+  app::DictionarySet set;
+  if (!OpenDictionaryList(std::span(invocation.operands).subspan(1), terminal, set)) return kExitFailure;
+  search::LookupState state;
+  if (!LookUpAlone(word, set.Lexicons(), kFirstEntryOnly, terminal, state)) return kExitFailure;
+  if (state.List.Count == 0) {
+    terminal.Complain(NothingFollows(invocation));
     return kExitNegative;
   }
-  if (entry.ExtType != 0) dict.FetchExample(entry);
-  else entry.Example.Clear();
+  ResultEntry entry = state.List.Entries[1];
+  if (entry.ExtType == 0) {
+    entry.Example.Clear();
+  } else if (!search::FetchExampleOf(set.Lexicons(), entry)) {
+    terminal.Complain("the entry's dictionary stayed locked; its example was not read");
+    return kExitFailure;
+  }
   // The details text ends right after the example; a terminal wants the
   // line ended.
   terminal.PrintLine(DetailsText(entry, terminal.LineEnd()));

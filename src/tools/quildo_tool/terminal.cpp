@@ -48,6 +48,23 @@ void Terminal::PrintLine(std::string_view cp932) const {
   Write(out_, LineEnd());
 }
 
+void Terminal::PrintWindowText(std::string_view cp932) const {
+  static constexpr std::string_view kWindowLineEnd = "\r\n";
+  std::string lines;
+  lines.reserve(cp932.size());
+  for (std::size_t at = 0; at < cp932.size();) {
+    const std::size_t end = cp932.find(kWindowLineEnd, at);
+    if (end == cp932.npos) {
+      lines += cp932.substr(at);
+      break;
+    }
+    lines += cp932.substr(at, end - at);
+    lines += LineEnd();
+    at = end + kWindowLineEnd.size();
+  }
+  Print(lines);
+}
+
 void Terminal::Report(std::string_view message) const {
   Write(out_, raw_ ? std::string(message) : EscapeControls(message));
   Write(out_, LineEnd());

@@ -20,6 +20,9 @@ class Terminal {
   // damaged file can neither hide bytes nor steer the terminal.
   void Print(std::string_view cp932) const;
   void PrintLine(std::string_view cp932) const;
+  // A text of the window's (cp932, its lines ended with CR LF) with the
+  // terminal's line ends.
+  void PrintWindowText(std::string_view cp932) const;
   // One line on standard output of text that is already terminal text (it
   // quotes arguments and file names as given); converted, controls print
   // as \xNN.

@@ -1,0 +1,64 @@
+#include "tools/quildo_tool/lookup_sequence.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/dictionary_set.h"
+#include "search/lookup_job.h"
+#include "tools/quildo_tool/dictionary_list.h"
+#include "tools/quildo_tool/exit_codes.h"
+#include "tools/quildo_tool/source_text.h"
+#include "tools/quildo_tool/term_lines.h"
+
+namespace quildo::tool {
+
+namespace {
+
+constexpr std::string_view kTermMark = "> ";
+
+std::string SourceName(const std::string& source) {
+  return source == kStandardInput ? std::string("standard input") : source;
+}
+
+std::string_view WhyNotPosted(const search::LookupOutcome& outcome, const search::LookupJob& job) {
+  switch (outcome.Run) {
+    case search::LookupRun::Skipped:
+      return "skipped";
+    case search::LookupRun::Abandoned:
+      return "abandoned, a dictionary stayed locked";
+    case search::LookupRun::CarriedOut:
+      break;
+  }
+  return job.State().List.Count == 0 ? "empty" : "unchanged";
+}
+
+void ShowLookup(const Text& term, std::uint8_t dispItems, search::LookupJob& job, const Terminal& terminal) {
+  std::string heading(kTermMark);
+  heading += term.view();
+  terminal.PrintLine(heading);
+  const search::LookupOutcome outcome = job.Run(term, dispItems);
+  if (outcome.Posted) {
+    terminal.PrintWindowText(outcome.Posted->ListText);
+  } else {
+    terminal.Report("(not posted: " + std::string(WhyNotPosted(outcome, job)) + ")");
+  }
+}
+
+}  // namespace
+
+// Every term is checked before the first is looked up: leaving one out
+// would change what the later ones show.
+int RunLookupSequence(const Invocation& invocation, const Terminal& terminal) {
+  const std::string& sourceName = *invocation.termsSource;
+  std::string source;
+  if (!ReadSourceOperand(sourceName, terminal, source)) return kExitFailure;
+  if (!CheckTermLines(source, invocation.raw, SourceName(sourceName), terminal)) return kExitFailure;
+  app::DictionarySet set;
+  if (!OpenDictionaryList(invocation.operands, terminal, set)) return kExitFailure;
+  search::LookupJob job(set.Lexicons());
+  const auto dispItems = static_cast<std::uint8_t>(invocation.count);
+  ForEachTerm(source, invocation.raw, [&](const Text& term) { ShowLookup(term, dispItems, job, terminal); });
+  return kExitOk;
+}
+
+}  // namespace quildo::tool
