@@ -198,6 +198,10 @@ EditResult EditableDictionary::WriteHeader() {
   const bool versionZero = format::MajorVersion(header) == 0;
   format::PutWord(&header[format::kBlockCountOffset], versionZero ? entryCount_ : blockCount_);
   if (EditResult r = WriteAt(0, header.data(), header.size()); !r.Changed()) return r;
+  // The copy in memory tells the same counts as the file now.
+  format::PutWord(&Header[format::kIndexCountOffset], IndexCount());
+  format::PutWord(&Header[format::kEntryCountOffset], entryCount_);
+  format::PutWord(&Header[format::kBlockCountOffset], versionZero ? entryCount_ : blockCount_);
   return Sync();
 }
 
@@ -245,11 +249,12 @@ EditResult EditableDictionary::WriteFailure(int error) {
 // ---- Undo --------------------------------------------------------------------
 
 EditableDictionary::State EditableDictionary::Snapshot() const {
-  return State{Index, entryCount_, blockCount_, usedBlocks_, Cursor, BlockBuffer, Translation, WantTranslation,
-               LoadFailed};
+  return State{Header, Index, entryCount_, blockCount_, usedBlocks_, Cursor, BlockBuffer, Translation,
+               WantTranslation, LoadFailed};
 }
 
 void EditableDictionary::Restore(const State& state) {
+  Header = state.Header;
   Index = state.Index;
   entryCount_ = state.EntryCount;
   blockCount_ = state.BlockCount;

@@ -9,7 +9,7 @@ namespace quildo::os {
 
 // A mutex its owner may take again, each request matched by one release,
 // and whose requests wait at most a given time. Built on a plain mutex and
-// a condition variable rather than os::RecursiveTimedMutex, whose timed
+// a condition variable rather than std::recursive_timed_mutex, whose timed
 // wait the thread sanitizer cannot follow, so that the sanitizer checks
 // everything this lock guards.
 class RecursiveTimedMutex {

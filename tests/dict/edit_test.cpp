@@ -273,6 +273,17 @@ TEST(WriteHeader, KeepsEachVersionsLayout) {
   }
 }
 
+// The open dictionary tells the counts it wrote, so that a check of it
+// agrees with one of the file.
+TEST(WriteHeader, TheCopyInMemoryFollows) {
+  EditFixture f(OneBlock({{"cat", "neko", ""}}));
+  for (const char* word : {"dog", "eel", "fox", "gnu", "hen"}) {  // more than one block holds
+    ASSERT_EQ(f.Add(word, std::string(250, 't')).Outcome, EditOutcome::Added);
+  }
+  EXPECT_EQ(f.dict.StoredIndexCount(), 2);
+  EXPECT_TRUE(CheckDictionary(f.dict).Ok());
+}
+
 TEST(WriteHeader, CountsWrapInSixteenBitsAndTheBytesBehindStay) {
   DictImage image = OneBlock({{"cat", "neko", ""}});
   image.SetEntryCount(65535);
