@@ -1,0 +1,221 @@
+// Searches as the search workers run them, over a set of large dictionaries
+// opened through the dictionary set: typing word after word in incremental
+// mode, a look-up with no cursor to resume from, and the translation search.
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/dictionary_set.h"
+#include "app/settings.h"
+#include "dict/builder.h"
+#include "os/cp932.h"
+#include "search/lookup_job.h"
+#include "search/translation_job.h"
+
+namespace {
+
+using namespace quildo;
+
+constexpr std::size_t kEntriesPerDictionary = 50000;
+constexpr std::uint8_t kDictionaries = 8;
+constexpr std::uint8_t kDispItems = app::kDefaultDispItems;
+// Words typed in one pass of the incremental benchmark, and looked up in
+// turn by the cold one.
+constexpr std::size_t kTypedWords = 300;
+// Prime to the number of headwords, so that stepping by it picks words
+// spread over the whole alphabet.
+constexpr std::size_t kWordStep = 1297;
+
+constexpr std::array<std::string_view, 8> kMeanings = {"銀行", "りんご", "土手", "目録", "子ネコ", "ウシ", "走る", "美しい"};
+// Found in few translations, and in one of every eight.
+constexpr std::string_view kRareTerm = "12345";
+constexpr std::string_view kFrequentMeaning = "銀行";
+
+constexpr std::size_t kHeadwords = kEntriesPerDictionary * kDictionaries;
+
+// A distinct headword for n < 26^4: four letters that count n in base 26,
+// and a tail that varies how much neighbours share.
+std::string Headword(std::size_t n) {
+  std::string word;
+  for (std::size_t rest = n, digit = 0; digit < 4; ++digit, rest /= 26) {
+    word.insert(word.begin(), static_cast<char>('a' + rest % 26));
+  }
+  return word + std::string(n % 3 + (n % 7 == 0 ? 3 : 1), "etaoin"[n % 6]);
+}
+
+std::string Cp932(std::string_view utf8) { return os::Cp932FromUtf8(utf8).value_or(std::string()); }
+
+Text Translation(std::size_t n) { return Text(Cp932(kMeanings[n % kMeanings.size()]) + " " + std::to_string(n)); }
+
+// Dictionary d (0..7) holds the headwords of every n with n % 8 == d, so
+// that the dictionaries interleave and each takes part in every merge.
+std::vector<BuildEntry> EntriesOf(std::size_t d) {
+  std::vector<BuildEntry> entries;
+  for (std::size_t i = 0; i < kEntriesPerDictionary; ++i) {
+    const std::size_t n = i * kDictionaries + d;
+    entries.push_back({Text(Headword(n)), Translation(n), Text()});
+  }
+  return entries;
+}
+
+// The eight dictionary files, built once in a folder under TMPDIR (or
+// /tmp) and removed when the program ends.
+class DictionaryFiles {
+ public:
+  DictionaryFiles() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/quildo-bench-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    dir_ = pattern;
+    ok_ = true;
+    for (std::size_t d = 0; d < kDictionaries; ++d) {
+      paths_.push_back(dir_ + "/lex" + std::to_string(d + 1) + ".dic");
+      ok_ = ok_ && Write(paths_.back(), BuildDictionary(EntriesOf(d)));
+    }
+  }
+  ~DictionaryFiles() {
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  }
+  bool ok() const { return ok_; }
+  const std::string& path(std::size_t d) const { return paths_[d]; }
+
+ private:
+  static bool Write(const std::string& path, const BuildResult& built) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = built.Ok() && std::fwrite(built.Bytes.data(), 1, built.Bytes.size(), file) == built.Bytes.size();
+    return std::fclose(file) == 0 && written;
+  }
+
+  std::string dir_;
+  std::vector<std::string> paths_;
+  bool ok_ = false;
+};
+
+const DictionaryFiles& Files() {
+  static const DictionaryFiles files;
+  return files;
+}
+
+// Opens the first count files as the program would from its command line.
+bool OpenSet(app::DictionarySet& set, std::int64_t count) {
+  if (!Files().ok()) return false;
+  app::Settings settings;
+  for (std::int64_t d = 0; d < count; ++d) {
+    settings.LexFile(static_cast<app::LexIndex>(d + 1)) = Text(Files().path(static_cast<std::size_t>(d)));
+  }
+  settings.LexCount = static_cast<std::int32_t>(count);
+  set.Open(settings);
+  return set.LexCount() == count && set.Unusable().empty();
+}
+
+std::vector<Text> TypedWords() {
+  std::vector<Text> words;
+  for (std::size_t k = 0; k < kTypedWords; ++k) words.emplace_back(Headword(k * kWordStep % kHeadwords));
+  return words;
+}
+
+// Every prefix of every typed word, one per keystroke, word after word.
+std::vector<Text> Keystrokes() {
+  std::vector<Text> keystrokes;
+  for (const Text& word : TypedWords()) {
+    for (std::size_t length = 1; length <= word.size(); ++length) keystrokes.emplace_back(word.data(), length);
+  }
+  return keystrokes;
+}
+
+// One iteration is one keystroke: the look-up the worker runs for the
+// field's text, resuming from the cursors the keystroke before left.
+void IncrementalTyping(benchmark::State& state) {
+  app::DictionarySet set;
+  if (!OpenSet(set, state.range(0))) {
+    state.SkipWithError("the dictionaries could not be made");
+    return;
+  }
+  search::LookupJob job(set.Lexicons());
+  const std::vector<Text> keystrokes = Keystrokes();
+  std::size_t next = 0;
+  std::int64_t carriedOut = 0;
+  for (auto _ : state) {
+    const search::LookupOutcome outcome = job.Run(keystrokes[next], kDispItems);
+    if (outcome.Run == search::LookupRun::Abandoned) {
+      state.SkipWithError("a dictionary stayed locked");
+      return;
+    }
+    carriedOut += outcome.Run == search::LookupRun::CarriedOut;
+    benchmark::DoNotOptimize(outcome.Posted);
+    if (++next == keystrokes.size()) next = 0;
+  }
+  // The share of keystrokes whose look-up could not be skipped.
+  state.counters["carried_out"] = benchmark::Counter(static_cast<double>(carriedOut), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(IncrementalTyping)->ArgName("dictionaries")->Arg(1)->Arg(kDictionaries)->Unit(benchmark::kMicrosecond);
+
+// One iteration is one look-up of a whole word with every cursor fresh, as
+// the first look-up after the set opens.
+void ColdLookup(benchmark::State& state) {
+  app::DictionarySet set;
+  if (!OpenSet(set, state.range(0))) {
+    state.SkipWithError("the dictionaries could not be made");
+    return;
+  }
+  search::LookupJob job(set.Lexicons());
+  const std::vector<Text> words = TypedWords();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    job.Reset();
+    const search::LookupOutcome outcome = job.Run(words[next], kDispItems);
+    if (outcome.Run != search::LookupRun::CarriedOut || outcome.Posted == nullptr) {
+      state.SkipWithError("a look-up of a whole word was not carried out");
+      return;
+    }
+    benchmark::DoNotOptimize(outcome.Posted);
+    if (++next == words.size()) next = 0;
+  }
+}
+BENCHMARK(ColdLookup)->ArgName("dictionaries")->Arg(kDictionaries)->Unit(benchmark::kMicrosecond);
+
+// One iteration is a whole translation search over all dictionaries,
+// without the pause before each block that the worker makes.
+void TranslationSearch(benchmark::State& state) {
+  app::DictionarySet set;
+  if (!OpenSet(set, kDictionaries)) {
+    state.SkipWithError("the dictionaries could not be made");
+    return;
+  }
+  const bool frequent = state.range(0) != 0;
+  const Text term(frequent ? Cp932(kFrequentMeaning) : std::string(kRareTerm));
+  std::string text;
+  for (auto _ : state) {
+    search::TranslationOutcome outcome = search::RunTranslationSearch(term, set.Lexicons(), ScanPause::None);
+    if (!outcome.AllScanned || outcome.TranslationText.empty()) {
+      state.SkipWithError("the search missed the entries it should find");
+      return;
+    }
+    text = std::move(outcome.TranslationText);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kHeadwords));  // entries scanned
+  std::size_t blocks = 0;
+  for (std::uint8_t s = 1; s <= set.LexCount(); ++s) blocks += set.Slot(s).IndexCount();
+  state.counters["blocks"] = static_cast<double>(blocks);
+  state.counters["text_lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(TranslationSearch)->ArgName("frequent")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

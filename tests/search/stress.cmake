@@ -1,0 +1,3 @@
+# Look-ups, translation searches and edits at once for a few seconds,
+# through the dictionary set and the search workers.
+quildo_test(search_stress_tests SOURCES stress_test.cpp LIBS quildo_app quildo_search)
