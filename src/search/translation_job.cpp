@@ -4,6 +4,8 @@
 
 namespace quildo::search {
 
+void FreeHitList(HitList& hits) { hits.clear(); }
+
 TranslationOutcome RunTranslationSearch(const Text& term, const LexSlots& slots, ScanPause pause) {
   TranslationOutcome outcome;
   HitList hits;
@@ -11,6 +13,7 @@ TranslationOutcome RunTranslationSearch(const Text& term, const LexSlots& slots,
     if (!slots[s].SearchTranslations(term, hits, pause)) outcome.AllScanned = false;
   }
   outcome.TranslationText = BuildTranslationText(hits);
+  FreeHitList(hits);  // the text is all that is kept of them
   return outcome;
 }
 

@@ -16,6 +16,9 @@ struct TranslationOutcome {
 // The translation search as its worker does it, without the thread: every
 // dictionary from slot 1 up, the hits of each put in front of those before,
 // then the translation text.
+// Frees every hit and leaves the list empty.
+void FreeHitList(HitList& hits);
+
 TranslationOutcome RunTranslationSearch(const Text& term, const LexSlots& slots,
                                         ScanPause pause = ScanPause::BeforeEachBlock);
 
