@@ -74,6 +74,10 @@ void SearchWorkers::LookupWorker(Text term, std::uint8_t dispItems) {
   LookupOutcome outcome;
   {
     const std::lock_guard<std::mutex> hold(jobMutex_);
+    const std::uint32_t resets = pendingCursorResets_.exchange(0);
+    for (std::uint8_t slot = 1; slot <= kMaxLexCount; ++slot) {
+      if ((resets >> slot) & 1u) job_.ResetCursor(slot);
+    }
     outcome = job_.Run(term, dispItems);
   }
   if (outcome.Posted) {
@@ -123,8 +127,7 @@ std::string SearchWorkers::TakeTranslationText() {
 }
 
 void SearchWorkers::ResetLookupCursor(std::uint8_t slot) {
-  const std::lock_guard<std::mutex> hold(jobMutex_);
-  job_.ResetCursor(slot);
+  if (slot <= kMaxLexCount) pendingCursorResets_.fetch_or(std::uint32_t{1} << slot);
 }
 
 }  // namespace quildo::search

@@ -62,7 +62,7 @@ class SearchWorkers {
   // The text of the newest WM_TRANSLATIONDONE, handed over once.
   std::string TakeTranslationText();
   // After an edit of the dictionary in slot: its look-up cursor starts
-  // afresh (waits for a running look-up to finish with it).
+  // afresh with the next look-up. Never waits, even while a look-up runs.
   void ResetLookupCursor(std::uint8_t slot);
 
   bool LookupBusy() const { return lookupBusy_.load(); }
@@ -93,9 +93,11 @@ class SearchWorkers {
   std::thread lookupThread_;
   std::thread translationThread_;
 
-  // The look-up state, used by one worker at a time and by ResetLookupCursor.
+  // The look-up state, used by one worker at a time.
   std::mutex jobMutex_;
   LookupJob job_;
+  // Slots whose cursors the next look-up resets, one bit each.
+  std::atomic<std::uint32_t> pendingCursorResets_{0};
 
   mutable std::mutex publishedMutex_;
   std::shared_ptr<const PublishedLookup> latestLookup_;
