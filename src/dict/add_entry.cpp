@@ -1,7 +1,5 @@
 // Adding an entry: finding its place, inserting it, splitting a full block.
 
-#include <cerrno>
-
 #include "dict/editable_dictionary.h"
 #include "dict/entry_codec.h"
 #include "dict/lock_hold.h"
@@ -95,16 +93,8 @@ EditResult EditableDictionary::AddAttempt(const Text& word, const Text& translat
 
 EditResult EditableDictionary::FindPlace(const Text& word, Place& place) {
   if (IndexCount() == 0) return PlaceInNewBlock(word, place);
-  ResetCursor();  // a cold look-up, whatever the cursor held before
   EntryCursor c;
-  InitCursor(c);
-  Lookup(word, c);
-  if (LoadFailed) return ReadFailure(Cursor.Block, 0);
-  // Past the block's last entry, the place is the next block's first entry.
-  if (c.EntryLength == 0 && c.IndexPos < IndexCount()) {
-    if (EditResult r = MoveToBlockStart(static_cast<std::uint16_t>(c.IndexPos + 1)); !r.Changed()) return r;
-    c = Cursor;
-  }
+  if (EditResult r = SeekFirstNotBelow(word, c); !r.Changed()) return r;
   if (c.EntryPos != 1) return {};
   return PlaceAtBlockStart(word, c, place);
 }

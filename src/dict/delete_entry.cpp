@@ -1,8 +1,6 @@
 // Deleting an entry, and changing one as a deletion and an addition that
 // stand or fall together.
 
-#include <cerrno>
-
 #include "dict/editable_dictionary.h"
 
 namespace quildo {
@@ -17,16 +15,8 @@ EditResult EditableDictionary::ModifyEntry(const Text& word, const Text& transla
 
 EditResult EditableDictionary::DeleteLocked(const Text& word) {
   if (IndexCount() == 0) return EditResult::Of(EditOutcome::NotFound);
-  ResetCursor();  // a cold look-up, whatever the cursor held before
   EntryCursor c;
-  InitCursor(c);
-  Lookup(word, c);
-  if (LoadFailed) return ReadFailure(Cursor.Block, 0);
-  // The first entry with the headword may open the next block.
-  if (c.EntryLength == 0 && c.IndexPos < IndexCount()) {
-    if (EditResult r = MoveToBlockStart(static_cast<std::uint16_t>(c.IndexPos + 1)); !r.Changed()) return r;
-    c = Cursor;
-  }
+  if (EditResult r = SeekFirstNotBelow(word, c); !r.Changed()) return r;
   if (c.EntryLength == 0 || c.Word != word) return EditResult::Of(EditOutcome::NotFound);
   if (EditResult r = CheckBlockSound(); !r.Changed()) return r;
   const std::uint16_t k = c.IndexPos;

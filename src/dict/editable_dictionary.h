@@ -117,6 +117,7 @@ class EditableDictionary : public Dictionary {
   void InsertIndexSlotAt(const Text& word, std::uint16_t position, std::uint16_t& block);
   void FixUpperSentinel();
 
+  EditResult SeekFirstNotBelow(const Text& word, EntryCursor& c);
   EditResult MoveToBlockStart(std::uint16_t indexPos);
   EditResult LoadBlockForEdit(std::uint16_t block);
   EditResult CheckBlockSound();

@@ -51,6 +51,22 @@ EditResult EditableDictionary::MoveToBlockStart(std::uint16_t indexPos) {
   return {};
 }
 
+// Puts Cursor (and c) on the first entry whose headword is not below word,
+// or on the end mark of the last block. The look-up starts cold, whatever
+// the cursor held before; past a block's last entry the place is the next
+// block's first entry, where a run of equal headwords may begin.
+EditResult EditableDictionary::SeekFirstNotBelow(const Text& word, EntryCursor& c) {
+  ResetCursor();
+  InitCursor(c);
+  Lookup(word, c);
+  if (LoadFailed) return ReadFailure(Cursor.Block, 0);
+  if (c.EntryLength == 0 && c.IndexPos < IndexCount()) {
+    if (EditResult r = MoveToBlockStart(static_cast<std::uint16_t>(c.IndexPos + 1)); !r.Changed()) return r;
+    c = Cursor;
+  }
+  return {};
+}
+
 // The edits move and re-encode entries on the assumption that the block
 // is well formed: every entry inside the block, prefixes no longer than
 // the headword before, no headword over 255 bytes. Bytes after the end mark

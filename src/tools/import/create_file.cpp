@@ -6,25 +6,14 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "tools/import/write_all.h"
+
 namespace quildo::tsv {
 
 namespace {
 
 // Attempts at a temporary name that nobody else holds.
 constexpr int kTemporaryNameTries = 100;
-
-int WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
