@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "dict/text.h"
+
+namespace quildo::ui {
+
+// A rectangle in pixels, x and y of its bottom-left corner.
+struct Rect {
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct MainControls {
+  Rect SearchField;
+  Rect ResultPane;
+  Rect ActionButton;
+};
+
+// The controls after the window grew by dcx and dcy: the search field keeps
+// its left edge, height and distance from the top while it widens, the
+// result pane keeps its bottom-left corner and grows, the button keeps its
+// size and its distance from the top and right edges.
+MainControls RelayoutControls(const MainControls& controls, int dcx, int dcy);
+
+// The clipboard's text as the search term: up to its first zero byte, cut
+// to 255 bytes, nothing else changed.
+Text ClipboardTerm(std::string_view clipboard);
+
+}  // namespace quildo::ui

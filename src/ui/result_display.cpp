@@ -1,0 +1,64 @@
+#include "ui/result_display.h"
+
+#include "dict/lock_hold.h"
+#include "search/merged_lookup.h"
+#include "ui/ui_resources.h"
+
+namespace quildo::ui {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
+
+std::uint8_t EntryAtCursor(const search::ResultList& list, std::int16_t offset) {
+  std::uint8_t found = 0;
+  for (std::uint8_t i = list.Count; i >= 1; --i) {
+    if (offset <= static_cast<std::int32_t>(list.Entries[i].LineEnd)) found = i;
+  }
+  return found;
+}
+
+bool RefindEntry(const search::LexSlots& slots, const search::PublishedLookup& published, ResultEntry& entry) {
+  if (entry.Slot < 1 || entry.Slot > slots.Count) return false;
+  Dictionary& dict = slots[entry.Slot];
+  const LockHold hold(dict.Lock(), dict.LockWait());
+  if (!hold) return false;
+  if (dict.Generation() == published.Generations[entry.Slot]) return true;
+  EntryCursor cold;
+  Dictionary::InitCursor(cold);
+  dict.Lookup(entry.Word, cold);
+  ResultEntry e;
+  for (bool found = true;;) {
+    dict.Next(e, found);
+    if (!found || e.Word != entry.Word) break;
+    if (e.Translation == entry.Translation) {
+      entry.Block = e.Block;
+      entry.ExtPos = e.ExtPos;
+      entry.ExtType = e.ExtType;
+      return true;
+    }
+  }
+  entry.ExtType = 0;
+  return false;
+}
+
+std::string BuildDetailsText(const search::LexSlots& slots, const search::PublishedLookup& published,
+                             ResultEntry entry) {
+  entry.Example.Clear();
+  if (RefindEntry(slots, published, entry) && entry.ExtType != 0) search::FetchExampleOf(slots, entry);
+  std::string text;
+  using resources::TextId;
+  for (const auto& [heading, field] : {std::pair{TextId::WordHeading, &entry.Word},
+                                       std::pair{TextId::MeaningHeading, &entry.Translation},
+                                       std::pair{TextId::ExampleHeading, &entry.Example}}) {
+    if (!text.empty()) text += kLineEnd;
+    text += resources::GetText(heading);
+    text += kLineEnd;
+    text += field->view();
+  }
+  return text;
+}
+
+}  // namespace quildo::ui

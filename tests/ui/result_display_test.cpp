@@ -1,0 +1,104 @@
+// The entry under the result pane's cursor, its details, and the layout
+// and clipboard rules of the main window, without a window.
+
+#include <gtest/gtest.h>
+
+#include "search/lookup_job.h"
+#include "search/search_text.h"
+#include "../search/search_fixture.h"
+#include "ui/layout.h"
+#include "ui/result_display.h"
+
+namespace quildo::ui {
+namespace {
+
+using test::SlotFiles;
+
+const std::string kNeko = "\x83\x6C\x83\x52";    // ネコ
+const std::string kMokuroku = "\x96\xDA\x98\x5E";  // 目録
+
+search::ResultList CatList() {
+  search::ResultList list;
+  list.Count = 2;
+  list.Entries[1].Word = Text("cat");
+  list.Entries[1].Translation = Text(kNeko);
+  list.Entries[2].Word = Text("catalog");
+  list.Entries[2].Translation = Text(kMokuroku);
+  search::BuildListText(list, Text("cat"));
+  return list;
+}
+
+TEST(EntryAtCursor, TheFirstByteOfALineStillGivesTheEntryBefore) {
+  const search::ResultList list = CatList();
+  ASSERT_EQ(list.Entries[1].LineEnd, 11);
+  ASSERT_EQ(list.Entries[2].LineEnd, 26);
+  for (std::int16_t offset = 0; offset <= 26; ++offset) {
+    EXPECT_EQ(EntryAtCursor(list, offset), offset <= 11 ? 1 : 2) << offset;
+  }
+  EXPECT_EQ(EntryAtCursor(list, 27), 0);  // past the text: no entry
+  EXPECT_EQ(EntryAtCursor(search::ResultList{}, 0), 0);
+}
+
+TEST(BuildDetailsText, LaysOutWordMeaningAndExample) {
+  SlotFiles files;
+  files.Add({{"cat", "neko"}});
+  files.Add({{"catalog", kMokuroku, "a list"}});
+  search::LookupJob job(files.slots);
+  const search::LookupOutcome looked = job.Run(Text("cat"), 5);
+  ASSERT_TRUE(looked.Posted);
+  const search::PublishedLookup& shown = *looked.Posted;
+  // The worked example: no example, 37 bytes (38 with the zero that ends it
+  // in a buffer).
+  ResultEntry plain = shown.List.Entries[2];
+  plain.ExtType = 0;
+  const std::string noExample = BuildDetailsText(files.slots, shown, plain);
+  EXPECT_EQ(noExample, "[\x92\x50\x8C\xEA]\r\ncatalog\r\n[\x88\xD3\x96\xA1]\r\n" + kMokuroku + "\r\n[\x97\xE1]\r\n");
+  EXPECT_EQ(noExample.size(), 37u);
+  // Its example comes from its own dictionary, slot 2.
+  const std::string withExample = BuildDetailsText(files.slots, shown, shown.List.Entries[2]);
+  EXPECT_EQ(withExample.substr(withExample.size() - 9), "]\r\na list");
+}
+
+// After an edit of the entry's dictionary its block may hold other bytes:
+// the entry is found again, or shows no example once it is gone.
+TEST(BuildDetailsText, FindsAnEntryAgainAfterItsDictionaryChanged) {
+  SlotFiles files;
+  files.Add({{"a", "1"}});
+  std::vector<test::Pair> words;
+  for (int i = 0; i < 8; ++i) words.push_back({"k" + std::to_string(i), "v", "example " + std::to_string(i)});
+  files.Add(words, true);
+  search::LookupJob job(files.slots);
+  const search::LookupOutcome looked = job.Run(Text("k5"), 1);
+  ASSERT_TRUE(looked.Posted);
+  const ResultEntry k5 = looked.Posted->List.Entries[1];
+  EditableDictionary& dict = files.Editable(2);
+  // Entries in front of it move it within its block, or to another.
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(dict.AddEntry(Text("k4" + std::to_string(i)), Text("x"), Text("e")).Changed());
+  std::string text = BuildDetailsText(files.slots, *looked.Posted, k5);
+  EXPECT_EQ(text.substr(text.size() - 9), "example 5");
+  ASSERT_TRUE(dict.DeleteEntry(Text("k5")).Changed());
+  text = BuildDetailsText(files.slots, *looked.Posted, k5);
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");  // gone: no example
+}
+
+TEST(RelayoutControls, FollowsTheWindowAndGoesBack) {
+  const MainControls before{{10, 200, 300, 20}, {5, 4, 380, 180}, {320, 202, 60, 20}};
+  const MainControls grown = RelayoutControls(before, 40, 30);
+  EXPECT_EQ(grown.SearchField, (Rect{10, 230, 340, 20}));
+  EXPECT_EQ(grown.ResultPane, (Rect{5, 4, 420, 210}));
+  EXPECT_EQ(grown.ActionButton, (Rect{360, 232, 60, 20}));
+  const MainControls back = RelayoutControls(grown, -40, -30);
+  EXPECT_EQ(back.SearchField, before.SearchField);
+  EXPECT_EQ(back.ResultPane, before.ResultPane);
+  EXPECT_EQ(back.ActionButton, before.ActionButton);
+}
+
+TEST(ClipboardTerm, TakesUpToTheFirstZeroByteAndAtMost255Bytes) {
+  EXPECT_EQ(ClipboardTerm(std::string(300, 'w')).size(), 255u);
+  EXPECT_EQ(ClipboardTerm(std::string("cat\0dog", 7)), Text("cat"));
+  EXPECT_EQ(ClipboardTerm(" cat\r\n"), Text(" cat\r\n"));
+  EXPECT_TRUE(ClipboardTerm("").empty());
+}
+
+}  // namespace
+}  // namespace quildo::ui
