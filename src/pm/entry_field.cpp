@@ -1,0 +1,62 @@
+#include <QFocusEvent>
+
+#include "pm/controls.h"
+#include "pm/cp932_validator.h"
+#include "pm/messages.h"
+#include "pm/qt_text.h"
+
+namespace quildo::pm {
+
+namespace {
+
+// The longest leading part of text that fits in limit CP932 bytes, cut
+// between characters.
+QString CutToBytes(const QString& text, std::size_t limit) {
+  std::size_t used = 0;
+  qsizetype end = 0;
+  while (end < text.size()) {
+    const std::size_t n = Cp932Length(QString(text[end]));
+    if (used + n > limit) break;
+    used += n;
+    ++end;
+  }
+  return text.left(end);
+}
+
+}  // namespace
+
+EntryField::EntryField(QWidget* parent, HWND owner, const ControlTemplate& t, const WindowPos& rect)
+    : QLineEdit(parent),
+      Control(this, t.Id, owner, rect),
+      validator_(new Cp932Validator(kDefaultEntryTextLimit, this)) {
+  setValidator(validator_);
+  setFrame(true);
+  setTextMargins((t.Style & kStyleMargin) != 0 ? 2 : 0, 0, 0, 0);
+  QLineEdit::setText(CutToBytes(QStringFromCp932(t.Text), validator_->Limit()));
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!settingText_) Notify(EN_CHANGE);
+  });
+}
+
+MRESULT EntryField::Receive(ULONG message, MPARAM mp1, MPARAM) {
+  if (message != EM_SETTEXTLIMIT) return 0;
+  validator_->SetLimit(Short1FromMp(mp1));
+  return 1;
+}
+
+void EntryField::SetText(std::string_view cp932) {
+  // A set text counts as a change even when it equals the old one.
+  settingText_ = true;
+  QLineEdit::setText(CutToBytes(QStringFromCp932(cp932), validator_->Limit()));
+  settingText_ = false;
+  Notify(EN_CHANGE);
+}
+
+std::string EntryField::QueryText() const { return Cp932FromQStringDropping(text()); }
+
+void EntryField::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  Notify(EN_SETFOCUS);
+}
+
+}  // namespace quildo::pm

@@ -1,0 +1,26 @@
+#include "pm/hooks.h"
+
+#include <utility>
+
+namespace quildo::pm {
+
+namespace {
+
+MessageBoxHook& TheMessageBoxHook() {
+  static MessageBoxHook hook;
+  return hook;
+}
+
+DialogHook& TheDialogHook() {
+  static DialogHook hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetMessageBoxHook(MessageBoxHook hook) { TheMessageBoxHook() = std::move(hook); }
+void SetDialogHook(DialogHook hook) { TheDialogHook() = std::move(hook); }
+const MessageBoxHook& CurrentMessageBoxHook() { return TheMessageBoxHook(); }
+const DialogHook& CurrentDialogHook() { return TheDialogHook(); }
+
+}  // namespace quildo::pm

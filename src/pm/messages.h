@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+
+#include "pm/types.h"
+
+// Every message number, notification code, flag and reserved id of the window
+// layer, in one place.
+namespace quildo::pm {
+
+// Window messages.
+inline constexpr ULONG WM_COMMAND = 0x20;           // mp1 = command id, mp2 = CMDSRC_* source
+inline constexpr ULONG WM_SYSCOMMAND = 0x21;        // mp1 = SC_* command
+inline constexpr ULONG WM_TIMER = 0x24;             // mp1 = timer id
+inline constexpr ULONG WM_CLOSE = 0x29;
+inline constexpr ULONG WM_QUIT = 0x2A;              // ends the message loop; no procedure sees it
+inline constexpr ULONG WM_CONTROL = 0x30;           // mp1 = (code << 16) | control id, mp2 = control
+inline constexpr ULONG WM_INITDLG = 0x3B;           // mp1 = focus window, mp2 = creation parameter
+inline constexpr ULONG WM_UPDATEFRAME = 0x42;
+inline constexpr ULONG WM_WINDOWPOSCHANGED = 0x55;  // mp1 = address of WindowPos[2]: new, old
+inline constexpr ULONG WM_CHAR = 0x7A;              // layout below
+inline constexpr ULONG WM_USER = 0x1000;
+
+// WM_CHAR: mp1 low 16 bits = KC_* flags; mp2 low 16 bits = character (0 for
+// a virtual key), high 16 bits = VK_* virtual key. Only Esc reaches a dialog
+// procedure this way: the controls keep every other key.
+inline constexpr std::uint16_t KC_CHAR = 0x0001;
+inline constexpr std::uint16_t KC_VIRTUALKEY = 0x0002;
+inline constexpr std::uint16_t KC_KEYUP = 0x0040;
+inline constexpr std::uint16_t VK_ESC = 0x0F;
+
+// WM_COMMAND sources (mp2 low 16 bits).
+inline constexpr std::uint16_t CMDSRC_PUSHBUTTON = 1;
+inline constexpr std::uint16_t CMDSRC_MENU = 2;
+inline constexpr std::uint16_t CMDSRC_ACCELERATOR = 3;
+
+// System commands; a menu item of the system-close kind carries SC_CLOSE.
+inline constexpr std::uint16_t SC_CLOSE = 0x8004;
+
+// Reserved dialog results and control ids.
+inline constexpr std::uint16_t DID_OK = 1;
+inline constexpr std::uint16_t DID_CANCEL = 2;
+inline constexpr std::uint16_t DID_ERROR = 0xFFFF;
+
+// Entry field.
+inline constexpr ULONG EM_SETTEXTLIMIT = 0x143;  // mp1 = limit in CP932 bytes
+inline constexpr std::uint16_t EN_SETFOCUS = 1;
+inline constexpr std::uint16_t EN_CHANGE = 4;
+// The limit an entry field has until EM_SETTEXTLIMIT changes it.
+inline constexpr std::uint16_t kDefaultEntryTextLimit = 32;
+
+// Check box.
+inline constexpr ULONG BM_QUERYCHECK = 0x124;  // result 0 or 1
+inline constexpr ULONG BM_SETCHECK = 0x125;    // mp1 = 0 or 1; result = the previous state
+
+// Multi-line edit.
+inline constexpr ULONG MLM_SETIMPORTEXPORT = 0x1C2;  // mp1 = buffer address, mp2 = its size
+inline constexpr ULONG MLM_IMPORT = 0x1C3;  // mp1 = address of a std::int32_t insertion point, mp2 = bytes
+inline constexpr ULONG MLM_QUERYSEL = 0x1CB;  // mp1 = MLFQS_CURSORSEL
+inline constexpr MPARAM MLFQS_CURSORSEL = 4;
+inline constexpr std::uint16_t MLN_SETFOCUS = 8;
+
+// WinSetWindowPos flags, and the flags of a WindowPos record.
+inline constexpr ULONG SWP_SIZE = 1;
+inline constexpr ULONG SWP_MOVE = 2;
+
+// Message boxes: one OK button, application-modal, no icon.
+inline constexpr ULONG MB_OK = 0;
+inline constexpr ULONG MB_APPLMODAL = 0;
+inline constexpr ULONG MBID_OK = 1;
+inline constexpr ULONG MBID_ERROR = 0xFFFF;
+
+}  // namespace quildo::pm

@@ -1,0 +1,117 @@
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <algorithm>
+#include <cstdint>
+
+#include "pm/controls.h"
+#include "pm/messages.h"
+#include "pm/qt_text.h"
+
+namespace quildo::pm {
+
+namespace {
+
+// The Qt position of the character at or after byte offset of text, a line
+// end counting as its two bytes CR LF.
+int QtPositionOfByteOffset(const QString& text, std::size_t offset) {
+  std::size_t bytes = 0;
+  int pos = 0;
+  while (pos < text.size() && bytes < offset) {
+    bytes += text[pos] == QChar('\n') ? 2 : Cp932Length(QString(text[pos]));
+    ++pos;
+  }
+  return pos;
+}
+
+}  // namespace
+
+MultiLineEdit::MultiLineEdit(QWidget* parent, HWND owner, const ControlTemplate& t, const WindowPos& rect)
+    : QPlainTextEdit(parent), Control(this, t.Id, owner, rect) {
+  setReadOnly((t.Style & kStyleReadOnly) != 0);
+  setLineWrapMode((t.Style & kStyleWordWrap) != 0 ? WidgetWidth : NoWrap);
+  setVerticalScrollBarPolicy((t.Style & kStyleVScroll) != 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  setFrameShape((t.Style & kStyleBorder) != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
+  // Read-only panes still take the focus and show a cursor, as the look-up
+  // result pane needs a place to point at.
+  if (isReadOnly()) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setPlainText(LineFeedsFromCrLf(QStringFromCp932(t.Text)));
+}
+
+MRESULT MultiLineEdit::Receive(ULONG message, MPARAM mp1, MPARAM mp2) {
+  switch (message) {
+    case MLM_SETIMPORTEXPORT:
+      buffer_ = reinterpret_cast<const char*>(mp1);
+      bufferSize_ = mp2 < 0 ? 0 : static_cast<std::size_t>(mp2);
+      return 1;
+    case MLM_IMPORT:
+      return Import(mp1, mp2);
+    case MLM_QUERYSEL:
+      return mp1 == MLFQS_CURSORSEL ? static_cast<MRESULT>(CursorByteOffset()) : 0;
+    default:
+      return 0;
+  }
+}
+
+// Puts count bytes of the import buffer in at the insertion point (a byte
+// offset; past the end means the end) and moves the point behind them.
+MRESULT MultiLineEdit::Import(MPARAM insertionPoint, MPARAM count) {
+  auto* point = reinterpret_cast<std::int32_t*>(insertionPoint);
+  if (buffer_ == nullptr || point == nullptr || count <= 0) return 0;
+  const std::size_t n = std::min(static_cast<std::size_t>(count), bufferSize_);
+  const QString text = toPlainText();
+  const std::size_t end = Cp932Length(CrLfFromLineFeeds(text));
+  const std::size_t at = std::min(static_cast<std::size_t>(std::max(*point, 0)), end);
+  QTextCursor cursor(document());
+  cursor.setPosition(QtPositionOfByteOffset(text, at));
+  cursor.insertText(LineFeedsFromCrLf(QStringFromCp932(std::string_view(buffer_, n))));
+  *point = static_cast<std::int32_t>(at + n);
+  return static_cast<MRESULT>(n);
+}
+
+std::size_t MultiLineEdit::CursorByteOffset() const {
+  const QString before = toPlainText().left(textCursor().position());
+  return Cp932Length(CrLfFromLineFeeds(before));
+}
+
+void MultiLineEdit::SetText(std::string_view cp932) {
+  setPlainText(LineFeedsFromCrLf(QStringFromCp932(cp932)));
+}
+
+std::string MultiLineEdit::QueryText() const {
+  return Cp932FromQStringDropping(CrLfFromLineFeeds(toPlainText()));
+}
+
+void MultiLineEdit::focusInEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusInEvent(event);
+  Notify(MLN_SETFOCUS);
+}
+
+void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
+  if (!isReadOnly() && !event->text().isEmpty() && !Cp932CanHold(event->text())) {
+    event->accept();  // typed, but CP932 cannot hold it: nothing goes in
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (!Cp932CanHold(event->commitString())) {
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::inputMethodEvent(event);
+}
+
+bool MultiLineEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasText() && Cp932CanHold(source->text());
+}
+
+void MultiLineEdit::insertFromMimeData(const QMimeData* source) {
+  if (canInsertFromMimeData(source)) QPlainTextEdit::insertFromMimeData(source);
+}
+
+}  // namespace quildo::pm
