@@ -1,0 +1,251 @@
+#include "ui/main_window.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "pm/clipboard.h"
+#include "pm/dialogs.h"
+#include "pm/menu.h"
+#include "pm/message_box.h"
+#include "pm/messages.h"
+#include "pm/window.h"
+#include "search/search_text.h"
+#include "ui/layout.h"
+
+namespace quildo::ui {
+
+namespace {
+
+using resources::TextId;
+
+// Greater than a single blank in byte order: the edit commands' guard.
+bool AboveBlank(const Text& word) { return word > Text(" "); }
+
+TextId ReasonOf(DictionaryFault fault) {
+  switch (fault) {
+    case DictionaryFault::HeaderUnreadable: return TextId::HeaderUnreadableReason;
+    case DictionaryFault::BlockSizeInvalid: return TextId::BlockSizeInvalidReason;
+    case DictionaryFault::IndexSizeTooSmall: return TextId::IndexSizeTooSmallReason;
+    case DictionaryFault::IndexUnreadable: return TextId::IndexUnreadableReason;
+    default: return TextId::CannotOpenReason;
+  }
+}
+
+Rect RectOf(const pm::WindowPos& pos) { return {pos.X, pos.Y, pos.Cx, pos.Cy}; }
+
+}  // namespace
+
+MainWindow::MainWindow(const app::Settings& settings, const app::DictionarySet& set,
+                       std::function<void(int)> exitProcess)
+    : settings_(settings), set_(set), exitProcess_(std::move(exitProcess)) {
+  if (!exitProcess_) exitProcess_ = [](int code) { std::exit(code); };
+  workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this,
+                                                     [this] { return settings_.DispItems; });
+}
+
+MainWindow::~MainWindow() { Shutdown(); }
+
+void MainWindow::Shutdown() {
+  if (workers_) workers_->WaitForWorkers();
+}
+
+bool MainWindow::Create() {
+  const pm::DialogTemplate* dialog = resources::FindDialog(kMainDialogId);
+  if (dialog == nullptr) return false;
+  frame_ = pm::WinLoadDlg(pm::HWND_DESKTOP,
+                          [this](pm::HWND w, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return Procedure(w, m, a, b); },
+                          *dialog, 0);
+  if (ending_ || frame_ == pm::kNullHandle) return false;
+  pm::WinLoadMenu(frame_, *resources::FindMenu(kMainMenuId));
+  if (settings_.WinCX != 0 && settings_.WinCY != 0) {
+    pm::WinSetWindowPos(frame_, pm::HWND_TOP, settings_.WinX, settings_.WinY, settings_.WinCX, settings_.WinCY,
+                        pm::SWP_SIZE | pm::SWP_MOVE);
+  } else {
+    pm::WinPostMsg(frame_, pm::WM_UPDATEFRAME, 0, 0);
+  }
+  ReportUnusable();
+  return true;
+}
+
+pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {
+  switch (message) {
+    case pm::WM_INITDLG:
+      frame_ = window;
+      return InitDialog() ? 0 : 1;
+    case pm::WM_CHAR:
+      // Esc going down empties the field; the default handling follows.
+      if ((pm::Short1FromMp(mp1) & pm::KC_KEYUP) == 0 && (pm::Short1FromMp(mp1) & pm::KC_VIRTUALKEY) != 0 &&
+          pm::Short2FromMp(mp2) == pm::VK_ESC) {
+        pm::WinSetDlgItemText(window, kSearchFieldId, "");
+      }
+      return pm::WinDefDlgProc(window, message, mp1, mp2);
+    case pm::WM_CONTROL:
+      OnControl(mp1);
+      return 0;
+    case pm::WM_COMMAND:
+      OnCommand(pm::Short1FromMp(mp1));
+      return 0;
+    case pm::WM_TIMER:
+      workers_->RetryTick();
+      return 0;
+    case pm::WM_WINDOWPOSCHANGED: {
+      const pm::MRESULT result = pm::WinDefDlgProc(window, message, mp1, mp2);
+      OnWindowPosChanged(mp1);
+      return result;
+    }
+    case search::WM_LOOKUPDONE:
+      OnLookupDone(mp1);
+      return 0;
+    case pm::WM_CLOSE:
+      if (workers_->LookupTimerRunning()) pm::WinStopTimer(window, search::kLookupTimerId);
+      pm::WinPostMsg(window, pm::WM_QUIT, 0, 0);
+      return 0;
+    default:
+      return pm::WinDefDlgProc(window, message, mp1, mp2);
+  }
+}
+
+// The start-up checks, then the controls; false when the program ends.
+bool MainWindow::InitDialog() {
+  if (!settings_.ConfigLoaded) ShowMessage(TextId::NoConfigText, TextId::StartupTitle);
+  if (settings_.LexCount < 1 || settings_.LexCount > app::kLexSlots) {
+    ShowMessage(TextId::NoDictionaryText, TextId::StartupTitle);
+    ending_ = true;
+    exitProcess_(1);
+    return false;
+  }
+  pm::WinSendDlgItemMsg(frame_, kSearchFieldId, pm::EM_SETTEXTLIMIT, kSearchFieldLimit, 0);
+  pm::WinInvalidateRect(frame_, true);
+  return true;
+}
+
+// One box of our own lists the dictionaries that could not be used; the
+// program goes on with the others.
+void MainWindow::ReportUnusable() {
+  const std::vector<app::UnusableSlot> unusable = set_.Unusable();
+  if (unusable.empty()) return;
+  std::string text(resources::GetText(TextId::UnusableDictionariesText));
+  for (const app::UnusableSlot& slot : unusable) {
+    text += "\r\n";
+    text += slot.FileName.view();
+    text += ": ";
+    text += resources::GetText(ReasonOf(slot.Status.Fault));
+  }
+  pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
+}
+
+void MainWindow::SetButtonMode(std::uint8_t mode) {
+  buttonMode_ = mode;
+  const TextId label = mode == 1 ? TextId::SearchLabel : TextId::DetailsLabel;
+  pm::WinSetDlgItemText(frame_, kActionButtonId, resources::GetText(label));
+}
+
+void MainWindow::OnControl(pm::MPARAM mp1) {
+  const std::uint16_t id = pm::Short1FromMp(mp1);
+  const std::uint16_t code = pm::Short2FromMp(mp1);
+  if (id == kSearchFieldId && code == pm::EN_SETFOCUS) {
+    SetButtonMode(1);
+  } else if (id == kSearchFieldId && code == pm::EN_CHANGE) {
+    if (buttonMode_ == 0) SetButtonMode(1);
+    if (settings_.RunMode == app::RunModes::IncMode) workers_->StartLookup();
+  } else if (id == kResultPaneId && code == pm::MLN_SETFOCUS) {
+    SetButtonMode(0);
+  }
+}
+
+void MainWindow::OnCommand(std::uint16_t id) {
+  switch (id) {
+    case kActionButtonId:
+      // The details of the entry under the pane's cursor come with the
+      // details dialog.
+      if (buttonMode_ == 1) {
+        workers_->StartLookup();
+        pm::WinSetFocus(pm::WinWindowFromID(frame_, kSearchFieldId));
+      }
+      return;
+    case kAddCommand:
+    case kDeleteCommand:
+    case kModifyCommand:
+      if (set_.EditableSlot() == 0) {
+        ShowMessage(TextId::NotEditableText, TextId::NotEditableTitle);
+        return;
+      }
+      if (id == kModifyCommand) {
+        const Text& term = workers_->LookupTerm();
+        const std::shared_ptr<const search::PublishedLookup> shown = workers_->LatestLookup();
+        const bool listed = shown && shown->List.Count > 0 && shown->List.Entries[1].Word == term;
+        if (!AboveBlank(term) || !listed) ShowMessage(TextId::SearchFirstText, TextId::SearchFirstTitle);
+      }
+      return;
+    case kClipboardCommand:
+      ClipboardSearch();
+      return;
+    default:
+      return;  // 2 among them; the dialogs' commands come with the dialogs
+  }
+}
+
+void MainWindow::OnLookupDone(pm::MPARAM length) {
+  shown_ = workers_->LatestLookup();
+  if (!shown_) return;
+  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max<pm::MPARAM>(length, 0)),
+                                                  shown_->ListText.size());
+  pm::WinSetDlgItemText(frame_, kResultPaneId, "");
+  pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_SETIMPORTEXPORT,
+                        reinterpret_cast<pm::MPARAM>(shown_->ListText.data()), search::kLookupTextSize);
+  pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_IMPORT, reinterpret_cast<pm::MPARAM>(&importPos_),
+                        static_cast<pm::MPARAM>(count));
+}
+
+void MainWindow::OnWindowPosChanged(pm::MPARAM mp1) {
+  const auto* pos = reinterpret_cast<const pm::WindowPos*>(mp1);
+  if (pos == nullptr || (pos[0].Flags & pm::SWP_SIZE) == 0) return;
+  const int dcx = pos[0].Cx - pos[1].Cx;
+  const int dcy = pos[0].Cy - pos[1].Cy;
+  if (dcx == 0 && dcy == 0) return;
+  pm::WindowPos field, pane, button;
+  const pm::HWND fieldWindow = pm::WinWindowFromID(frame_, kSearchFieldId);
+  const pm::HWND paneWindow = pm::WinWindowFromID(frame_, kResultPaneId);
+  const pm::HWND buttonWindow = pm::WinWindowFromID(frame_, kActionButtonId);
+  const MainControls moved = RelayoutControls(
+      {pm::WinQueryWindowPos(fieldWindow, &field) ? RectOf(field) : Rect{},
+       pm::WinQueryWindowPos(paneWindow, &pane) ? RectOf(pane) : Rect{},
+       pm::WinQueryWindowPos(buttonWindow, &button) ? RectOf(button) : Rect{}},
+      dcx, dcy);
+  pm::WinSetWindowPos(fieldWindow, pm::HWND_TOP, moved.SearchField.X, moved.SearchField.Y, moved.SearchField.Width,
+                      moved.SearchField.Height, pm::SWP_MOVE | pm::SWP_SIZE);
+  pm::WinSetWindowPos(paneWindow, pm::HWND_TOP, moved.ResultPane.X, moved.ResultPane.Y, moved.ResultPane.Width,
+                      moved.ResultPane.Height, pm::SWP_SIZE);
+  pm::WinSetWindowPos(buttonWindow, pm::HWND_TOP, moved.ActionButton.X, moved.ActionButton.Y,
+                      moved.ActionButton.Width, moved.ActionButton.Height, pm::SWP_MOVE);
+  pm::WinInvalidateRect(frame_, true);
+}
+
+void MainWindow::ClipboardSearch() {
+  const pm::ClipboardText clipboard = pm::WinQueryClipboardText();
+  if (clipboard.Status != pm::ClipboardStatus::Text) return;
+  const Text term = ClipboardTerm(clipboard.Bytes);
+  if (term.empty()) return;
+  pm::WinSetDlgItemText(frame_, kSearchFieldId, term.view());
+  pm::WinSendMsg(frame_, pm::WM_COMMAND, kActionButtonId, 0);
+}
+
+void MainWindow::ShowMessage(TextId text, TextId title) {
+  pm::WinMessageBox(frame_, resources::GetText(text), resources::GetText(title), 1, pm::MB_OK);
+}
+
+Text MainWindow::SearchFieldText() { return Text(pm::WinQueryDlgItemText(frame_, kSearchFieldId, kSearchFieldLimit)); }
+
+void MainWindow::Post(std::uint32_t message, std::uintptr_t mp1, std::uintptr_t mp2) {
+  pm::WinPostMsg(frame_, message, static_cast<pm::MPARAM>(mp1), static_cast<pm::MPARAM>(mp2));
+}
+
+void MainWindow::StartTimer(std::uint16_t id, std::chrono::milliseconds interval) {
+  pm::WinStartTimer(frame_, id, static_cast<std::uint32_t>(interval.count()));
+}
+
+void MainWindow::StopTimer(std::uint16_t id) { pm::WinStopTimer(frame_, id); }
+
+void MainWindow::ReportLookupStuck() { ShowMessage(TextId::LookupStuckText, TextId::LookupStuckTitle); }
+
+}  // namespace quildo::ui

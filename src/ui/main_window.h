@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "app/dictionary_set.h"
+#include "app/settings.h"
+#include "pm/types.h"
+#include "search/search_workers.h"
+#include "ui/ui_resources.h"
+
+namespace quildo::ui {
+
+// Ids of dialog 100's controls and of the menu's commands.
+inline constexpr std::uint16_t kMainDialogId = 100;
+inline constexpr std::uint16_t kMainMenuId = 100;
+inline constexpr std::uint16_t kSearchFieldId = 101;
+inline constexpr std::uint16_t kResultPaneId = 102;
+inline constexpr std::uint16_t kActionButtonId = 1;
+inline constexpr std::uint16_t kAddCommand = 401;
+inline constexpr std::uint16_t kDeleteCommand = 402;
+inline constexpr std::uint16_t kModifyCommand = 403;
+inline constexpr std::uint16_t kClipboardCommand = 600;
+inline constexpr std::size_t kSearchFieldLimit = 255;
+
+// The program's main window: the search field, the action button and the
+// result pane of dialog 100, with menu 100. It turns typing into look-ups,
+// shows what the look-up worker publishes, and guards the edit commands.
+class MainWindow : public search::SearchWindow {
+ public:
+  // exitProcess ends the program when start-up finds no dictionary list
+  // (std::exit unless a test gives another).
+  MainWindow(const app::Settings& settings, const app::DictionarySet& set,
+             std::function<void(int)> exitProcess = nullptr);
+  ~MainWindow() override;
+
+  // Loads the dialog (its start-up checks run meanwhile), the menu, and the
+  // saved position; false when the program is to end.
+  bool Create();
+  pm::HWND Handle() const { return frame_; }
+  // Waits for the workers; before the dictionaries close.
+  void Shutdown();
+
+  pm::MRESULT Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
+
+  // The search workers' side of the window.
+  Text SearchFieldText() override;
+  void Post(std::uint32_t message, std::uintptr_t mp1, std::uintptr_t mp2) override;
+  void StartTimer(std::uint16_t id, std::chrono::milliseconds interval) override;
+  void StopTimer(std::uint16_t id) override;
+  void ReportLookupStuck() override;
+
+  std::uint8_t ButtonMode() const { return buttonMode_; }
+  search::SearchWorkers& Workers() { return *workers_; }
+
+ private:
+  bool InitDialog();
+  void ReportUnusable();
+  void OnControl(pm::MPARAM mp1);
+  void OnCommand(std::uint16_t id);
+  void OnLookupDone(pm::MPARAM length);
+  void OnWindowPosChanged(pm::MPARAM mp1);
+  void SetButtonMode(std::uint8_t mode);
+  void ClipboardSearch();
+  void ShowMessage(resources::TextId text, resources::TextId title);
+
+  const app::Settings& settings_;
+  const app::DictionarySet& set_;
+  std::function<void(int)> exitProcess_;
+  pm::HWND frame_ = pm::kNullHandle;
+  bool ending_ = false;
+  std::uint8_t buttonMode_ = 0;
+  std::int32_t importPos_ = 0;
+  std::unique_ptr<search::SearchWorkers> workers_;
+  // The look-up whose text the pane shows.
+  std::shared_ptr<const search::PublishedLookup> shown_;
+};
+
+}  // namespace quildo::ui

@@ -1,0 +1,203 @@
+// The main window on Qt's offscreen platform, through the window layer:
+// look-ups, the action button's label, the guards, start-up and resizing.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <chrono>
+#include <thread>
+
+#include "app/dictionary_set.h"
+#include "pm/application.h"
+#include "pm/hooks.h"
+#include "pm/messages.h"
+#include "pm/window.h"
+#include "support/build_paths.h"
+#include "ui/main_window.h"
+
+namespace quildo::ui {
+namespace {
+
+using resources::GetText;
+using resources::TextId;
+
+class WindowLayer : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no screen is needed
+    application_ = std::make_unique<pm::Application>(argc_, argv_);
+  }
+  void TearDown() override { application_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[8] = "quildo";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<pm::Application> application_;
+};
+
+[[maybe_unused]] ::testing::Environment* const layer = ::testing::AddGlobalTestEnvironment(new WindowLayer);
+
+void Flush() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Lets the window handle what the workers post, until done says so.
+bool RunUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pm::SetMessageBoxHook([this](const pm::MessageBoxCall& call) {
+      boxes.push_back(call);
+      return pm::MBID_OK;
+    });
+    settings.ConfigLoaded = true;
+    settings.LexFile(1) = Text(test::SamplesDir() + "/english-japanese.dic");
+    settings.LexCount = 1;
+  }
+  void TearDown() override {
+    if (window) {
+      window->Shutdown();
+      if (window->Handle() != pm::kNullHandle) pm::WinDestroyWindow(window->Handle());
+    }
+    window.reset();
+    set.Close();
+    pm::SetMessageBoxHook(nullptr);
+  }
+  bool Open() {
+    if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) set.Open(settings);
+    window = std::make_unique<MainWindow>(settings, set, [this](int code) { exitCode = code; });
+    const bool created = window->Create();
+    Flush();
+    return created;
+  }
+  pm::HWND Frame() const { return window->Handle(); }
+  std::string Pane() const { return pm::WinQueryDlgItemText(Frame(), kResultPaneId, 65536); }
+  std::string Label() const { return pm::WinQueryDlgItemText(Frame(), kActionButtonId, 64); }
+
+  app::Settings settings;
+  app::DictionarySet set;
+  std::unique_ptr<MainWindow> window;
+  std::vector<pm::MessageBoxCall> boxes;
+  int exitCode = -1;
+};
+
+TEST_F(Window, TheActionButtonLooksTheFieldUpAndThePaneShowsTheList) {
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(boxes.empty());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  EXPECT_EQ(Pane().rfind("*bank ", 0), 0u) << Pane();
+  EXPECT_EQ(Pane(), window->Workers().LatestLookup()->ListText);
+}
+
+TEST_F(Window, UnderIncrementalSearchEveryChangeLooksUp) {
+  settings.RunMode = app::RunModes::IncMode;
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "appl");
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  EXPECT_EQ(window->Workers().LookupTerm(), Text("appl"));
+}
+
+TEST_F(Window, TheLabelFollowsTheFocus) {
+  ASSERT_TRUE(Open());
+  pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kResultPaneId, pm::MLN_SETFOCUS), 0);
+  EXPECT_EQ(window->ButtonMode(), 0);
+  EXPECT_EQ(Label(), GetText(TextId::DetailsLabel));
+  pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kSearchFieldId, pm::EN_CHANGE), 0);
+  EXPECT_EQ(window->ButtonMode(), 1);
+  EXPECT_EQ(Label(), GetText(TextId::SearchLabel));
+}
+
+TEST_F(Window, EditCommandsAreGuarded) {
+  ASSERT_TRUE(Open());
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kAddCommand, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, GetText(TextId::NotEditableText));
+  EXPECT_EQ(boxes[0].Title, GetText(TextId::NotEditableTitle));
+  EXPECT_EQ(boxes[0].Id, 1);
+}
+
+TEST_F(Window, ModifyWantsALookUpOfTheFirstWordFirst) {
+  settings.LexFile(2) = Text("!" + test::SamplesDir() + "/english-japanese-extra.dic");
+  settings.LexCount = 2;
+  ASSERT_TRUE(Open());
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kModifyCommand, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, GetText(TextId::SearchFirstText));
+  EXPECT_EQ(boxes[0].Title, GetText(TextId::SearchFirstTitle));
+}
+
+TEST_F(Window, StartUpChecks) {
+  settings.ConfigLoaded = false;
+  ASSERT_TRUE(Open());  // the notice, then a normal start
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, GetText(TextId::NoConfigText));
+  EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
+  EXPECT_EQ(exitCode, -1);
+}
+
+TEST_F(Window, NoDictionaryListEndsTheProgram) {
+  for (const std::int32_t count : {0, 9}) {
+    settings.LexCount = count;
+    boxes.clear();
+    EXPECT_FALSE(Open()) << count;
+    ASSERT_EQ(boxes.size(), 1u) << count;
+    EXPECT_EQ(boxes[0].Text, GetText(TextId::NoDictionaryText));
+    EXPECT_EQ(exitCode, 1);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(Window, DictionariesThatCannotBeOpenedAreListedOnce) {
+  settings.LexFile(2) = Text("/nonexistent/gone.dic");
+  settings.LexCount = 2;
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::string expected = std::string(GetText(TextId::UnusableDictionariesText)) +
+                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::CannotOpenReason));
+  EXPECT_EQ(boxes[0].Text, expected);
+}
+
+TEST_F(Window, EscEmptiesTheSearchField) {
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  pm::WinSendMsg(Frame(), pm::WM_CHAR, pm::MpFrom2Short(pm::KC_VIRTUALKEY, 0), pm::MpFrom2Short(0, pm::VK_ESC));
+  EXPECT_EQ(pm::WinQueryDlgItemText(Frame(), kSearchFieldId, 256), "");
+}
+
+TEST_F(Window, AResizeMovesAndSizesTheControlsAndBack) {
+  ASSERT_TRUE(Open());
+  auto rect = [&](std::uint16_t id) {
+    pm::WindowPos pos;
+    pm::WinQueryWindowPos(pm::WinWindowFromID(Frame(), id), &pos);
+    return std::vector<int>{pos.X, pos.Y, pos.Cx, pos.Cy};
+  };
+  pm::WindowPos frame;
+  ASSERT_TRUE(pm::WinQueryWindowPos(Frame(), &frame));
+  const auto field = rect(kSearchFieldId), pane = rect(kResultPaneId), button = rect(kActionButtonId);
+  pm::WinSetWindowPos(Frame(), pm::HWND_TOP, frame.X, frame.Y, frame.Cx + 40, frame.Cy + 30, pm::SWP_SIZE);
+  Flush();
+  EXPECT_EQ(rect(kSearchFieldId), (std::vector<int>{field[0], field[1] + 30, field[2] + 40, field[3]}));
+  EXPECT_EQ(rect(kResultPaneId), (std::vector<int>{pane[0], pane[1], pane[2] + 40, pane[3] + 30}));
+  EXPECT_EQ(rect(kActionButtonId), (std::vector<int>{button[0] + 40, button[1] + 30, button[2], button[3]}));
+  pm::WinSetWindowPos(Frame(), pm::HWND_TOP, frame.X, frame.Y, frame.Cx, frame.Cy, pm::SWP_SIZE);
+  Flush();
+  EXPECT_EQ(rect(kSearchFieldId), field);
+  EXPECT_EQ(rect(kResultPaneId), pane);
+  EXPECT_EQ(rect(kActionButtonId), button);
+}
+
+}  // namespace
+}  // namespace quildo::ui
