@@ -11,6 +11,7 @@
 #include "pm/window.h"
 #include "search/search_text.h"
 #include "ui/layout.h"
+#include "ui/result_display.h"
 
 namespace quildo::ui {
 
@@ -156,11 +157,11 @@ void MainWindow::OnControl(pm::MPARAM mp1) {
 void MainWindow::OnCommand(std::uint16_t id) {
   switch (id) {
     case kActionButtonId:
-      // The details of the entry under the pane's cursor come with the
-      // details dialog.
       if (buttonMode_ == 1) {
         workers_->StartLookup();
         pm::WinSetFocus(pm::WinWindowFromID(frame_, kSearchFieldId));
+      } else {
+        ShowDetails();
       }
       return;
     case kAddCommand:
@@ -219,6 +220,20 @@ void MainWindow::OnWindowPosChanged(pm::MPARAM mp1) {
   pm::WinSetWindowPos(buttonWindow, pm::HWND_TOP, moved.ActionButton.X, moved.ActionButton.Y,
                       moved.ActionButton.Width, moved.ActionButton.Height, pm::SWP_MOVE);
   pm::WinInvalidateRect(frame_, true);
+}
+
+// The entry under the pane's cursor, from the list the pane shows; with no
+// entry there (an empty list, an offset past the last line) nothing happens.
+void MainWindow::ShowDetails() {
+  if (!shown_) return;
+  const auto offset = static_cast<std::int16_t>(
+      pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0));
+  const std::uint8_t entry = EntryAtCursor(shown_->List, offset);
+  if (entry == 0) return;
+  detailsText_ = BuildDetailsText(set_.Lexicons(), *shown_, shown_->List.Entries[entry]);
+  if (const pm::DialogTemplate* details = resources::FindDialog(kDetailsDialogId)) {
+    pm::WinDlgBox(frame_, nullptr, *details, 0);
+  }
 }
 
 void MainWindow::ClipboardSearch() {

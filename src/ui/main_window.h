@@ -22,6 +22,7 @@ inline constexpr std::uint16_t kAddCommand = 401;
 inline constexpr std::uint16_t kDeleteCommand = 402;
 inline constexpr std::uint16_t kModifyCommand = 403;
 inline constexpr std::uint16_t kClipboardCommand = 600;
+inline constexpr std::uint16_t kDetailsDialogId = 400;
 inline constexpr std::size_t kSearchFieldLimit = 255;
 
 // The program's main window: the search field, the action button and the
@@ -52,6 +53,9 @@ class MainWindow : public search::SearchWindow {
   void ReportLookupStuck() override;
 
   std::uint8_t ButtonMode() const { return buttonMode_; }
+  // The details text that the details dialog shows; built by the action
+  // button while it reads "詳細".
+  const std::string& DetailsText() const { return detailsText_; }
   search::SearchWorkers& Workers() { return *workers_; }
 
  private:
@@ -63,6 +67,7 @@ class MainWindow : public search::SearchWindow {
   void OnWindowPosChanged(pm::MPARAM mp1);
   void SetButtonMode(std::uint8_t mode);
   void ClipboardSearch();
+  void ShowDetails();
   void ShowMessage(resources::TextId text, resources::TextId title);
 
   const app::Settings& settings_;
@@ -75,6 +80,7 @@ class MainWindow : public search::SearchWindow {
   std::unique_ptr<search::SearchWorkers> workers_;
   // The look-up whose text the pane shows.
   std::shared_ptr<const search::PublishedLookup> shown_;
+  std::string detailsText_;
 };
 
 }  // namespace quildo::ui

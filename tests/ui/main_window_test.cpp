@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +16,7 @@
 #include "pm/window.h"
 #include "support/build_paths.h"
 #include "ui/main_window.h"
+#include "ui/result_display.h"
 
 namespace quildo::ui {
 namespace {
@@ -101,6 +104,25 @@ TEST_F(Window, TheActionButtonLooksTheFieldUpAndThePaneShowsTheList) {
   EXPECT_EQ(Pane(), window->Workers().LatestLookup()->ListText);
 }
 
+// With the pane's cursor on a line, the button reading "詳細" builds that
+// line's details.
+TEST_F(Window, TheDetailsAreThoseOfTheLineUnderTheCursor) {
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  const auto shown = window->Workers().LatestLookup();
+  const auto offset = static_cast<std::int16_t>(
+      pm::WinSendDlgItemMsg(Frame(), kResultPaneId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0));
+  const std::uint8_t entry = EntryAtCursor(shown->List, offset);
+  ASSERT_NE(entry, 0);
+  pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kResultPaneId, pm::MLN_SETFOCUS), 0);
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  const std::string heading = std::string(GetText(TextId::WordHeading)) + "\r\n";
+  EXPECT_EQ(window->DetailsText().rfind(heading + shown->List.Entries[entry].Word.str() + "\r\n", 0), 0u)
+      << window->DetailsText();
+}
+
 TEST_F(Window, UnderIncrementalSearchEveryChangeLooksUp) {
   settings.RunMode = app::RunModes::IncMode;
   ASSERT_TRUE(Open());
@@ -168,6 +190,19 @@ TEST_F(Window, DictionariesThatCannotBeOpenedAreListedOnce) {
   const std::string expected = std::string(GetText(TextId::UnusableDictionariesText)) +
                                "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::CannotOpenReason));
   EXPECT_EQ(boxes[0].Text, expected);
+}
+
+TEST_F(Window, TheClipboardSearchPutsAtMost255BytesInTheFieldAndLooksUp) {
+  ASSERT_TRUE(Open());
+  QGuiApplication::clipboard()->setText(QString(300, QChar('w')));
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kClipboardCommand, 0);
+  EXPECT_EQ(pm::WinQueryDlgItemText(Frame(), kSearchFieldId, 512), std::string(255, 'w'));
+  EXPECT_EQ(window->Workers().LookupTerm(), Text(std::string(254, 'w')));  // the field is read as 254 bytes
+  window->Workers().WaitForWorkers();
+  // A character CP932 cannot hold: nothing changes.
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("cat \xF0\x9F\x98\x80"));
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kClipboardCommand, 0);
+  EXPECT_EQ(pm::WinQueryDlgItemText(Frame(), kSearchFieldId, 512), std::string(255, 'w'));
 }
 
 TEST_F(Window, EscEmptiesTheSearchField) {
