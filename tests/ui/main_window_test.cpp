@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTest>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "pm/hooks.h"
 #include "pm/messages.h"
 #include "pm/window.h"
+#include "pm/window_object.h"
 #include "support/build_paths.h"
 #include "ui/main_window.h"
 #include "ui/result_display.h"
@@ -121,6 +123,47 @@ TEST_F(Window, TheDetailsAreThoseOfTheLineUnderTheCursor) {
   const std::string heading = std::string(GetText(TextId::WordHeading)) + "\r\n";
   EXPECT_EQ(window->DetailsText().rfind(heading + shown->List.Entries[entry].Word.str() + "\r\n", 0), 0u)
       << window->DetailsText();
+}
+
+QWidget* Widget(pm::HWND frame, std::uint16_t id) { return pm::FindWindow(pm::WinWindowFromID(frame, id))->Widget(); }
+
+// Keys typed into the real field, as a user would.
+TEST_F(Window, TypingAWordAndPressingEnterLooksItUp) {
+  ASSERT_TRUE(Open());
+  QWidget* field = Widget(Frame(), kSearchFieldId);
+  QTest::keyClicks(field, "bank");
+  Flush();
+  EXPECT_TRUE(Pane().empty());  // normal mode: typing alone starts nothing
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  EXPECT_EQ(Pane().rfind("*bank ", 0), 0u) << Pane();
+}
+
+TEST_F(Window, TheLabelFollowsTheRealFocus) {
+  ASSERT_TRUE(Open());
+  QWidget* frame = pm::FindWindow(Frame())->Widget();
+  frame->activateWindow();
+  pm::WinSetFocus(pm::WinWindowFromID(Frame(), kResultPaneId));
+  Flush();
+  EXPECT_EQ(Label(), GetText(TextId::DetailsLabel));
+  pm::WinSetFocus(pm::WinWindowFromID(Frame(), kSearchFieldId));
+  Flush();
+  EXPECT_EQ(Label(), GetText(TextId::SearchLabel));
+}
+
+TEST_F(Window, UnderIncrementalSearchEveryKeyLooksUpEscIncluded) {
+  settings.RunMode = app::RunModes::IncMode;
+  ASSERT_TRUE(Open());
+  QWidget* field = Widget(Frame(), kSearchFieldId);
+  QTest::keyClicks(field, "ban");
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty() && !window->Workers().LookupBusy(); }));
+  window->Workers().WaitForWorkers();
+  Flush();
+  QTest::keyClick(field, Qt::Key_Escape);
+  Flush();
+  EXPECT_EQ(pm::WinQueryDlgItemText(Frame(), kSearchFieldId, 256), "");
+  // The emptied field was looked up too: the merged list from the start.
+  ASSERT_TRUE(RunUntil([&] { return window->Workers().LookupTerm().empty() && !window->Workers().LookupBusy(); }));
 }
 
 TEST_F(Window, UnderIncrementalSearchEveryChangeLooksUp) {
