@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <chrono>
 #include <thread>
 
@@ -164,6 +166,35 @@ TEST_F(Window, UnderIncrementalSearchEveryKeyLooksUpEscIncluded) {
   EXPECT_EQ(pm::WinQueryDlgItemText(Frame(), kSearchFieldId, 256), "");
   // The emptied field was looked up too: the merged list from the start.
   ASSERT_TRUE(RunUntil([&] { return window->Workers().LookupTerm().empty() && !window->Workers().LookupBusy(); }));
+}
+
+// The pane counts its cursor in CP932 bytes, CR LF as two: the end of a line
+// of double-byte text and the start of the next give that line's entry,
+// one character further the next entry.
+TEST_F(Window, TheCursorOfADoubleByteLineFindsItsEntry) {
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  const auto shown = window->Workers().LatestLookup();
+  ASSERT_GE(shown->List.Count, 2);
+  auto* pane = static_cast<QPlainTextEdit*>(Widget(Frame(), kResultPaneId));
+  const int firstLineChars = pane->document()->firstBlock().length() - 1;
+  struct Place {
+    int position;
+    std::uint8_t entry;
+  };
+  for (const Place place : {Place{firstLineChars, 1}, Place{firstLineChars + 1, 1}, Place{firstLineChars + 2, 2}}) {
+    QTextCursor cursor = pane->textCursor();
+    cursor.setPosition(place.position);
+    pane->setTextCursor(cursor);
+    pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kResultPaneId, pm::MLN_SETFOCUS), 0);
+    pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+    const ResultEntry& e = shown->List.Entries[place.entry];
+    const std::string expected = std::string(GetText(TextId::WordHeading)) + "\r\n" + e.Word.str() + "\r\n" +
+                                 std::string(GetText(TextId::MeaningHeading)) + "\r\n" + e.Translation.str() + "\r\n";
+    EXPECT_EQ(window->DetailsText().rfind(expected, 0), 0u) << place.position;
+  }
 }
 
 TEST_F(Window, UnderIncrementalSearchEveryChangeLooksUp) {
