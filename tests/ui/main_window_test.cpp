@@ -279,6 +279,18 @@ TEST_F(Window, TheClipboardSearchPutsAtMost255BytesInTheFieldAndLooksUp) {
   EXPECT_EQ(pm::WinQueryDlgItemText(Frame(), kSearchFieldId, 512), std::string(255, 'w'));
 }
 
+// A saved position and size are PM-style, from the bottom left.
+TEST_F(Window, StartsAtTheSavedPositionAndSize) {
+  settings.WinX = 40;
+  settings.WinY = 10;
+  settings.WinCX = 400;
+  settings.WinCY = 300;
+  ASSERT_TRUE(Open());
+  pm::WindowPos pos;
+  ASSERT_TRUE(pm::WinQueryWindowPos(Frame(), &pos));
+  EXPECT_EQ((std::vector<int>{pos.X, pos.Y, pos.Cx, pos.Cy}), (std::vector<int>{40, 10, 400, 300}));
+}
+
 TEST_F(Window, EscEmptiesTheSearchField) {
   ASSERT_TRUE(Open());
   pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
