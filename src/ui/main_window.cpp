@@ -36,7 +36,7 @@ Rect RectOf(const pm::WindowPos& pos) { return {pos.X, pos.Y, pos.Cx, pos.Cy}; }
 
 }  // namespace
 
-MainWindow::MainWindow(const app::Settings& settings, const app::DictionarySet& set,
+MainWindow::MainWindow(app::Settings& settings, const app::DictionarySet& set,
                        std::function<void(int)> exitProcess)
     : settings_(settings), set_(set), exitProcess_(std::move(exitProcess)) {
   if (!exitProcess_) exitProcess_ = [](int code) { std::exit(code); };
@@ -96,6 +96,9 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
     }
     case search::WM_LOOKUPDONE:
       OnLookupDone(mp1);
+      return 0;
+    case search::WM_TRANSLATIONDONE:
+      OnTranslationDone(mp1);
       return 0;
     case pm::WM_CLOSE:
       if (workers_->LookupTimerRunning()) pm::WinStopTimer(window, search::kLookupTimerId);
@@ -181,8 +184,21 @@ void MainWindow::OnCommand(std::uint16_t id) {
     case kClipboardCommand:
       ClipboardSearch();
       return;
+    case kTranslationCommand:
+      RunDialog(kTranslationSearchDialogId, [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) {
+        return TranslationSearchProc(d, m, a, b);
+      });
+      return;
+    case kSearchModeCommand:
+      RunDialog(kSearchSettingsDialogId, [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) {
+        return SearchSettingsProc(d, m, a, b);
+      });
+      return;
+    case kAboutCommand:
+      RunDialog(kAboutDialogId, nullptr);
+      return;
     default:
-      return;  // 2 among them; the dialogs' commands come with the dialogs
+      return;  // 2 among them
   }
 }
 
@@ -231,9 +247,9 @@ void MainWindow::ShowDetails() {
   const std::uint8_t entry = EntryAtCursor(shown_->List, offset);
   if (entry == 0) return;
   detailsText_ = BuildDetailsText(set_.Lexicons(), *shown_, shown_->List.Entries[entry]);
-  if (const pm::DialogTemplate* details = resources::FindDialog(kDetailsDialogId)) {
-    pm::WinDlgBox(frame_, nullptr, *details, 0);
-  }
+  RunDialog(kDetailsDialogId, [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) {
+    return DetailsProc(d, m, a, b);
+  });
 }
 
 void MainWindow::ClipboardSearch() {

@@ -22,7 +22,18 @@ inline constexpr std::uint16_t kAddCommand = 401;
 inline constexpr std::uint16_t kDeleteCommand = 402;
 inline constexpr std::uint16_t kModifyCommand = 403;
 inline constexpr std::uint16_t kClipboardCommand = 600;
+inline constexpr std::uint16_t kTranslationCommand = 201;
+inline constexpr std::uint16_t kSearchModeCommand = 301;
+inline constexpr std::uint16_t kAboutCommand = 500;
+inline constexpr std::uint16_t kTranslationSearchDialogId = 103;
+inline constexpr std::uint16_t kTranslationTermId = 104;
+inline constexpr std::uint16_t kTranslationResultDialogId = 105;
+inline constexpr std::uint16_t kTranslationResultId = 106;
+inline constexpr std::uint16_t kSearchSettingsDialogId = 200;
+inline constexpr std::uint16_t kIncrementalBoxId = 201;
 inline constexpr std::uint16_t kDetailsDialogId = 400;
+inline constexpr std::uint16_t kDetailsTextId = 401;
+inline constexpr std::uint16_t kAboutDialogId = 500;
 inline constexpr std::size_t kSearchFieldLimit = 255;
 
 // The program's main window: the search field, the action button and the
@@ -32,7 +43,7 @@ class MainWindow : public search::SearchWindow {
  public:
   // exitProcess ends the program when start-up finds no dictionary list
   // (std::exit unless a test gives another).
-  MainWindow(const app::Settings& settings, const app::DictionarySet& set,
+  MainWindow(app::Settings& settings, const app::DictionarySet& set,
              std::function<void(int)> exitProcess = nullptr);
   ~MainWindow() override;
 
@@ -68,9 +79,16 @@ class MainWindow : public search::SearchWindow {
   void SetButtonMode(std::uint8_t mode);
   void ClipboardSearch();
   void ShowDetails();
+  void OnTranslationDone(pm::MPARAM length);
+  // The dialogs, each run modally with this window as owner.
+  void RunDialog(std::uint16_t id, pm::WindowProc procedure, pm::MPARAM parameter = 0);
+  pm::MRESULT TranslationSearchProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
+  pm::MRESULT TranslationResultProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
+  pm::MRESULT SearchSettingsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
+  pm::MRESULT DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   void ShowMessage(resources::TextId text, resources::TextId title);
 
-  const app::Settings& settings_;
+  app::Settings& settings_;
   const app::DictionarySet& set_;
   std::function<void(int)> exitProcess_;
   pm::HWND frame_ = pm::kNullHandle;
@@ -81,6 +99,8 @@ class MainWindow : public search::SearchWindow {
   // The look-up whose text the pane shows.
   std::shared_ptr<const search::PublishedLookup> shown_;
   std::string detailsText_;
+  // The text of the translation result dialog while it is open.
+  std::string translationText_;
 };
 
 }  // namespace quildo::ui

@@ -67,6 +67,8 @@ class Window : public ::testing::Test {
       boxes.push_back(call);
       return pm::MBID_OK;
     });
+    // A dialog the test does not answer is closed at once.
+    pm::SetDialogHook([](std::uint16_t, pm::HWND) {});
     settings.ConfigLoaded = true;
     settings.LexFile(1) = Text(test::SamplesDir() + "/english-japanese.dic");
     settings.LexCount = 1;
@@ -79,6 +81,7 @@ class Window : public ::testing::Test {
     window.reset();
     set.Close();
     pm::SetMessageBoxHook(nullptr);
+    pm::SetDialogHook(nullptr);
   }
   bool Open() {
     if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) set.Open(settings);
@@ -289,6 +292,98 @@ TEST_F(Window, StartsAtTheSavedPositionAndSize) {
   pm::WindowPos pos;
   ASSERT_TRUE(pm::WinQueryWindowPos(Frame(), &pos));
   EXPECT_EQ((std::vector<int>{pos.X, pos.Y, pos.Cx, pos.Cy}), (std::vector<int>{40, 10, 400, 300}));
+}
+
+// Dialogs are answered through the dialog hook as they open.
+class Dialogs : public Window {
+ protected:
+  void SetUp() override {
+    Window::SetUp();
+    pm::SetDialogHook([this](std::uint16_t id, pm::HWND dialog) {
+      if (id == kMainDialogId) return;
+      opened.push_back(id);
+      if (answer) answer(id, dialog);
+    });
+  }
+  void TearDown() override {
+    pm::SetDialogHook(nullptr);
+    Window::TearDown();
+  }
+  std::vector<std::uint16_t> opened;
+  std::function<void(std::uint16_t, pm::HWND)> answer;
+};
+
+const std::string kGinkou = "\x8B\xE2\x8D\x73";  // 銀行
+
+TEST_F(Dialogs, ATranslationSearchShowsItsHitsInTheResultDialog) {
+  ASSERT_TRUE(Open());
+  std::string shownText;
+  answer = [&](std::uint16_t id, pm::HWND dialog) {
+    if (id == kTranslationSearchDialogId) {
+      pm::WinSetDlgItemText(dialog, kTranslationTermId, kGinkou);
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+    } else if (id == kTranslationResultDialogId) {
+      shownText = pm::WinQueryDlgItemText(dialog, kTranslationResultId, 65536);
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+    }
+  };
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kTranslationCommand, 0);
+  ASSERT_TRUE(RunUntil([&] { return opened.size() == 2; }));
+  EXPECT_EQ(opened, (std::vector<std::uint16_t>{kTranslationSearchDialogId, kTranslationResultDialogId}));
+  EXPECT_NE(shownText.find("bank " + kGinkou + "\r\n"), std::string::npos) << shownText;
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Dialogs, ATranslationSearchWithoutHitsSaysSoAndACancelledOneStartsNothing) {
+  ASSERT_TRUE(Open());
+  answer = [&](std::uint16_t, pm::HWND dialog) {
+    pm::WinSetDlgItemText(dialog, kTranslationTermId, "no such translation");
+    pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+  };
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kTranslationCommand, 0);
+  ASSERT_TRUE(RunUntil([&] { return !boxes.empty(); }));
+  EXPECT_EQ(boxes[0].Text, GetText(TextId::NothingFoundText));
+  EXPECT_EQ(boxes[0].Title, GetText(TextId::TranslationSearchTitle));
+  answer = [&](std::uint16_t, pm::HWND dialog) { pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_CANCEL, 0); };
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kTranslationCommand, 0);
+  EXPECT_TRUE(window->Workers().TranslationTerm().empty());
+  EXPECT_FALSE(window->Workers().TranslationBusy());
+}
+
+// Esc does not close the search settings; OK with the box ticked makes
+// typing look up at once.
+TEST_F(Dialogs, SearchSettingsSwitchIncrementalSearch) {
+  ASSERT_TRUE(Open());
+  std::vector<pm::MRESULT> states;
+  answer = [&](std::uint16_t, pm::HWND dialog) {
+    states.push_back(pm::WinSendDlgItemMsg(dialog, kIncrementalBoxId, pm::BM_QUERYCHECK, 0, 0));
+    pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_CANCEL, 0);  // ignored
+    pm::WinSendDlgItemMsg(dialog, kIncrementalBoxId, pm::BM_SETCHECK, 1, 0);
+    pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+  };
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
+  EXPECT_EQ(states, (std::vector<pm::MRESULT>{0}));
+  EXPECT_EQ(settings.RunMode, app::RunModes::IncMode);
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+}
+
+TEST_F(Dialogs, TheDetailsDialogShowsTheDetailsText) {
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  std::string shown;
+  answer = [&](std::uint16_t id, pm::HWND dialog) {
+    if (id == kDetailsDialogId) shown = pm::WinQueryDlgItemText(dialog, kDetailsTextId, 4096);
+    pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+  };
+  pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kResultPaneId, pm::MLN_SETFOCUS), 0);
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  EXPECT_EQ(opened, (std::vector<std::uint16_t>{kDetailsDialogId}));
+  EXPECT_EQ(shown, window->DetailsText());
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kAboutCommand, 0);
+  EXPECT_EQ(opened.back(), kAboutDialogId);
 }
 
 TEST_F(Window, EscEmptiesTheSearchField) {

@@ -53,6 +53,57 @@ TEST(Resources, MainDialogTemplate) {
   EXPECT_EQ(FindDialog(999), nullptr);
 }
 
+// Every dialog's frame and the controls' ids, kinds and boxes, as the
+// templates give them.
+TEST(Resources, DialogTemplates) {
+  using K = pm::ControlKind;
+  struct Control {
+    int id;
+    K kind;
+    std::vector<int> box;
+  };
+  struct Case {
+    int id;
+    std::vector<int> box;
+    std::uint32_t frame;
+    std::vector<Control> controls;
+  };
+  const std::uint32_t titled = pm::kFrameTitleBar | pm::kFrameSysMenu;
+  const std::vector<Case> cases = {
+      {103, {109, 43, 165, 40}, titled | pm::kFrameDialogBorder,
+       {{104, K::EntryField, {5, 20, 155, 10}}, {1, K::PushButton, {5, 2, 30, 10}}, {2, K::PushButton, {40, 2, 30, 10}}}},
+      {105, {108, 43, 200, 96}, titled | pm::kFrameMinButton | pm::kFrameDialogBorder,
+       {{106, K::MultiLineEdit, {3, 15, 193, 75}}, {1, K::PushButton, {5, 2, 30, 10}}}},
+      {200, {109, 73, 103, 60}, pm::kFrameDialogBorder,
+       {{201, K::CheckBox, {10, 28, 78, 10}}, {1, K::PushButton, {35, 10, 30, 10}}}},
+      {300, {109, 20, 195, 126}, titled | pm::kFrameSizeBorder,
+       {{0, K::StaticText, {3, 115, 40, 10}}, {302, K::EntryField, {3, 103, 189, 12}},
+        {0, K::StaticText, {3, 92, 40, 9}}, {303, K::MultiLineEdit, {3, 59, 189, 33}},
+        {0, K::StaticText, {3, 47, 40, 10}}, {304, K::MultiLineEdit, {3, 14, 189, 33}},
+        {1, K::PushButton, {3, 0, 40, 12}}, {2, K::PushButton, {59, 0, 40, 12}}}},
+      {400, {109, 58, 183, 75}, titled | pm::kFrameSizeBorder,
+       {{401, K::MultiLineEdit, {6, 17, 172, 49}}, {1, K::PushButton, {72, 4, 40, 9}}}},
+      {500, {109, 59, 102, 82}, pm::kFrameDialogBorder,
+       {{0, K::StaticText, {4, 63, 95, 11}}, {0, K::StaticText, {4, 51, 95, 11}}, {0, K::StaticText, {4, 39, 95, 11}},
+        {0, K::StaticText, {4, 27, 95, 11}}, {0, K::StaticText, {4, 15, 95, 11}}, {1, K::PushButton, {31, 2, 40, 10}}}},
+  };
+  for (const Case& c : cases) {
+    const pm::DialogTemplate* d = FindDialog(static_cast<std::uint16_t>(c.id));
+    ASSERT_NE(d, nullptr) << c.id;
+    EXPECT_EQ((std::vector<int>{d->X, d->Y, d->Cx, d->Cy}), c.box) << c.id;
+    EXPECT_EQ(d->Frame, c.frame) << c.id;
+    ASSERT_EQ(d->Controls.size(), c.controls.size()) << c.id;
+    for (std::size_t i = 0; i < c.controls.size(); ++i) {
+      const pm::ControlTemplate& t = d->Controls[i];
+      EXPECT_EQ(t.Id, c.controls[i].id) << c.id << "/" << i;
+      EXPECT_EQ(t.Kind, c.controls[i].kind) << c.id << "/" << i;
+      EXPECT_EQ((std::vector<int>{t.X, t.Y, t.Cx, t.Cy}), c.controls[i].box) << c.id << "/" << i;
+    }
+  }
+  EXPECT_EQ(FindDialog(500)->Controls[0].Text, "QUILDO 2.1");
+  EXPECT_EQ(FindDialog(200)->Controls[0].Style, pm::kStyleAutoCheckBox);
+}
+
 TEST(Resources, MainMenu) {
   const pm::MenuTemplate* m = FindMenu(100);
   ASSERT_NE(m, nullptr);

@@ -1,0 +1,92 @@
+// The main window's dialogs: the translation search and its result, the
+// search settings, the details and the about box.
+
+#include <algorithm>
+
+#include "pm/dialogs.h"
+#include "pm/message_box.h"
+#include "pm/messages.h"
+#include "pm/window.h"
+#include "search/search_text.h"
+#include "ui/main_window.h"
+
+namespace quildo::ui {
+
+namespace {
+
+// The dialogs' fields are read into 255-byte buffers.
+constexpr std::size_t kFieldBuffer = 255;
+
+}  // namespace
+
+void MainWindow::RunDialog(std::uint16_t id, pm::WindowProc procedure, pm::MPARAM parameter) {
+  if (const pm::DialogTemplate* dialog = resources::FindDialog(id)) {
+    pm::WinDlgBox(frame_, std::move(procedure), *dialog, parameter);
+  }
+}
+
+pm::MRESULT MainWindow::TranslationSearchProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {
+  if (message == pm::WM_INITDLG) {
+    pm::WinSendDlgItemMsg(dialog, kTranslationTermId, pm::EM_SETTEXTLIMIT, kSearchFieldLimit, 0);
+    return 0;
+  }
+  if (message != pm::WM_COMMAND) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
+  const std::uint16_t command = pm::Short1FromMp(mp1);
+  if (command == pm::DID_OK) {
+    workers_->StartTranslation(Text(pm::WinQueryDlgItemText(dialog, kTranslationTermId, kFieldBuffer)));
+    pm::WinDismissDlg(dialog, 1);
+  } else if (command == pm::DID_CANCEL) {
+    workers_->ClearTranslationTerm();
+    pm::WinDismissDlg(dialog, 0);
+  }
+  return 0;
+}
+
+void MainWindow::OnTranslationDone(pm::MPARAM length) {
+  translationText_ = workers_->TakeTranslationText();
+  if (length > 0) {
+    RunDialog(kTranslationResultDialogId,
+              [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return TranslationResultProc(d, m, a, b); },
+              length);
+  } else {
+    ShowMessage(resources::TextId::NothingFoundText, resources::TextId::TranslationSearchTitle);
+  }
+  translationText_.clear();  // the text lives until its dialog has closed
+  translationText_.shrink_to_fit();
+}
+
+pm::MRESULT MainWindow::TranslationResultProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {
+  if (message != pm::WM_INITDLG) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
+  const auto count = std::min<std::size_t>(static_cast<std::size_t>(mp2), translationText_.size());
+  pm::WinSendDlgItemMsg(dialog, kTranslationResultId, pm::MLM_SETIMPORTEXPORT,
+                        reinterpret_cast<pm::MPARAM>(translationText_.data()), search::kTranslationTextSize);
+  pm::WinSetDlgItemText(dialog, kTranslationResultId, "");
+  pm::WinSendDlgItemMsg(dialog, kTranslationResultId, pm::MLM_IMPORT, reinterpret_cast<pm::MPARAM>(&importPos_),
+                        static_cast<pm::MPARAM>(count));
+  return 0;
+}
+
+// Only "OK" closes it; Esc's command is ignored.
+pm::MRESULT MainWindow::SearchSettingsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {
+  if (message == pm::WM_INITDLG) {
+    const bool incremental = settings_.RunMode == app::RunModes::IncMode;
+    pm::WinSendDlgItemMsg(dialog, kIncrementalBoxId, pm::BM_SETCHECK, incremental ? 1 : 0, 0);
+    return 0;
+  }
+  if (message != pm::WM_COMMAND) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
+  if (pm::Short1FromMp(mp1) == pm::DID_OK) {
+    const pm::MRESULT state = pm::WinSendDlgItemMsg(dialog, kIncrementalBoxId, pm::BM_QUERYCHECK, 0, 0);
+    if (state == 0) settings_.RunMode = app::RunModes::NormalMode;
+    if (state == 1) settings_.RunMode = app::RunModes::IncMode;
+    pm::WinDismissDlg(dialog, 1);
+  }
+  return 0;
+}
+
+pm::MRESULT MainWindow::DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {
+  if (message != pm::WM_INITDLG) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
+  pm::WinSetDlgItemText(dialog, kDetailsTextId, detailsText_);
+  return 0;
+}
+
+}  // namespace quildo::ui
