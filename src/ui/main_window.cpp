@@ -19,9 +19,6 @@ namespace {
 
 using resources::TextId;
 
-// Greater than a single blank in byte order: the edit commands' guard.
-bool AboveBlank(const Text& word) { return word > Text(" "); }
-
 TextId ReasonOf(DictionaryFault fault) {
   switch (fault) {
     case DictionaryFault::HeaderUnreadable: return TextId::HeaderUnreadableReason;
@@ -178,8 +175,12 @@ void MainWindow::OnCommand(std::uint16_t id) {
         const Text& term = workers_->LookupTerm();
         const std::shared_ptr<const search::PublishedLookup> shown = workers_->LatestLookup();
         const bool listed = shown && shown->List.Count > 0 && shown->List.Entries[1].Word == term;
-        if (!AboveBlank(term) || !listed) ShowMessage(TextId::SearchFirstText, TextId::SearchFirstTitle);
+        if (!AboveBlank(term) || !listed) {
+          ShowMessage(TextId::SearchFirstText, TextId::SearchFirstTitle);
+          return;
+        }
       }
+      RunWordDialog(id == kAddCommand ? WordRole::Add : id == kDeleteCommand ? WordRole::Delete : WordRole::Modify);
       return;
     case kClipboardCommand:
       ClipboardSearch();

@@ -6,6 +6,7 @@
 
 #include "app/dictionary_set.h"
 #include "app/settings.h"
+#include "dict/edit_result.h"
 #include "pm/types.h"
 #include "search/search_workers.h"
 #include "ui/ui_resources.h"
@@ -34,6 +35,16 @@ inline constexpr std::uint16_t kIncrementalBoxId = 201;
 inline constexpr std::uint16_t kDetailsDialogId = 400;
 inline constexpr std::uint16_t kDetailsTextId = 401;
 inline constexpr std::uint16_t kAboutDialogId = 500;
+inline constexpr std::uint16_t kWordDialogId = 300;
+inline constexpr std::uint16_t kWordFieldId = 302;
+inline constexpr std::uint16_t kMeaningFieldId = 303;
+inline constexpr std::uint16_t kExampleFieldId = 304;
+
+// Greater than a single blank in byte order: the edit commands' guard.
+inline bool AboveBlank(const Text& word) { return word > Text(" "); }
+
+// The roles of the word dialog.
+enum class WordRole { Add, Delete, Modify };
 inline constexpr std::size_t kSearchFieldLimit = 255;
 
 // The program's main window: the search field, the action button and the
@@ -85,6 +96,10 @@ class MainWindow : public search::SearchWindow {
   pm::MRESULT TranslationSearchProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   pm::MRESULT TranslationResultProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   pm::MRESULT SearchSettingsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
+  void RunWordDialog(WordRole role);
+  void InitWordDialog(pm::HWND dialog, WordRole role);
+  void ConfirmWordDialog(pm::HWND dialog, WordRole role);
+  void ReportEdit(const EditResult& result, resources::TextId title);
   pm::MRESULT DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   void ShowMessage(resources::TextId text, resources::TextId title);
 

@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "app/dictionary_set.h"
+#include "dict/builder.h"
+#include "support/temp_dir.h"
 #include "pm/application.h"
 #include "pm/hooks.h"
 #include "pm/messages.h"
@@ -384,6 +386,109 @@ TEST_F(Dialogs, TheDetailsDialogShowsTheDetailsText) {
   EXPECT_EQ(shown, window->DetailsText());
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kAboutCommand, 0);
   EXPECT_EQ(opened.back(), kAboutDialogId);
+}
+
+// The word dialog on an editable dictionary of 256-byte blocks in slot 2.
+class WordDialog : public Dialogs {
+ protected:
+  void SetUp() override {
+    Dialogs::SetUp();
+    std::vector<BuildEntry> entries;
+    for (const char* w : {"cherry", "grape", "melon"}) entries.push_back({Text(w), Text("fruit"), Text("an example")});
+    BuildOptions options;
+    options.BlockSize = 256;
+    options.MinIndexSize = 1024;
+    const BuildResult built = BuildDictionary(entries, options);
+    test::WriteBytes(path(), std::string(built.Bytes.begin(), built.Bytes.end()));
+    settings.LexFile(2) = Text("!" + path());
+    settings.LexCount = 2;
+  }
+  std::string path() const { return dir.File("mine.dic"); }
+  // The editable file's entries for word, read afresh.
+  std::vector<std::string> InFile(const std::string& word) const {
+    Dictionary reader;
+    reader.Init(Text(path()));
+    EntryCursor saved;
+    Dictionary::InitCursor(saved);
+    reader.Lookup(Text(word), saved);
+    std::vector<std::string> found;
+    ResultEntry e;
+    for (bool more = true;;) {
+      reader.Next(e, more);
+      if (!more || e.Word != Text(word)) break;
+      if (e.ExtType != 0) reader.FetchExample(e);
+      found.push_back(e.Translation.str() + "|" + (e.ExtType != 0 ? e.Example.str() : ""));
+    }
+    return found;
+  }
+  void Fill(const std::string& word, const std::string& meaning, const std::string& example, bool confirm = true) {
+    answer = [=, this](std::uint16_t, pm::HWND dialog) {
+      seenWord = pm::WinQueryDlgItemText(dialog, kWordFieldId, 256);
+      seenMeaning = pm::WinQueryDlgItemText(dialog, kMeaningFieldId, 256);
+      seenExample = pm::WinQueryDlgItemText(dialog, kExampleFieldId, 256);
+      seenTitle = pm::WinQueryWindowText(dialog);
+      pm::WinSetDlgItemText(dialog, kWordFieldId, word);
+      pm::WinSetDlgItemText(dialog, kMeaningFieldId, meaning);
+      pm::WinSetDlgItemText(dialog, kExampleFieldId, example);
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, confirm ? pm::DID_OK : pm::DID_CANCEL, 0);
+    };
+  }
+  void LookUp(const std::string& term) {
+    pm::WinSetDlgItemText(Frame(), kSearchFieldId, term);
+    pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+    window->Workers().WaitForWorkers();
+    Flush();
+  }
+
+  test::TempDir dir;
+  std::string seenWord, seenMeaning, seenExample, seenTitle;
+};
+
+TEST_F(WordDialog, AddsAnEntryWithItsExample) {
+  ASSERT_TRUE(Open());
+  Fill("kiwi", "green", "a kiwi");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kAddCommand, 0);
+  EXPECT_EQ(seenTitle, GetText(TextId::AddWordTitle));
+  EXPECT_EQ(seenWord, "");  // nothing was looked up yet
+  EXPECT_EQ(InFile("kiwi"), (std::vector<std::string>{"green|a kiwi"}));
+  EXPECT_TRUE(boxes.empty());
+  // A blank word closes the dialog and changes nothing; so does cancelling.
+  Fill(" ", "x", "");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kAddCommand, 0);
+  Fill("lime", "x", "", false);
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kAddCommand, 0);
+  EXPECT_TRUE(InFile("lime").empty());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WordDialog, DeleteShowsWhatGoesAndModifyWhatChanges) {
+  ASSERT_TRUE(Open());
+  LookUp("grape");
+  Fill("grape", "fruit", "");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kDeleteCommand, 0);
+  EXPECT_EQ(seenTitle, GetText(TextId::DeleteWordTitle));
+  EXPECT_EQ(seenWord, "grape");
+  EXPECT_EQ(seenMeaning, "fruit");
+  EXPECT_TRUE(InFile("grape").empty());
+  LookUp("melon");
+  Fill("melon", "sweet", "a new example");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kModifyCommand, 0);
+  EXPECT_EQ(seenTitle, GetText(TextId::ModifyWordTitle));
+  EXPECT_EQ(seenMeaning, "fruit");
+  EXPECT_EQ(seenExample, "an example");
+  EXPECT_EQ(InFile("melon"), (std::vector<std::string>{"sweet|a new example"}));
+  EXPECT_TRUE(boxes.empty());
+}
+
+// An edit that changes nothing says why, and in which file.
+TEST_F(WordDialog, AnEntryTooLargeIsReported) {
+  ASSERT_TRUE(Open());
+  Fill("papaya", std::string(200, 't'), std::string(100, 'e'));
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kAddCommand, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, std::string(GetText(TextId::EditTooLargeText)) + "\r\n" + path());
+  EXPECT_EQ(boxes[0].Title, GetText(TextId::AddWordTitle));
+  EXPECT_TRUE(InFile("papaya").empty());
 }
 
 TEST_F(Window, EscEmptiesTheSearchField) {

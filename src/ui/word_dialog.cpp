@@ -1,0 +1,118 @@
+// The word dialog: adding, deleting and changing an entry of the editable
+// dictionary, and telling the user when an edit changed nothing or failed.
+
+#include <optional>
+
+#include "pm/dialogs.h"
+#include "pm/message_box.h"
+#include "pm/messages.h"
+#include "pm/window.h"
+#include "ui/main_window.h"
+#include "ui/result_display.h"
+
+namespace quildo::ui {
+
+namespace {
+
+using resources::TextId;
+
+constexpr std::size_t kFieldBuffer = 255;
+
+TextId TitleOf(WordRole role) {
+  switch (role) {
+    case WordRole::Add: return TextId::AddWordTitle;
+    case WordRole::Delete: return TextId::DeleteWordTitle;
+    case WordRole::Modify: return TextId::ModifyWordTitle;
+  }
+  return TextId::AddWordTitle;
+}
+
+// What the user is told of an edit that changed nothing or failed; none
+// for a change, or for a word that was not there to delete.
+std::optional<TextId> ReasonOf(const EditResult& result) {
+  switch (result.Outcome) {
+    case EditOutcome::NoIndexRoom: return TextId::EditNoIndexRoomText;
+    case EditOutcome::EntryTooLarge: return TextId::EditTooLargeText;
+    case EditOutcome::BlockDamaged: return TextId::EditBlockDamagedText;
+    case EditOutcome::InvalidEntry: return TextId::EditInvalidText;
+    case EditOutcome::NotEditable: return TextId::EditNotEditableText;
+    case EditOutcome::LockTimeout: return TextId::EditBusyText;
+    case EditOutcome::ReadFailed:
+    case EditOutcome::WriteFailed: return result.Undone ? TextId::EditUndoneText : TextId::EditFailedText;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void MainWindow::RunWordDialog(WordRole role) {
+  RunDialog(kWordDialogId, [this, role](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) -> pm::MRESULT {
+    if (m == pm::WM_INITDLG) {
+      InitWordDialog(d, role);
+      return 0;
+    }
+    if (m != pm::WM_COMMAND) return pm::WinDefDlgProc(d, m, a, b);
+    const std::uint16_t command = pm::Short1FromMp(a);
+    if (command == pm::DID_OK) {
+      ConfirmWordDialog(d, role);
+      pm::WinDismissDlg(d, 1);
+    } else if (command == pm::DID_CANCEL) {
+      pm::WinDismissDlg(d, 0);
+    }
+    return 0;
+  });
+}
+
+// The fields start from the term looked up last; delete and modify show
+// what the first listed entry holds when it is that term.
+void MainWindow::InitWordDialog(pm::HWND dialog, WordRole role) {
+  pm::WinSetWindowText(dialog, resources::GetText(TitleOf(role)));
+  const Text& term = workers_->LookupTerm();
+  pm::WinSetDlgItemText(dialog, kWordFieldId, term.view());
+  const std::shared_ptr<const search::PublishedLookup> shown = workers_->LatestLookup();
+  if (role == WordRole::Add || !shown || shown->List.Count == 0) return;
+  ResultEntry first = shown->List.Entries[1];
+  if (first.Word != term) return;
+  pm::WinSetDlgItemText(dialog, kMeaningFieldId, first.Translation.view());
+  if (role != WordRole::Modify) return;
+  // The example of the entry as it is now, never another entry's bytes.
+  first.Example.Clear();
+  if (RefindEntry(set_.Lexicons(), *shown, first) && first.ExtType != 0) search::FetchExampleOf(set_.Lexicons(), first);
+  pm::WinSetDlgItemText(dialog, kExampleFieldId, first.Example.view());
+}
+
+void MainWindow::ConfirmWordDialog(pm::HWND dialog, WordRole role) {
+  EditableDictionary* dict = set_.Editable();
+  const Text word(pm::WinQueryDlgItemText(dialog, kWordFieldId, kFieldBuffer));
+  if (dict == nullptr || !AboveBlank(word)) return;
+  const Text translation(pm::WinQueryDlgItemText(dialog, kMeaningFieldId, kFieldBuffer));
+  const Text example(pm::WinQueryDlgItemText(dialog, kExampleFieldId, kFieldBuffer));
+  EditResult result;
+  switch (role) {
+    case WordRole::Add: result = dict->AddEntry(word, translation, example); break;
+    case WordRole::Delete: result = dict->DeleteEntry(word); break;
+    // Deletion and addition stand or fall together.
+    case WordRole::Modify: result = dict->ModifyEntry(word, translation, example); break;
+  }
+  // The header and index follow every edit that reached the dictionary; a
+  // refused addition may have split blocks.
+  const bool reached = !result.Failed() && result.Outcome != EditOutcome::NotEditable;
+  if (reached) {
+    for (const EditResult written : {dict->WriteHeader(), dict->WriteIndex()}) {
+      if (!written.Changed() && result.Changed()) result = written;
+    }
+  }
+  workers_->ResetLookupCursor(set_.EditableSlot());
+  ReportEdit(result, TitleOf(role));
+}
+
+void MainWindow::ReportEdit(const EditResult& result, TextId title) {
+  const std::optional<TextId> reason = ReasonOf(result);
+  if (!reason) return;
+  std::string text(resources::GetText(*reason));
+  text += "\r\n";
+  text += set_.Editable()->Name().view();
+  pm::WinMessageBox(frame_, text, resources::GetText(title), 1, pm::MB_OK);
+}
+
+}  // namespace quildo::ui
