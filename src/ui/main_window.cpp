@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 
+#include "app/configurator.h"
 #include "pm/clipboard.h"
 #include "pm/dialogs.h"
 #include "pm/menu.h"
@@ -45,6 +47,9 @@ MainWindow::~MainWindow() { Shutdown(); }
 
 void MainWindow::Shutdown() {
   if (workers_) workers_->WaitForWorkers();
+  // A configurator may still be open; its thread holds nothing of the
+  // window's and its message to a window that is gone is dropped.
+  if (configurator_.joinable()) configurator_.detach();
 }
 
 bool MainWindow::Create() {
@@ -96,6 +101,11 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
       return 0;
     case search::WM_TRANSLATIONDONE:
       OnTranslationDone(mp1);
+      return 0;
+    case WM_CONFIGRELOADED:
+      settings_.DispItems = static_cast<app::DispItemNums>(mp1);
+      settings_.RunMode = static_cast<app::RunModes>(mp2);
+      configuratorRunning_ = false;
       return 0;
     case pm::WM_CLOSE:
       if (workers_->LookupTimerRunning()) pm::WinStopTimer(window, search::kLookupTimerId);
@@ -198,6 +208,9 @@ void MainWindow::OnCommand(std::uint16_t id) {
     case kAboutCommand:
       RunDialog(kAboutDialogId, nullptr);
       return;
+    case kConfiguratorCommand:
+      StartConfigurator();
+      return;
     default:
       return;  // 2 among them
   }
@@ -251,6 +264,28 @@ void MainWindow::ShowDetails() {
   RunDialog(kDetailsDialogId, [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) {
     return DetailsProc(d, m, a, b);
   });
+}
+
+// The configurator runs on a thread of its own, which waits for it and
+// re-reads the two settings it may have changed into a copy; the window
+// takes them over from its message, so no other thread writes Settings.
+// While one runs, the command does nothing.
+void MainWindow::StartConfigurator() {
+  if (configuratorRunning_) return;
+  pm::WindowPos pos;
+  pm::WinQueryWindowPos(frame_, &pos);
+  const app::WindowBox box{pos.X, pos.Y, pos.Cx, pos.Cy};
+  if (configurator_.joinable()) configurator_.join();
+  configuratorRunning_ = true;
+  try {
+    configurator_ = std::thread([frame = frame_, copy = settings_, box]() mutable {
+      app::RunConfiguratorProgram(copy, box);
+      app::ReloadConfig(copy);
+      pm::WinPostMsg(frame, WM_CONFIGRELOADED, copy.DispItems, static_cast<pm::MPARAM>(copy.RunMode));
+    });
+  } catch (const std::system_error&) {
+    configuratorRunning_ = false;
+  }
 }
 
 void MainWindow::ClipboardSearch() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "app/dictionary_set.h"
 #include "app/settings.h"
@@ -26,6 +27,10 @@ inline constexpr std::uint16_t kClipboardCommand = 600;
 inline constexpr std::uint16_t kTranslationCommand = 201;
 inline constexpr std::uint16_t kSearchModeCommand = 301;
 inline constexpr std::uint16_t kAboutCommand = 500;
+inline constexpr std::uint16_t kConfiguratorCommand = 302;
+// Posted by the configurator thread when the program has ended: mp1 the
+// re-read DispItems, mp2 the RunMode.
+inline constexpr std::uint32_t WM_CONFIGRELOADED = 0x1002;
 inline constexpr std::uint16_t kTranslationSearchDialogId = 103;
 inline constexpr std::uint16_t kTranslationTermId = 104;
 inline constexpr std::uint16_t kTranslationResultDialogId = 105;
@@ -90,6 +95,7 @@ class MainWindow : public search::SearchWindow {
   void SetButtonMode(std::uint8_t mode);
   void ClipboardSearch();
   void ShowDetails();
+  void StartConfigurator();
   void OnTranslationDone(pm::MPARAM length);
   // The dialogs, each run modally with this window as owner.
   void RunDialog(std::uint16_t id, pm::WindowProc procedure, pm::MPARAM parameter = 0);
@@ -116,6 +122,9 @@ class MainWindow : public search::SearchWindow {
   std::string detailsText_;
   // The text of the translation result dialog while it is open.
   std::string translationText_;
+  // The thread that waits for the configurator; one at a time.
+  std::thread configurator_;
+  bool configuratorRunning_ = false;
 };
 
 }  // namespace quildo::ui

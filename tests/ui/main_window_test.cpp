@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -489,6 +491,28 @@ TEST_F(WordDialog, AnEntryTooLargeIsReported) {
   EXPECT_EQ(boxes[0].Text, std::string(GetText(TextId::EditTooLargeText)) + "\r\n" + path());
   EXPECT_EQ(boxes[0].Title, GetText(TextId::AddWordTitle));
   EXPECT_TRUE(InFile("papaya").empty());
+}
+
+// The configurator beside the program gets the configuration file's path
+// and the window's box; the two settings it may change are read again.
+TEST_F(Window, TheConfiguratorIsStartedAndItsSettingsTakenOver) {
+  test::TempDir home;
+  const std::string script = home.File("ganvix12");
+  test::WriteBytes(script,
+                   "#!/bin/sh\n"
+                   "echo \"$@\" > \"$(dirname \"$0\")/arguments\"\n"
+                   "printf '7\\r\\n1\\r\\n0 0 0 0\\r\\n' > \"$1\"\n");
+  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+  settings.HomeDir = Text(home.path() + "/");
+  ASSERT_TRUE(Open());
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kConfiguratorCommand, 0);
+  ASSERT_TRUE(RunUntil([&] { return settings.DispItems == 7; }));
+  EXPECT_EQ(settings.RunMode, app::RunModes::IncMode);
+  pm::WindowPos pos;
+  pm::WinQueryWindowPos(Frame(), &pos);
+  const std::string expected = home.path() + "/QUILDO.CFG " + std::to_string(pos.X) + " " + std::to_string(pos.Y) +
+                               " " + std::to_string(pos.Cx) + " " + std::to_string(pos.Cy) + "\n";
+  EXPECT_EQ(test::ReadBytes(home.File("arguments")), expected);
 }
 
 TEST_F(Window, EscEmptiesTheSearchField) {
