@@ -1,0 +1,199 @@
+#include "tools/ganvix12/ganvix12_window.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "tools/ganvix12/choice_check.h"
+#include "tools/ganvix12/config_writer.h"
+#include "tools/ganvix12/name_list.h"
+#include "tools/ganvix12/texts.h"
+
+namespace quildo::ganvix12 {
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Names are bytes in the file; they are shown in the system's file name
+// encoding but never converted back, so a name that does not decode is kept.
+QString ShownName(const std::string& name, bool editable) {
+  const QString shown = QFile::decodeName(QByteArray::fromStdString(name));
+  return editable ? QString(QChar(kEditableMark)) + shown : shown;
+}
+
+QPushButton* Button(std::string_view text, QWidget* parent) { return new QPushButton(Q(text), parent); }
+
+}  // namespace
+
+Ganvix12Window::Ganvix12Window(std::string configPath, const ConfigChoices& choices, const WindowPlace& place)
+    : configPath_(std::move(configPath)), choices_(choices), place_(place) {
+  setWindowTitle(Q(texts::kTitle));
+  BuildControls();
+  ShowNames(choices_.Dictionaries.empty() ? -1 : 0);
+  PlaceOverMainWindow();
+}
+
+void Ganvix12Window::BuildControls() {
+  items_ = new QSpinBox(this);
+  items_->setRange(0, kMaxItems);
+  items_->setValue(choices_.Items);
+  incremental_ = new QCheckBox(Q(texts::kIncremental), this);
+  incremental_->setChecked(choices_.Incremental);
+  auto* form = new QFormLayout;
+  form->addRow(Q(texts::kItems), items_);
+  form->addRow(incremental_);
+
+  names_ = new QListWidget(this);
+  add_ = Button(texts::kAdd, this);
+  remove_ = Button(texts::kRemove, this);
+  up_ = Button(texts::kUp, this);
+  down_ = Button(texts::kDown, this);
+  editable_ = new QCheckBox(Q(texts::kEditable), this);
+  auto* listButtons = new QVBoxLayout;
+  for (QWidget* w : {static_cast<QWidget*>(add_), static_cast<QWidget*>(remove_), static_cast<QWidget*>(up_),
+                     static_cast<QWidget*>(down_), static_cast<QWidget*>(editable_)}) {
+    listButtons->addWidget(w);
+  }
+  listButtons->addStretch();
+  auto* list = new QHBoxLayout;
+  list->addWidget(names_, 1);
+  list->addLayout(listButtons);
+
+  auto* save = Button(texts::kSave, this);
+  auto* cancel = Button(texts::kCancel, this);
+  save->setDefault(true);
+  auto* endButtons = new QHBoxLayout;
+  endButtons->addStretch();
+  endButtons->addWidget(save);
+  endButtons->addWidget(cancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(new QLabel(Q(texts::kDictionaries), this));
+  layout->addLayout(list, 1);
+  layout->addLayout(endButtons);
+
+  connect(names_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+  connect(add_, &QPushButton::clicked, this, &Ganvix12Window::AddDictionary);
+  connect(remove_, &QPushButton::clicked, this, &Ganvix12Window::RemoveDictionary);
+  connect(up_, &QPushButton::clicked, this, &Ganvix12Window::MoveUp);
+  connect(down_, &QPushButton::clicked, this, &Ganvix12Window::MoveDown);
+  connect(editable_, &QCheckBox::clicked, this, &Ganvix12Window::ToggleEditable);
+  connect(save, &QPushButton::clicked, this, &Ganvix12Window::Save);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// The main window's box is PM-style (origin at the bottom left of the
+// screen); the configurator opens centred over it, or where the system puts
+// it when no box was given.
+void Ganvix12Window::PlaceOverMainWindow() {
+  if (place_.Width <= 0 || place_.Height <= 0) return;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  adjustSize();
+  const int screenHeight = screen->geometry().height();
+  const int mainTop = screenHeight - (place_.Y + place_.Height);
+  const int left = place_.X + (place_.Width - width()) / 2;
+  const int top = mainTop + (place_.Height - height()) / 2;
+  move(left, top);
+}
+
+void Ganvix12Window::ShowNames(int currentRow) {
+  names_->clear();
+  for (std::size_t i = 0; i < choices_.Dictionaries.size(); ++i) {
+    names_->addItem(ShownName(choices_.Dictionaries[i], IsEditable(choices_, i)));
+  }
+  names_->setCurrentRow(currentRow);
+  UpdateButtons();
+}
+
+int Ganvix12Window::CurrentRow() const { return names_->currentRow(); }
+
+void Ganvix12Window::UpdateButtons() {
+  const int row = CurrentRow();
+  const int count = names_->count();
+  const bool selected = row >= 0 && row < count;
+  add_->setEnabled(count < kMaxDictionaries);
+  remove_->setEnabled(selected);
+  up_->setEnabled(selected && row > 0);
+  down_->setEnabled(selected && row + 1 < count);
+  editable_->setEnabled(selected && row + 1 >= kFirstEditableSlot);
+  editable_->setChecked(selected && IsEditable(choices_, static_cast<std::size_t>(row)));
+}
+
+void Ganvix12Window::AddDictionary() {
+  const QString chosen = QFileDialog::getOpenFileName(this, Q(texts::kChooseDictionary), QString(),
+                                                      Q(texts::kDictionaryFilter));
+  if (chosen.isEmpty()) return;
+  const std::string name = QFile::encodeName(chosen).toStdString();
+  const ChoiceProblem problem = CheckName(name);
+  if (problem != ChoiceProblem::None) {
+    QMessageBox::warning(this, Q(texts::kTitle), Q(ProblemMessageJapanese({problem})));
+    return;
+  }
+  if (!AppendName(choices_, name)) {
+    QMessageBox::warning(this, Q(texts::kTitle), Q(texts::kListFull));
+    return;
+  }
+  ShowNames(static_cast<int>(choices_.Dictionaries.size()) - 1);
+}
+
+void Ganvix12Window::RemoveDictionary() {
+  const int row = CurrentRow();
+  if (row < 0) return;
+  RemoveName(choices_, static_cast<std::size_t>(row));
+  ShowNames(std::min(row, static_cast<int>(choices_.Dictionaries.size()) - 1));
+}
+
+void Ganvix12Window::MoveUp() {
+  const int row = CurrentRow();
+  if (row <= 0) return;
+  SwapWithNext(choices_, static_cast<std::size_t>(row - 1));
+  ShowNames(row - 1);
+}
+
+void Ganvix12Window::MoveDown() {
+  const int row = CurrentRow();
+  if (row < 0) return;
+  SwapWithNext(choices_, static_cast<std::size_t>(row));
+  ShowNames(std::min(row + 1, static_cast<int>(choices_.Dictionaries.size()) - 1));
+}
+
+void Ganvix12Window::ToggleEditable(bool editable) {
+  const int row = CurrentRow();
+  if (row < 0) return;
+  SetEditable(choices_, static_cast<std::size_t>(row), editable);
+  ShowNames(row);
+}
+
+void Ganvix12Window::Save() {
+  choices_.Items = items_->value();
+  choices_.Incremental = incremental_->isChecked();
+  const ChoiceCheck check = CheckChoices(choices_);
+  if (!check.ok()) {
+    QMessageBox::warning(this, Q(texts::kTitle), Q(ProblemMessageJapanese(check)));
+    if (check.Slot != 0) names_->setCurrentRow(check.Slot - 1);
+    return;
+  }
+  const int error = WriteConfigFile(configPath_, choices_, place_);
+  if (error != 0) {
+    const QString detail = QFile::decodeName(QByteArray::fromStdString(configPath_)) + "\n" +
+                           QString::fromLocal8Bit(std::strerror(error));
+    QMessageBox::critical(this, Q(texts::kTitle), Q(texts::kSaveFailed) + "\n" + detail);
+    return;
+  }
+  accept();
+}
+
+}  // namespace quildo::ganvix12

@@ -1,0 +1,78 @@
+// ganvix12 CONFIGFILE X Y WIDTH HEIGHT: the window that sets up the
+// configuration file; ganvix12 --write ...: the same without a window.
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os/file.h"
+#include "tools/ganvix12/config_choices.h"
+#include "tools/ganvix12/ganvix12_window.h"
+#include "tools/ganvix12/place_values.h"
+#include "tools/ganvix12/texts.h"
+#include "tools/ganvix12/write_command.h"
+
+namespace {
+
+using namespace quildo::ganvix12;
+
+void Report(std::string_view message) { std::cerr << kProgramName << ": " << message << '\n'; }
+
+int RunWrite(const std::vector<std::string_view>& words) {
+  std::string message;
+  const int code = RunWriteCommand(std::span(words).subspan(1), message);
+  if (!message.empty()) Report(message);
+  return code;
+}
+
+// A file that is not there yet starts from the defaults; one that is there
+// but cannot be read is not overwritten blindly.
+bool ReadExisting(const std::string& path, ConfigChoices& choices, int& error) {
+  std::string bytes;
+  error = quildo::os::ReadWholeFile(path, quildo::app::kMaxConfigBytes, bytes);
+  if (error == ENOENT) {
+    choices = ConfigChoices{};
+    return true;
+  }
+  if (error != 0) return false;
+  choices = ChoicesFromConfigBytes(bytes);
+  return true;
+}
+
+int RunWindow(int argc, char** argv, const std::vector<std::string_view>& words) {
+  QApplication application(argc, argv);
+  const std::string path(words[0]);
+  ConfigChoices choices;
+  int error = 0;
+  if (!ReadExisting(path, choices, error)) {
+    const std::string message = std::string(texts::kCannotRead) + " " + path + ": " + std::strerror(error);
+    Report(message);
+    QMessageBox::critical(nullptr, QString::fromUtf8(texts::kTitle.data(), texts::kTitle.size()),
+                          QString::fromUtf8(texts::kReadFailed.data(), texts::kReadFailed.size()) + "\n" +
+                              QFile::decodeName(QByteArray::fromStdString(path)) + "\n" +
+                              QString::fromLocal8Bit(std::strerror(error)));
+    return kExitFailure;
+  }
+  Ganvix12Window window(path, choices, PlaceFromWords(std::span(words).subspan(1)));
+  window.show();
+  return window.exec() == QDialog::Accepted ? kExitOk : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> words;
+  for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+  if (!words.empty() && words[0] == kWriteOption) return RunWrite(words);
+  if (words.empty()) {
+    Report(texts::kUsage);
+    return kExitFailure;
+  }
+  return RunWindow(argc, argv, words);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// Every text the configurator shows: the messages of the --write command
+// (English, for scripts) and the window's (Japanese, UTF-8).
+
+#include <string>
+#include <string_view>
+
+#include "tools/ganvix12/choice_check.h"
+
+namespace quildo::ganvix12 {
+
+inline constexpr std::string_view kProgramName = "ganvix12";
+inline constexpr std::string_view kWriteOption = "--write";
+
+namespace texts {
+
+inline constexpr std::string_view kUsage =
+    "usage: ganvix12 CONFIGFILE X Y WIDTH HEIGHT | ganvix12 --write CONFIGFILE X Y WIDTH HEIGHT "
+    "[--items N] [--incremental] [--editable K] [DICT...]";
+inline constexpr std::string_view kBadPlace = "X, Y, WIDTH and HEIGHT must be signed decimal numbers";
+inline constexpr std::string_view kBadItems = "--items takes a number from 0 to 20";
+inline constexpr std::string_view kBadEditable = "--editable takes a dictionary number from 2 to 8";
+inline constexpr std::string_view kMissingValue = "needs a value";
+inline constexpr std::string_view kUnknownOption = "unknown option";
+inline constexpr std::string_view kCannotWrite = "cannot write";
+inline constexpr std::string_view kCannotRead = "cannot read";
+
+// The window (UTF-8).
+inline constexpr std::string_view kTitle = "初期設定";
+inline constexpr std::string_view kItems = "表示件数";
+inline constexpr std::string_view kIncremental = "インクリメンタル検索";
+inline constexpr std::string_view kDictionaries = "辞書";
+inline constexpr std::string_view kAdd = "追加";
+inline constexpr std::string_view kRemove = "削除";
+inline constexpr std::string_view kUp = "上へ";
+inline constexpr std::string_view kDown = "下へ";
+inline constexpr std::string_view kEditable = "変更可能にする";
+inline constexpr std::string_view kSave = "保存";
+inline constexpr std::string_view kCancel = "中止";
+inline constexpr std::string_view kChooseDictionary = "辞書ファイルの選択";
+inline constexpr std::string_view kDictionaryFilter = "辞書ファイル (*.dic *.DIC);;すべてのファイル (*)";
+inline constexpr std::string_view kListFull = "辞書は8個までです。";
+inline constexpr std::string_view kSaveFailed = "設定ファイルを書き込めません";
+inline constexpr std::string_view kReadFailed = "設定ファイルを読み込めません";
+
+}  // namespace texts
+
+// The problem as one English line, naming the dictionary's number.
+std::string ProblemMessage(const ChoiceCheck& check);
+// The same for the window, in Japanese.
+std::string ProblemMessageJapanese(const ChoiceCheck& check);
+
+}  // namespace quildo::ganvix12

@@ -1,0 +1,267 @@
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/settings.h"
+#include "support/build_paths.h"
+#include "support/temp_dir.h"
+#include "tools/ganvix12/choice_check.h"
+#include "tools/ganvix12/config_choices.h"
+#include "tools/ganvix12/config_writer.h"
+#include "tools/ganvix12/name_list.h"
+#include "tools/ganvix12/place_values.h"
+#include "tools/ganvix12/write_command.h"
+
+extern char** environ;
+
+namespace quildo::ganvix12 {
+namespace {
+
+ConfigChoices Choices(int items, bool incremental, std::vector<std::string> names, int editable) {
+  ConfigChoices choices;
+  choices.Items = items;
+  choices.Incremental = incremental;
+  choices.Dictionaries = std::move(names);
+  choices.EditableSlot = editable;
+  return choices;
+}
+
+void ExpectSameChoices(const ConfigChoices& expected, const ConfigChoices& actual) {
+  EXPECT_EQ(expected.Items, actual.Items);
+  EXPECT_EQ(expected.Incremental, actual.Incremental);
+  EXPECT_EQ(expected.Dictionaries, actual.Dictionaries);
+  EXPECT_EQ(expected.EditableSlot, actual.EditableSlot);
+}
+
+TEST(GanvixWriter, WritesTheLayoutTheProgramReads) {
+  const ConfigChoices choices = Choices(7, true, {"a.dic", "b.dic", "c.dic"}, 2);
+  EXPECT_EQ(ConfigText(choices, {-4, 10, 400, 300}), "7\r\n1\r\n-4 10 400 300\r\na.dic\r\n!b.dic\r\nc.dic\r\n");
+  EXPECT_EQ(ConfigText(Choices(0, false, {}, 0), {}), "0\r\n0\r\n0 0 0 0\r\n");
+}
+
+TEST(GanvixRoundTrip, TheProgramReadsBackWhatWasWritten) {
+  const WindowPlace place{-4, -32768, 400, 32767};
+  const ConfigChoices choices = Choices(20, true, {"/d/main.dic", "/d/extra.dic", "/d/mine.dic"}, 3);
+  app::Settings settings;
+  app::LoadConfigFromBytes(settings, ConfigText(choices, place));
+  EXPECT_EQ(settings.DispItems, 20);
+  EXPECT_EQ(settings.RunMode, app::RunModes::IncMode);
+  EXPECT_EQ(settings.WinX, -4);
+  EXPECT_EQ(settings.WinY, -32768);
+  EXPECT_EQ(settings.WinCX, 400);
+  EXPECT_EQ(settings.WinCY, 32767);
+  ASSERT_EQ(settings.LexCount, 3);
+  EXPECT_EQ(settings.LexFile(1).view(), "/d/main.dic");
+  EXPECT_EQ(settings.LexFile(2).view(), "/d/extra.dic");
+  EXPECT_EQ(settings.LexFile(3).view(), "!/d/mine.dic");
+}
+
+TEST(GanvixRoundTrip, ChoicesSurviveWritingAndReading) {
+  const std::string longest(255, 'n');
+  const std::vector<ConfigChoices> cases = {
+      Choices(0, false, {}, 0),
+      Choices(5, false, {"a.dic"}, 0),
+      // A "!" on the first name is part of its file name.
+      Choices(3, true, {"!first.dic", "b.dic"}, 0),
+      // The editable name may itself start with "!": only one is taken off.
+      Choices(3, false, {"a.dic", "!bang.dic"}, 2),
+      Choices(1, false, {"a.dic", " blank first.dic", "\xE8\xBE\x9E\xE6\x9B\xB8.dic", "d\te.dic"}, 4),
+      Choices(8, true, {longest, std::string(254, 'e'), "3", "4", "5", "6", "7", "8"}, 2),
+  };
+  for (const ConfigChoices& choices : cases) {
+    SCOPED_TRACE(ConfigText(choices, {}));
+    ASSERT_TRUE(CheckChoices(choices).ok());
+    ExpectSameChoices(choices, ChoicesFromConfigBytes(ConfigText(choices, {1, 2, 3, 4})));
+  }
+}
+
+TEST(GanvixRoundTrip, ReadsAFileAsTheProgramDoes) {
+  // Of two marked names the last is the editable one; the ninth name is dropped.
+  const ConfigChoices read =
+      ChoicesFromConfigBytes("25\r\n2\r\n0 0 0 0\r\n1\r\n!2\r\n3\r\n!4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n");
+  ExpectSameChoices(Choices(20, false, {"1", "2", "3", "4", "5", "6", "7", "8"}, 4), read);
+  // An empty file reads as 0 entries, as in the program.
+  ExpectSameChoices(Choices(0, false, {}, 0), ChoicesFromConfigBytes(""));
+}
+
+TEST(GanvixChoiceCheck, RefusesWhatWouldNotReadBack) {
+  struct Case {
+    ConfigChoices choices;
+    ChoiceProblem problem;
+    int slot;
+  };
+  const std::vector<Case> cases = {
+      {Choices(21, false, {}, 0), ChoiceProblem::ItemsOutOfRange, 0},
+      {Choices(-1, false, {}, 0), ChoiceProblem::ItemsOutOfRange, 0},
+      {Choices(5, false, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 0), ChoiceProblem::TooManyDictionaries, 0},
+      {Choices(5, false, {"a", "b"}, 1), ChoiceProblem::EditableOutOfRange, 0},
+      {Choices(5, false, {"a", "b"}, 3), ChoiceProblem::EditableOutOfRange, 0},
+      {Choices(5, false, {"a", "b\rc"}, 0), ChoiceProblem::NameHasLineEnd, 2},
+      {Choices(5, false, {"a\nb"}, 0), ChoiceProblem::NameHasLineEnd, 1},
+      {Choices(5, false, {"a", "b\x1A"}, 0), ChoiceProblem::NameHasEndOfFile, 2},
+      {Choices(5, false, {""}, 0), ChoiceProblem::NameNotRead, 1},
+      {Choices(5, false, {"a", " "}, 0), ChoiceProblem::NameNotRead, 2},
+      {Choices(5, false, {"a", "\tb"}, 0), ChoiceProblem::NameNotRead, 2},
+      {Choices(5, false, {std::string(256, 'n')}, 0), ChoiceProblem::NameTooLong, 1},
+      {Choices(5, false, {"a", std::string(255, 'n')}, 2), ChoiceProblem::NameTooLong, 2},
+      {Choices(5, false, {"a", "!b"}, 0), ChoiceProblem::NameLooksMarked, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ConfigText(c.choices, {}));
+    const ChoiceCheck check = CheckChoices(c.choices);
+    EXPECT_EQ(check.Problem, c.problem);
+    EXPECT_EQ(check.Slot, c.slot);
+  }
+}
+
+TEST(GanvixNameList, TheEditableMarkStaysOnItsName) {
+  ConfigChoices choices = Choices(5, false, {"a", "b", "c"}, 0);
+  EXPECT_FALSE(SetEditable(choices, 0, true));
+  EXPECT_TRUE(SetEditable(choices, 1, true));
+  EXPECT_TRUE(SetEditable(choices, 2, true));  // unmarks b
+  EXPECT_EQ(choices.EditableSlot, 3);
+  SwapWithNext(choices, 1);  // c moves up to slot 2, still marked
+  EXPECT_EQ(choices.Dictionaries, (std::vector<std::string>{"a", "c", "b"}));
+  EXPECT_EQ(choices.EditableSlot, 2);
+  SwapWithNext(choices, 0);  // c becomes the first name: never editable
+  EXPECT_EQ(choices.EditableSlot, 0);
+
+  choices = Choices(5, false, {"a", "b", "c"}, 3);
+  RemoveName(choices, 0);  // c is now in slot 2
+  EXPECT_EQ(choices.EditableSlot, 2);
+  RemoveName(choices, 0);  // and then first
+  EXPECT_EQ(choices.EditableSlot, 0);
+  EXPECT_EQ(choices.Dictionaries, std::vector<std::string>{"c"});
+}
+
+TEST(GanvixNameList, HoldsAtMostEightNames) {
+  ConfigChoices choices;
+  for (int i = 0; i < kMaxDictionaries; ++i) EXPECT_TRUE(AppendName(choices, std::to_string(i)));
+  EXPECT_FALSE(AppendName(choices, "9"));
+  EXPECT_EQ(choices.Dictionaries.size(), 8u);
+}
+
+TEST(GanvixPlace, MissingOrBadValuesAreZero) {
+  const std::vector<std::string_view> words = {"-4", "+10", "4x", "2147483648"};
+  const WindowPlace place = PlaceFromWords(words);
+  EXPECT_EQ(place.X, -4);
+  EXPECT_EQ(place.Y, 10);
+  EXPECT_EQ(place.Width, 0);
+  EXPECT_EQ(place.Height, 0);
+  const std::vector<std::string_view> one = {"7"};
+  EXPECT_EQ(PlaceFromWords(one).X, 7);
+  EXPECT_EQ(PlaceFromWords(one).Height, 0);
+  std::int32_t value = 1;
+  EXPECT_FALSE(ParseSignedDecimal("+-1", value));
+  EXPECT_FALSE(ParseSignedDecimal("", value));
+  EXPECT_TRUE(ParseSignedDecimal("-2147483648", value));
+  EXPECT_EQ(value, INT32_MIN);
+}
+
+WriteParse Parse(std::vector<std::string_view> words) { return ParseWriteCommand(words); }
+
+TEST(GanvixWriteCommand, ParsesOptionsAndNames) {
+  const WriteParse parse =
+      Parse({"cfg", "-4", "10", "400", "300", "a.dic", "--items", "12", "b.dic", "--incremental", "--editable", "3",
+             "c.dic", "--", "--items"});
+  ASSERT_TRUE(parse.ok()) << parse.Error;
+  EXPECT_EQ(parse.Command.ConfigPath, "cfg");
+  EXPECT_EQ(parse.Command.Place.X, -4);
+  EXPECT_EQ(parse.Command.Place.Height, 300);
+  ExpectSameChoices(Choices(12, true, {"a.dic", "b.dic", "c.dic", "--items"}, 3), parse.Command.Choices);
+
+  const WriteParse plain = Parse({"cfg", "0", "0", "0", "0"});
+  ASSERT_TRUE(plain.ok()) << plain.Error;
+  ExpectSameChoices(Choices(5, false, {}, 0), plain.Command.Choices);
+}
+
+TEST(GanvixWriteCommand, RefusesBadWords) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {"cfg", "0", "0", "0"},
+      {"cfg", "0", "0", "0", "x"},
+      {"cfg", "0", "0", "0", "0", "--items", "21"},
+      {"cfg", "0", "0", "0", "0", "--items", "-1"},
+      {"cfg", "0", "0", "0", "0", "--items", "five"},
+      {"cfg", "0", "0", "0", "0", "--items"},
+      {"cfg", "0", "0", "0", "0", "a", "b", "--editable", "1"},
+      {"cfg", "0", "0", "0", "0", "a", "b", "--editable", "9"},
+      {"cfg", "0", "0", "0", "0", "a", "b", "--editable", "3"},
+      {"cfg", "0", "0", "0", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
+      {"cfg", "0", "0", "0", "0", "--verbose"},
+      {"cfg", "0", "0", "0", "0", "a\r\nb"},
+  };
+  for (const auto& words : cases) {
+    SCOPED_TRACE(testing::PrintToString(words));
+    const WriteParse parse = Parse(words);
+    EXPECT_FALSE(parse.ok());
+    EXPECT_EQ(parse.Error.find('\n'), std::string::npos);
+  }
+}
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+ProgramRun RunGanvix(const std::vector<std::string>& arguments) {
+  test::TempDir dir;
+  const std::string outPath = dir.File("out");
+  const std::string errPath = dir.File("err");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const std::string program = test::BinDir() + "/ganvix12";
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ProgramRun run;
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << program;
+    return run;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = test::ReadBytes(outPath);
+  run.err = test::ReadBytes(errPath);
+  return run;
+}
+
+bool IsOneLine(const std::string& text) {
+  return !text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1;
+}
+
+TEST(GanvixProgram, WritesTheFileWithoutAWindow) {
+  test::TempDir dir;
+  const std::string config = dir.File("QUILDO.CFG");
+  const ProgramRun run = RunGanvix(
+      {"--write", config, "-4", "10", "400", "300", "--items", "9", "--editable", "2", "a.dic", "b.dic"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(test::ReadBytes(config), "9\r\n0\r\n-4 10 400 300\r\na.dic\r\n!b.dic\r\n");
+
+  // Bad usage reports one line and leaves the file as it was.
+  const ProgramRun bad = RunGanvix({"--write", config, "0", "0", "0", "0", "--editable", "1", "a", "b"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_TRUE(IsOneLine(bad.err)) << bad.err;
+  EXPECT_EQ(test::ReadBytes(config), "9\r\n0\r\n-4 10 400 300\r\na.dic\r\n!b.dic\r\n");
+
+  const ProgramRun unwritable = RunGanvix({"--write", dir.File("no/such/QUILDO.CFG"), "0", "0", "0", "0"});
+  EXPECT_EQ(unwritable.exitCode, 2);
+  EXPECT_TRUE(IsOneLine(unwritable.err)) << unwritable.err;
+}
+
+}  // namespace
+}  // namespace quildo::ganvix12
