@@ -395,15 +395,19 @@ class WordDialog : public Dialogs {
  protected:
   void SetUp() override {
     Dialogs::SetUp();
+    WriteDictionary(1024);
+    settings.LexFile(2) = Text("!" + path());
+    settings.LexCount = 2;
+  }
+  // indexSize 0: an index area just large enough for the entries.
+  void WriteDictionary(std::size_t indexSize) {
     std::vector<BuildEntry> entries;
     for (const char* w : {"cherry", "grape", "melon"}) entries.push_back({Text(w), Text("fruit"), Text("an example")});
     BuildOptions options;
     options.BlockSize = 256;
-    options.MinIndexSize = 1024;
+    options.MinIndexSize = indexSize;
     const BuildResult built = BuildDictionary(entries, options);
     test::WriteBytes(path(), std::string(built.Bytes.begin(), built.Bytes.end()));
-    settings.LexFile(2) = Text("!" + path());
-    settings.LexCount = 2;
   }
   std::string path() const { return dir.File("mine.dic"); }
   // The editable file's entries for word, read afresh.
@@ -480,6 +484,38 @@ TEST_F(WordDialog, DeleteShowsWhatGoesAndModifyWhatChanges) {
   EXPECT_EQ(seenExample, "an example");
   EXPECT_EQ(InFile("melon"), (std::vector<std::string>{"sweet|a new example"}));
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WordDialog, AModifyWithAChangedWordKeepsTheOldEntry) {
+  ASSERT_TRUE(Open());
+  LookUp("melon");
+  Fill("melons", "several", "");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kModifyCommand, 0);
+  EXPECT_EQ(InFile("melon"), (std::vector<std::string>{"fruit|an example"}));
+  EXPECT_EQ(InFile("melons"), (std::vector<std::string>{"several|"}));
+}
+
+// Only a first entry that is exactly the term shows what would be deleted.
+TEST_F(WordDialog, TheDeleteDialogShowsTheMeaningOfAnExactFirstEntryOnly) {
+  ASSERT_TRUE(Open());
+  LookUp("gra");
+  Fill("gra", "", "", false);
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kDeleteCommand, 0);
+  EXPECT_EQ(seenWord, "gra");
+  EXPECT_EQ(seenMeaning, "");
+  EXPECT_EQ(InFile("grape").size(), 1u);
+}
+
+TEST_F(WordDialog, AnAdditionWithoutIndexRoomIsReported) {
+  WriteDictionary(0);
+  ASSERT_TRUE(Open());
+  const std::string before = test::ReadBytes(path());
+  Fill("papaya", std::string(160, 't'), "");  // the block must split, the index is full
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kAddCommand, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, std::string(GetText(TextId::EditNoIndexRoomText)) + "\r\n" + path());
+  EXPECT_TRUE(InFile("papaya").empty());
+  EXPECT_EQ(test::ReadBytes(path()), before);
 }
 
 // An edit that changes nothing says why, and in which file.
