@@ -1,7 +1,3 @@
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,8 +13,7 @@
 #include "tools/ganvix12/name_list.h"
 #include "tools/ganvix12/place_values.h"
 #include "tools/ganvix12/write_command.h"
-
-extern char** environ;
+#include "tool_runner.h"
 
 namespace quildo::ganvix12 {
 namespace {
@@ -204,44 +199,9 @@ TEST(GanvixWriteCommand, RefusesBadWords) {
   }
 }
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using ProgramRun = test::ToolRun;
 
-ProgramRun RunGanvix(const std::vector<std::string>& arguments) {
-  test::TempDir dir;
-  const std::string outPath = dir.File("out");
-  const std::string errPath = dir.File("err");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const std::string program = test::BinDir() + "/ganvix12";
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  ProgramRun run;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program;
-    return run;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = test::ReadBytes(outPath);
-  run.err = test::ReadBytes(errPath);
-  return run;
-}
-
-bool IsOneLine(const std::string& text) {
-  return !text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1;
-}
+ProgramRun RunGanvix(const std::vector<std::string>& arguments) { return test::RunProgram("ganvix12", arguments); }
 
 TEST(GanvixProgram, WritesTheFileWithoutAWindow) {
   test::TempDir dir;
@@ -255,12 +215,12 @@ TEST(GanvixProgram, WritesTheFileWithoutAWindow) {
   // Bad usage reports one line and leaves the file as it was.
   const ProgramRun bad = RunGanvix({"--write", config, "0", "0", "0", "0", "--editable", "1", "a", "b"});
   EXPECT_EQ(bad.exitCode, 2);
-  EXPECT_TRUE(IsOneLine(bad.err)) << bad.err;
+  EXPECT_TRUE(test::IsOneLine(bad.err)) << bad.err;
   EXPECT_EQ(test::ReadBytes(config), "9\r\n0\r\n-4 10 400 300\r\na.dic\r\n!b.dic\r\n");
 
   const ProgramRun unwritable = RunGanvix({"--write", dir.File("no/such/QUILDO.CFG"), "0", "0", "0", "0"});
   EXPECT_EQ(unwritable.exitCode, 2);
-  EXPECT_TRUE(IsOneLine(unwritable.err)) << unwritable.err;
+  EXPECT_TRUE(test::IsOneLine(unwritable.err)) << unwritable.err;
 }
 
 }  // namespace

@@ -14,6 +14,11 @@ extern char** environ;
 namespace quildo::test {
 
 ToolRun RunTool(const std::vector<std::string>& arguments, const std::optional<std::string>& input) {
+  return RunProgram("quildo-tool", arguments, input);
+}
+
+ToolRun RunProgram(const std::string& name, const std::vector<std::string>& arguments,
+                   const std::optional<std::string>& input) {
   TempDir dir;
   const std::string inPath = input ? dir.File("in") : "/dev/null";
   if (input) WriteBytes(inPath, *input);
@@ -24,7 +29,7 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::optional<s
   posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const std::string program = BinDir() + "/quildo-tool";
+  const std::string program = BinDir() + "/" + name;
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

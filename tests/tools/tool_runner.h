@@ -18,6 +18,10 @@ struct ToolRun {
 // standard input, which is otherwise empty.
 ToolRun RunTool(const std::vector<std::string>& arguments, const std::optional<std::string>& input = std::nullopt);
 
+// The same for another program of the build, by its name.
+ToolRun RunProgram(const std::string& name, const std::vector<std::string>& arguments,
+                   const std::optional<std::string>& input = std::nullopt);
+
 // Whether text is a single line ending with LF.
 bool IsOneLine(const std::string& text);
 
