@@ -72,14 +72,11 @@ void SearchWorkers::StopLookupTimer() {
 
 void SearchWorkers::LookupWorker(Text term, std::uint8_t dispItems) {
   LookupOutcome outcome;
-  {
-    const std::lock_guard<std::mutex> hold(jobMutex_);
-    const std::uint32_t resets = pendingCursorResets_.exchange(0);
-    for (std::uint8_t slot = 1; slot <= kMaxLexCount; ++slot) {
-      if ((resets >> slot) & 1u) job_.ResetCursor(slot);
-    }
-    outcome = job_.Run(term, dispItems);
+  const std::uint32_t resets = pendingCursorResets_.exchange(0);
+  for (std::uint8_t slot = 1; slot <= kMaxLexCount; ++slot) {
+    if ((resets >> slot) & 1u) job_.ResetCursor(slot);
   }
+  outcome = job_.Run(term, dispItems);
   if (outcome.Posted) {
     const std::size_t length = outcome.Posted->ListText.size();
     {

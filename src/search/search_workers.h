@@ -93,8 +93,8 @@ class SearchWorkers {
   std::thread lookupThread_;
   std::thread translationThread_;
 
-  // The look-up state, used by one worker at a time.
-  std::mutex jobMutex_;
+  // The look-up state. Only one worker runs at a time, and each starts only
+  // after the one before has been joined, so it needs no lock.
   LookupJob job_;
   // Slots whose cursors the next look-up resets, one bit each.
   std::atomic<std::uint32_t> pendingCursorResets_{0};

@@ -12,13 +12,6 @@
 
 namespace quildo::ui {
 
-namespace {
-
-// The dialogs' fields are read into 255-byte buffers.
-constexpr std::size_t kFieldBuffer = 255;
-
-}  // namespace
-
 void MainWindow::RunDialog(std::uint16_t id, pm::WindowProc procedure, pm::MPARAM parameter) {
   if (const pm::DialogTemplate* dialog = resources::FindDialog(id)) {
     pm::WinDlgBox(frame_, std::move(procedure), *dialog, parameter);
@@ -33,7 +26,7 @@ pm::MRESULT MainWindow::TranslationSearchProc(pm::HWND dialog, pm::ULONG message
   if (message != pm::WM_COMMAND) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
   const std::uint16_t command = pm::Short1FromMp(mp1);
   if (command == pm::DID_OK) {
-    workers_->StartTranslation(Text(pm::WinQueryDlgItemText(dialog, kTranslationTermId, kFieldBuffer)));
+    workers_->StartTranslation(Text(pm::WinQueryDlgItemText(dialog, kTranslationTermId, kFieldBufferBytes)));
     pm::WinDismissDlg(dialog, 1);
   } else if (command == pm::DID_CANCEL) {
     workers_->ClearTranslationTerm();

@@ -301,7 +301,7 @@ void MainWindow::ShowMessage(TextId text, TextId title) {
   pm::WinMessageBox(frame_, resources::GetText(text), resources::GetText(title), 1, pm::MB_OK);
 }
 
-Text MainWindow::SearchFieldText() { return Text(pm::WinQueryDlgItemText(frame_, kSearchFieldId, kSearchFieldLimit)); }
+Text MainWindow::SearchFieldText() { return Text(pm::WinQueryDlgItemText(frame_, kSearchFieldId, kFieldBufferBytes)); }
 
 void MainWindow::Post(std::uint32_t message, std::uintptr_t mp1, std::uintptr_t mp2) {
   pm::WinPostMsg(frame_, message, static_cast<pm::MPARAM>(mp1), static_cast<pm::MPARAM>(mp2));

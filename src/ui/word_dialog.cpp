@@ -16,8 +16,6 @@ namespace {
 
 using resources::TextId;
 
-constexpr std::size_t kFieldBuffer = 255;
-
 TextId TitleOf(WordRole role) {
   switch (role) {
     case WordRole::Add: return TextId::AddWordTitle;
@@ -83,10 +81,10 @@ void MainWindow::InitWordDialog(pm::HWND dialog, WordRole role) {
 
 void MainWindow::ConfirmWordDialog(pm::HWND dialog, WordRole role) {
   EditableDictionary* dict = set_.Editable();
-  const Text word(pm::WinQueryDlgItemText(dialog, kWordFieldId, kFieldBuffer));
+  const Text word(pm::WinQueryDlgItemText(dialog, kWordFieldId, kFieldBufferBytes));
   if (dict == nullptr || !AboveBlank(word)) return;
-  const Text translation(pm::WinQueryDlgItemText(dialog, kMeaningFieldId, kFieldBuffer));
-  const Text example(pm::WinQueryDlgItemText(dialog, kExampleFieldId, kFieldBuffer));
+  const Text translation(pm::WinQueryDlgItemText(dialog, kMeaningFieldId, kFieldBufferBytes));
+  const Text example(pm::WinQueryDlgItemText(dialog, kExampleFieldId, kFieldBufferBytes));
   EditResult result;
   switch (role) {
     case WordRole::Add: result = dict->AddEntry(word, translation, example); break;
