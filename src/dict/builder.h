@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dict/format.h"
 #include "dict/text.h"
 
 namespace quildo {
@@ -21,6 +22,13 @@ struct BuildEntry {
 // The limits of the format that a build meets.
 inline constexpr std::size_t kMinBuildBlockSize = 16;  // smaller blocks hold too few entries
 inline constexpr std::size_t kMaxIndexAreaSize = 0xFFFF;  // the header holds it in 16 bits
+
+// The index area of a new file that is to be edited: room for a full index
+// of headwords of this length, so that later additions do not run out of
+// it soon.
+inline constexpr std::size_t kRoomyHeadwordBytes = 12;
+inline constexpr std::size_t kRoomyIndexSize =
+    format::kMaxIndexEntries * (kRoomyHeadwordBytes + format::kIndexEntryOverhead) + format::kIndexTerminatorSize;
 
 // What a build does with entries that the file cannot hold: one that is no
 // valid entry or does not fit an empty block, and those that sort after the

@@ -137,6 +137,7 @@ TEST_F(BuildSampleProgram, WritesTheBuiltDictionary) {
   const TsvContents read = ReadTsv(test::ReadBytes(dir.File("in.tsv")), SourceEncoding::Utf8);
   BuildOptions options;
   options.BlockSize = 256;
+  options.MinIndexSize = kRoomyIndexSize;  // room for the user's additions
   const BuildResult expected = BuildDictionary(BuildEntries(read.Entries), options);
   ASSERT_TRUE(expected.Ok());
   EXPECT_EQ(test::ReadBytes(Output()), std::string(expected.Bytes.begin(), expected.Bytes.end()));

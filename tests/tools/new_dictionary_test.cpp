@@ -158,7 +158,7 @@ TEST_F(NewDictionary, ImportReportsTheLinesItSkipsAndTakesTheRest) {
   // The file is what the library builds from the lines that were taken.
   const tsv::TsvContents read = tsv::ReadTsv(source, tsv::SourceEncoding::Utf8);
   BuildOptions options;
-  options.MinIndexSize = tool::kRoomyIndexSize;  // room for later additions
+  options.MinIndexSize = kRoomyIndexSize;  // room for later additions
   const BuildResult expected = BuildDictionary(tsv::BuildEntries(read.Entries), options);
   ASSERT_TRUE(expected.Ok());
   EXPECT_TRUE(test::ReadBytes(dict()) == AsString(expected.Bytes));

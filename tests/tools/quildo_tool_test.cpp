@@ -197,6 +197,22 @@ TEST(Tool, TheBundledSamplesPassTheCheck) {
   }
 }
 
+// A user who marks a sample editable can add words all over it: each
+// addition that splits a block needs room in the index area.
+TEST(Tool, TheBundledSamplesTakeAdditions) {
+  for (const char* name : {"english-japanese.dic", "english-japanese-extra.dic"}) {
+    const test::TempDir dir;
+    const std::string copy = dir.File(name);
+    test::WriteBytes(copy, test::ReadBytes(test::SamplesDir() + "/" + name));
+    for (const char* word : {"banana", "candle", "garden", "kitchen", "mountain", "orange", "quiet", "river",
+                             "table", "window", "yellow", "zebra"}) {
+      const Outcome r = RunTool({"add", copy, word, "訳語の例", "An example of the word."});
+      EXPECT_EQ(r.exitCode, 0) << name << " " << word << ": " << r.out << r.err;
+    }
+    EXPECT_EQ(RunTool({"check", copy}).exitCode, 0) << name;
+  }
+}
+
 TEST_F(ToolTest, AFileThatIsNoUsableDictionaryGivesOneLineAndExitTwo) {
   test::WriteBytes(file("short.dic"), std::string(100, '\0'));
   DictImage zero(0x0100, 0, 16);

@@ -74,6 +74,9 @@ int Run(const Arguments& args) {
 
   BuildOptions options;
   options.BlockSize = args.BlockSize;
+  // The samples are there to be tried, editing included: the index room of
+  // a file that quildo-tool makes.
+  options.MinIndexSize = kRoomyIndexSize;
   const BuildResult built = BuildDictionary(tsv::BuildEntries(contents.Entries), options);
   if (!built.Ok()) {
     Report(built.Entry ? At(args.Source, contents.Entries[*built.Entry].Line) : args.Source, built.Message);

@@ -9,17 +9,10 @@
 #include <vector>
 
 #include "dict/builder.h"
-#include "dict/format.h"
 #include "tools/quildo_tool/command_line.h"
 #include "tools/quildo_tool/terminal.h"
 
 namespace quildo::tool {
-
-// A new dictionary's index area has room for a full index of headwords of
-// this length, so that later additions do not run out of it soon.
-inline constexpr std::size_t kRoomyHeadwordBytes = 12;
-inline constexpr std::size_t kRoomyIndexSize =
-    format::kMaxIndexEntries * (kRoomyHeadwordBytes + format::kIndexEntryOverhead) + format::kIndexTerminatorSize;
 
 // The builder's options from the command line; defaultIndexSize stands in
 // for an index size not given (0: sized to fit).
