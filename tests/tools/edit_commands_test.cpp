@@ -353,11 +353,30 @@ TEST_F(EditCommands, WrongOperandCountsAreBadUsage) {
   }
 }
 
-TEST_F(EditCommands, OptionsEndAtTheFirstOperand) {
+// Every command reads its arguments one way: until "--", a word that begins
+// with "-" is an option wherever it stands; after it, an operand.
+TEST_F(EditCommands, DoubleDashAloneMakesADashWordAnOperand) {
   Create();
-  EXPECT_EQ(RunTool({"add", "-x", dict(), "t"}).exitCode, 2);
-  EXPECT_EQ(RunTool({"add", dict(), "-x", "-t"}).exitCode, 0);
-  EXPECT_EQ(RunTool({"lookup", "--", "-x", dict()}).out, "*-x -t\n");
+  const std::string before = Contents();
+  for (const std::vector<std::string>& refused : std::vector<std::vector<std::string>>{
+           {"add", "-x", dict(), "t"}, {"add", dict(), "-y", "z"}, {"add", dict(), "w", "-t"},
+           {"modify", dict(), "-y", "z"}, {"delete", dict(), "-y"}}) {
+    const ToolRun r = RunTool(refused);
+    EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(refused);
+    EXPECT_NE(r.err.find("unknown option \"-"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"--\" before the operands"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Contents(), before);
+
+  EXPECT_EQ(RunTool({"add", dict(), "--", "-x", "-t"}).exitCode, 0);
+  EXPECT_EQ(RunTool({"add", "--", dict(), "-y", "--"}).exitCode, 0);
+  EXPECT_EQ(RunTool({"lookup", "--", "-x", dict()}).out, "*-x -t\n -y --\n");
+  EXPECT_EQ(RunTool({"modify", dict(), "--", "-y", "-u"}).exitCode, 0);
+  EXPECT_EQ(RunTool({"delete", dict(), "--", "-x"}).exitCode, 0);
+  EXPECT_EQ(RunTool({"lookup", "-n", "5", "--", "-", dict()}).out, " -y -u\n");
+  // Options may also follow operands, for every command alike.
+  EXPECT_EQ(RunTool({"lookup", "-", dict(), "-n", "0"}).out, "");
+  ExpectSound();
 }
 
 TEST(EditCommandHelp, DescribesTheCommandsAndTheirOptions) {

@@ -231,7 +231,7 @@ TEST_F(MultiLookup, ShowTakesTheExampleFromTheEntrysOwnDictionary) {
   EXPECT_EQ(none.err, "quildo-tool: no entry of the 2 dictionaries follows \"c\"\n");
 }
 
-TEST_F(MultiLookup, OneToEightDictionariesAndOptionsOnlyBeforeThem) {
+TEST_F(MultiLookup, OneToEightDictionariesAndNoOptionTakenForOne) {
   const std::string d = Main();
   const std::vector<std::string> nine(9, d);
   const std::vector<std::vector<std::string>> bad = {
@@ -240,8 +240,8 @@ TEST_F(MultiLookup, OneToEightDictionariesAndOptionsOnlyBeforeThem) {
       Arguments({"show", "a"}, nine),
       Arguments({"lookup", "--terms", "-"}, nine),
       {"lookup", "--terms", "-"},
-      {"lookup", "a", d, "-n", "3"},
-      {"search", "a", d, "--raw"},
+      {"lookup", "a", d, "-x"},
+      {"search", "a", d, "-n", "3"},
       {"show", "--terms", "-", d},
   };
   for (const auto& arguments : bad) {

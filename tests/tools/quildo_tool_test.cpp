@@ -267,7 +267,7 @@ TEST_F(ToolTest, BadUsageGivesTheUsageLineAndExitTwo) {
       {"lookup", "cat", dict(), dict(), dict(), dict(), dict(), dict(), dict(), dict(), dict()},  // nine DICTs
       {"check", "-x", dict()},
       {"search", "-n", "3", "cat", dict()},
-      {"lookup", "cat", "-n", "3", dict()},  // options go before the operands
+      {"lookup", "cat", "-x", dict()},
   };
   for (const auto& arguments : cases) {
     const Outcome r = RunTool(arguments);
@@ -288,7 +288,7 @@ TEST(Tool, HelpDescribesEveryCommandAndOption) {
   for (const char* help : {"--help", "-h"}) {
     const Outcome r = RunTool({help});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* item : {"lookup", "search", "show", "dump", "check", "--raw", "-n N"}) {
+    for (const char* item : {"lookup", "search", "show", "dump", "check", "--raw", "-n N", "\"--\" ends the options"}) {
       EXPECT_NE(r.out.find(item), std::string::npos) << item;
     }
   }

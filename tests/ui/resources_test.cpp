@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/project_version.h"
 #include "ui/ui_resources.h"
 
 namespace quildo::ui::resources {
@@ -101,6 +102,8 @@ TEST(Resources, DialogTemplates) {
     }
   }
   EXPECT_EQ(FindDialog(500)->Controls[0].Text, "QUILDO 2.1");
+  // Linux/Qt 版 and the version of this build.
+  EXPECT_EQ(FindDialog(500)->Controls[3].Text, "Linux/Qt " + Bytes({0x94, 0xC5}) + " " + std::string(app::kProjectVersion));
   EXPECT_EQ(FindDialog(200)->Controls[0].Style, pm::kStyleAutoCheckBox);
 }
 

@@ -3,6 +3,7 @@
 // at the end the workers are waited for before the dictionaries close.
 
 #include "app/dictionary_set.h"
+#include "app/main/terminal_answer.h"
 #include "app/settings.h"
 #include "pm/application.h"
 #include "pm/window.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
   using namespace quildo;
+  if (const std::optional<int> answered = app::AnswerOnTerminal(argc, argv)) return *answered;
   app::Settings& settings = app::ProgramSettings();
   app::SetDefaults(settings);
   app::ParseCommandLine(settings, argc, argv);

@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QMessageBox>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/version_line.h"
 #include "os/file.h"
 #include "tools/ganvix12/config_choices.h"
 #include "tools/ganvix12/ganvix12_window.h"
@@ -70,6 +72,15 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> words;
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
   if (!words.empty() && words[0] == kWriteOption) return RunWrite(words);
+  // Answered on the terminal; no window opens.
+  if (!words.empty() && words[0] == kHelpOption) {
+    std::fwrite(texts::kHelp.data(), 1, texts::kHelp.size(), stdout);
+    return kExitOk;
+  }
+  if (!words.empty() && words[0] == kVersionOption) {
+    std::fputs(quildo::app::VersionLine(kProgramName).c_str(), stdout);
+    return kExitOk;
+  }
   if (words.empty()) {
     Report(texts::kUsage);
     return kExitFailure;

@@ -12,12 +12,51 @@ namespace quildo::ganvix12 {
 
 inline constexpr std::string_view kProgramName = "ganvix12";
 inline constexpr std::string_view kWriteOption = "--write";
+inline constexpr std::string_view kHelpOption = "--help";
+inline constexpr std::string_view kVersionOption = "--version";
 
 namespace texts {
 
 inline constexpr std::string_view kUsage =
     "usage: ganvix12 CONFIGFILE X Y WIDTH HEIGHT | ganvix12 --write CONFIGFILE X Y WIDTH HEIGHT "
     "[--items N] [--incremental] [--editable K] [DICT...]";
+// What --help prints.
+inline constexpr std::string_view kHelp = R"HELP(ganvix12: the configurator of quildo: sets up its settings file QUILDO.CFG in
+a window, or from the command line without one.
+
+Usage: ganvix12 CONFIGFILE X Y WIDTH HEIGHT
+       ganvix12 --write CONFIGFILE X Y WIDTH HEIGHT [--items N] [--incremental]
+                [--editable K] [DICT...]
+       ganvix12 --help
+       ganvix12 --version
+
+Arguments:
+  CONFIGFILE  The settings file to edit; a file that is not there yet
+              starts from the defaults. It is replaced as a whole when the
+              choices are saved. quildo starts ganvix12 with the settings
+              file it reads.
+  X Y WIDTH HEIGHT
+              The main window's position and size, signed decimal numbers
+              with the origin at the bottom left of the screen; they are
+              written into the file as they are.
+  --write     Writes CONFIGFILE from the command line, without a window:
+  --items N   the number of entries a look-up lists, 0 to 20 (default 5);
+  --incremental
+              incremental search (a look-up at every change of the word);
+  --editable K
+              the dictionary number K (2 to 8) is the editable one;
+  DICT...     the dictionaries, at most eight, the main one first. Options
+              and names may be mixed; "--" makes every later word a name.
+  --help      Prints this text.
+  --version   Prints the program's version.
+
+Exit codes: 0 when the choices were saved; 1 when the window was closed
+without saving; 2 for bad usage or a settings file that cannot be read or
+written.
+
+See also: quildo(1), quildo-tool(1).
+)HELP";
+
 inline constexpr std::string_view kBadPlace = "X, Y, WIDTH and HEIGHT must be signed decimal numbers";
 inline constexpr std::string_view kBadItems = "--items takes a number from 0 to 20";
 inline constexpr std::string_view kBadEditable = "--editable takes a dictionary number from 2 to 8";

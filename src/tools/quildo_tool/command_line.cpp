@@ -1,3 +1,7 @@
+// Adding a command: a value of Command, a row of kCommands (and of
+// kValueOptions for an option with a value), its case in main.cpp's Dispatch,
+// and its paragraph in help_text.cpp.
+
 #include "tools/quildo_tool/command_line.h"
 
 #include <array>
@@ -24,27 +28,24 @@ struct CommandForm {
   std::size_t maxOperands;
   std::string_view operandNames;
   unsigned options;
-  // The operands are file names, so options may follow them too.
-  bool optionsAfterOperands;
   // The operands end with one to kMaxDictionaries dictionaries.
   bool dictionaryList;
 };
 
 constexpr std::size_t kWordAndDictionaries = 1 + kMaxDictionaries;
 
-constexpr std::array<CommandForm, 10> kCommands{{
-    {"lookup", Command::Lookup, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kCountOption | kTermsOption, false,
-     true},
-    {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kNoOptions, false, true},
-    {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kNoOptions, false, true},
-    {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false, false},
-    {"check", Command::Check, 1, 1, "DICT", kNoOptions, false, false},
-    {"add", Command::Add, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false, false},
-    {"delete", Command::Delete, 2, 2, "DICT WORD", kNoOptions, false, false},
-    {"modify", Command::Modify, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false, false},
-    {"create", Command::Create, 1, 1, "DICT", kLayoutOptions, true, false},
-    {"import", Command::Import, 1, 2, "DICT [TSV]", kLayoutOptions | kEncodingOption, true, false},
-}};
+constexpr auto kCommands = std::to_array<CommandForm>({
+    {"lookup", Command::Lookup, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kCountOption | kTermsOption, true},
+    {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kNoOptions, true},
+    {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kNoOptions, true},
+    {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false},
+    {"check", Command::Check, 1, 1, "DICT", kNoOptions, false},
+    {"add", Command::Add, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false},
+    {"delete", Command::Delete, 2, 2, "DICT WORD", kNoOptions, false},
+    {"modify", Command::Modify, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false},
+    {"create", Command::Create, 1, 1, "DICT", kLayoutOptions, false},
+    {"import", Command::Import, 1, 2, "DICT [TSV]", kLayoutOptions | kEncodingOption, false},
+});
 
 // With --terms, lookup takes the dictionaries alone.
 constexpr std::string_view kTermsOperandNames = "DICT [DICT...]";
@@ -55,14 +56,14 @@ struct ValueOption {
   std::string (*take)(std::string_view value, Invocation& invocation);
 };
 
-constexpr std::array<ValueOption, 6> kValueOptions{{
+constexpr auto kValueOptions = std::to_array<ValueOption>({
     {"-n", kCountOption, TakeCount},
     {"--terms", kTermsOption, TakeTermsSource},
     {"--version", kLayoutOptions, TakeVersion},
     {"--block-size", kLayoutOptions, TakeBlockSize},
     {"--index-size", kLayoutOptions, TakeIndexSize},
     {"--input-encoding", kEncodingOption, TakeSourceEncoding},
-}};
+});
 
 const CommandForm* FindCommand(std::string_view name) {
   for (const CommandForm& form : kCommands) {
@@ -79,6 +80,8 @@ const ValueOption* FindValueOption(std::string_view name, const CommandForm* for
   return nullptr;
 }
 
+constexpr std::string_view kEndOfOptions = "--";
+
 bool IsHelp(std::string_view argument) { return argument == "-h" || argument == "--help"; }
 bool LooksLikeOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
@@ -89,9 +92,9 @@ ParsedCommandLine Bad(std::string problem) {
   return parsed;
 }
 
-ParsedCommandLine Help() {
+ParsedCommandLine Settled(ParseOutcome outcome) {
   ParsedCommandLine parsed;
-  parsed.outcome = ParseOutcome::Help;
+  parsed.outcome = outcome;
   return parsed;
 }
 
@@ -130,24 +133,20 @@ ParsedCommandLine Parser::Run() {
   return CheckOperands(*form);
 }
 
+// Before "--", a word that begins with "-" is an option wherever it stands,
+// so that none is ever taken for a word or a file; after it, every word is
+// an operand.
 bool Parser::TakeCommandArguments(const CommandForm& form) {
   std::vector<std::string>& operands = result_.invocation.operands;
   bool optionsEnded = false;
   while (next_ < args_.size()) {
     const std::string_view argument = args_[next_++];
-    const bool optionsOpen = !optionsEnded && (operands.empty() || form.optionsAfterOperands);
-    if (optionsOpen && argument == "--") {
-      optionsEnded = true;
-    } else if (optionsOpen && LooksLikeOption(argument)) {
-      if (!TakeOption(argument, &form)) return false;
-    } else if (!optionsEnded && form.dictionaryList && LooksLikeOption(argument)) {
-      // Taken as a dictionary, a misplaced option would only be reported
-      // as a file that cannot be opened, and the command would go on.
-      result_ = Bad("\"" + std::string(argument) + "\" follows the operands; options come before them"
-                    " (\"--\" before the operands lets them begin with \"-\")");
-      return false;
-    } else {
+    if (optionsEnded || !LooksLikeOption(argument)) {
       operands.emplace_back(argument);
+    } else if (argument == kEndOfOptions) {
+      optionsEnded = true;
+    } else if (!TakeOption(argument, &form)) {
+      return false;
     }
   }
   return true;
@@ -155,7 +154,12 @@ bool Parser::TakeCommandArguments(const CommandForm& form) {
 
 bool Parser::TakeOption(std::string_view argument, const CommandForm* form) {
   if (IsHelp(argument)) {
-    result_ = Help();
+    result_ = Settled(ParseOutcome::Help);
+    return false;
+  }
+  // After the command word, --version is create's and import's option.
+  if (form == nullptr && argument == "--version") {
+    result_ = Settled(ParseOutcome::Version);
     return false;
   }
   if (argument == "--raw") {
@@ -170,8 +174,11 @@ bool Parser::TakeOption(std::string_view argument, const CommandForm* form) {
     value = argument.substr(equals + 1);
   }
   if (const ValueOption* option = FindValueOption(name, form)) return TakeValue(*option, value);
-  const std::string where = form == nullptr ? "" : " for " + std::string(form->name);
-  result_ = Bad("unknown option \"" + std::string(argument) + "\"" + where);
+  std::string problem = "unknown option \"" + std::string(argument) + "\"";
+  if (form != nullptr) {
+    problem += " for " + std::string(form->name) + " (\"--\" before the operands lets them begin with \"-\")";
+  }
+  result_ = Bad(std::move(problem));
   return false;
 }
 

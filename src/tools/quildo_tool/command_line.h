@@ -40,7 +40,7 @@ struct Invocation {
   std::vector<std::string> operands;
 };
 
-enum class ParseOutcome { Run, Help, BadUsage };
+enum class ParseOutcome { Run, Help, Version, BadUsage };
 
 struct ParsedCommandLine {
   ParseOutcome outcome = ParseOutcome::BadUsage;
@@ -48,10 +48,10 @@ struct ParsedCommandLine {
   std::string problem;  // with BadUsage: what is wrong, in English
 };
 
-// arguments: the command line without the program's name. Options come
-// before the command's operands, and for create and import also after
-// them; "--" ends them. Where the operands end with a list of dictionaries,
-// an option among them is refused rather than opened as a file.
+// arguments: the command line without the program's name. Every command
+// reads them one way: a word that begins with "-" (other than "-" alone) is
+// an option until "--", which ends the options; every word after "--" is an
+// operand.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& arguments);
 
 }  // namespace quildo::tool

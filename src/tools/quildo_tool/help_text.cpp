@@ -3,7 +3,7 @@
 namespace quildo::tool {
 
 std::string_view UsageLine() {
-  return "usage: quildo-tool [--raw] COMMAND [OPTIONS] OPERANDS, where COMMAND is lookup, search, show, dump,"
+  return "usage: quildo-tool [--raw] COMMAND [OPTIONS] [--] OPERANDS, where COMMAND is lookup, search, show, dump,"
          " check, add, delete, modify, create or import   (quildo-tool --help tells more)\n";
 }
 
@@ -11,7 +11,8 @@ std::string_view HelpText() {
   return R"HELP(quildo-tool: look words up in up to eight dictionary files as the window
 does, examine a dictionary file, change its entries, and make new ones.
 
-Usage: quildo-tool [--raw] COMMAND [OPTIONS] OPERANDS
+Usage: quildo-tool [--raw] COMMAND [OPTIONS] [--] OPERANDS
+       quildo-tool --help | --version
 
 Commands:
   lookup [-n N] WORD DICT [DICT...]
@@ -94,11 +95,17 @@ Options:
               (create, import) bytes of the index area, 3 to 65535.
   --input-encoding E
               (import) utf-8 (the default) or cp932.
-  --          ends the options, for an operand that begins with "-".
+  --          ends the options: every word after it is an operand, also one
+              that begins with "-".
   -h, --help  Prints this text.
+  --version   (before COMMAND) prints the program's version.
 
-Options come before the operands; for create and import they may also
-follow them. A long option may be written --name=VALUE.
+Every command reads its arguments one way: options first, then the
+operands, and "--" ends the options. Until "--", a word that begins with "-"
+(other than "-" alone, standard input) is an option wherever it stands, and
+never a word or a file name: put "--" before an operand that begins with "-",
+as in: quildo-tool add my.dic -- -ism 主義. A long option may be written
+--name=VALUE.
 
 lookup, search and show take one to eight DICTs, as the window opens the
 dictionaries that its configuration names: the first is the main dictionary;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/version_line.h"
 #include "tools/quildo_tool/command_line.h"
 #include "tools/quildo_tool/commands.h"
 #include "tools/quildo_tool/exit_codes.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
   switch (parsed.outcome) {
     case ParseOutcome::Help:
       std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
+      return kExitOk;
+    case ParseOutcome::Version:
+      std::fputs(quildo::app::VersionLine(kProgramName).c_str(), stdout);
       return kExitOk;
     case ParseOutcome::BadUsage:
       Terminal(false).Complain(parsed.problem);

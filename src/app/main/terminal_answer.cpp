@@ -1,0 +1,59 @@
+#include "app/main/terminal_answer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/version_line.h"
+
+namespace quildo::app {
+
+std::string_view HelpText() {
+  return R"HELP(quildo: look words up in up to eight dictionary files of the PDIC format at
+once, in a window that lists the headwords following the typed word.
+
+Usage: quildo [/C] [DICT...]
+       quildo --help
+       quildo --version
+
+Arguments:
+  DICT        A dictionary file, up to eight of them. The first is the main
+              dictionary; a "!" in front of a later one opens that file as
+              the editable dictionary, whose words the window's menu adds,
+              deletes and changes. Without a DICT the names come from the
+              settings file.
+  /C          As the first argument, is passed over.
+  --help      Prints this text, when it is the whole command line (any
+              other command line names dictionaries).
+  --version   Prints the program's version, when it is the whole command
+              line.
+
+Settings:
+  QUILDO.CFG beside the program when a file of that name is there (a
+  portable set-up); else $XDG_CONFIG_HOME/quildo/QUILDO.CFG
+  (~/.config/quildo/QUILDO.CFG when XDG_CONFIG_HOME is not set). The
+  configurator ganvix12, which the menu item 初期設定 starts, writes it: the
+  number of entries a look-up lists, incremental search, the window's place
+  and the dictionaries, a "!" in front of the editable one. When the file is
+  missing, the window says so at start.
+
+Exit codes: 0 when the window was closed; 1 when no usable list of
+dictionaries was given (none, or more than eight).
+
+See also: quildo-tool(1), ganvix12(1).
+)HELP";
+}
+
+std::optional<int> AnswerOnTerminal(int argc, const char* const* argv) {
+  if (argc != 2) return std::nullopt;
+  const std::string_view argument = argv[1];
+  if (argument == "--help") {
+    std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
+  } else if (argument == "--version") {
+    std::fputs(VersionLine(kProgramName).c_str(), stdout);
+  } else {
+    return std::nullopt;
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace quildo::app

@@ -1,0 +1,20 @@
+#pragma once
+
+// quildo --help and quildo --version: answered on the terminal before any
+// window exists. Any other command line names dictionaries.
+
+#include <optional>
+#include <string_view>
+
+namespace quildo::app {
+
+inline constexpr std::string_view kProgramName = "quildo";
+
+// The text of --help.
+std::string_view HelpText();
+
+// The exit code when the command line is exactly one "--help" or
+// "--version" and its answer has been printed; nothing otherwise.
+std::optional<int> AnswerOnTerminal(int argc, const char* const* argv);
+
+}  // namespace quildo::app
