@@ -15,19 +15,22 @@ void LookupJob::ResetCursor(std::uint8_t slot) {
 
 LookupOutcome LookupJob::Run(const Text& term, std::uint8_t dispItems) {
   LookupOutcome outcome;
+  const bool stale = state_.Stale;
   outcome.Run = MergedLookup(term, slots_, dispItems, state_);
+  // After an edit the new list is shown whatever it holds; an abandoned
+  // look-up leaves the state stale for the next one.
+  const bool refreshed = stale && outcome.Run == LookupRun::CarriedOut;
   // A skipped look-up leaves the list as it was, and that list is shown
   // again when its first headword is the term.
   ResultList& list = state_.List;
-  if (list.Count == 0) return outcome;
   const Text& first = list.Entries[1].Word;
-  if (first == lastShownWord_ && first != term) return outcome;
+  if (!refreshed && (list.Count == 0 || (first == lastShownWord_ && first != term))) return outcome;
   auto published = std::make_shared<PublishedLookup>();
   published->ListText = BuildListText(list, term);
   published->List = list;
   published->Term = term;
   published->Generations = state_.Generations;
-  lastShownWord_ = first;
+  lastShownWord_ = list.Count == 0 ? Text() : first;
   outcome.Posted = std::move(published);
   return outcome;
 }

@@ -42,6 +42,9 @@ class LookupJob {
   // Makes the slot's saved cursor inert, so that the next look-up there
   // starts from the index (after an edit of that dictionary).
   void ResetCursor(std::uint8_t slot);
+  // After an edit: the next look-up is carried out and its list published,
+  // an empty one included, so that what is shown is what the files hold.
+  void Refresh() { state_.Stale = true; }
 
   const LookupState& State() const { return state_; }
   const Text& LastShownWord() const { return lastShownWord_; }

@@ -38,12 +38,13 @@ void LookupState::Reset() {
   for (EntryCursor& cursor : Cursors) Dictionary::InitCursor(cursor);
   Generations.fill(0);
   PreviousTerm.Clear();
+  Stale = false;
 }
 
 LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dispItems, LookupState& state) {
   // Entry 1 is the smallest headword not below PreviousTerm in all
   // dictionaries; a term between the two would find the same list.
-  if (state.PreviousTerm <= term && term <= state.List.Entries[1].Word) return LookupRun::Skipped;
+  if (!state.Stale && state.PreviousTerm <= term && term <= state.List.Entries[1].Word) return LookupRun::Skipped;
   const std::uint8_t n = std::min(dispItems, kMaxDispItems);
   ResultList list;
   std::array<EntryCursor, kMaxLexCount + 1> cursors = state.Cursors;
@@ -76,6 +77,7 @@ LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dis
   state.Cursors = cursors;
   state.Generations = generations;
   state.PreviousTerm = term;
+  state.Stale = false;
   return LookupRun::CarriedOut;
 }
 

@@ -18,6 +18,9 @@ struct LookupState {
   // Each slot's dictionary Generation when its cursor was saved.
   std::array<std::uint32_t, kMaxLexCount + 1> Generations{};
   Text PreviousTerm;
+  // After an edit the list may not be what the files hold: the next
+  // look-up is carried out whatever its term.
+  bool Stale = false;
 
   // As the dictionary set leaves it when it opens: no cursor to resume
   // from, an empty first word, an empty previous term.

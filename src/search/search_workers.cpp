@@ -76,6 +76,7 @@ void SearchWorkers::LookupWorker(Text term, std::uint8_t dispItems) {
   for (std::uint8_t slot = 1; slot <= kMaxLexCount; ++slot) {
     if ((resets >> slot) & 1u) job_.ResetCursor(slot);
   }
+  if (pendingRefresh_.exchange(false)) job_.Refresh();
   outcome = job_.Run(term, dispItems);
   if (outcome.Posted) {
     const std::size_t length = outcome.Posted->ListText.size();
@@ -125,6 +126,12 @@ std::string SearchWorkers::TakeTranslationText() {
 
 void SearchWorkers::ResetLookupCursor(std::uint8_t slot) {
   if (slot <= kMaxLexCount) pendingCursorResets_.fetch_or(std::uint32_t{1} << slot);
+}
+
+void SearchWorkers::LookUpAgainAfterEdit(std::uint8_t slot) {
+  ResetLookupCursor(slot);
+  pendingRefresh_.store(true);
+  StartLookup();
 }
 
 }  // namespace quildo::search

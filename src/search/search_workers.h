@@ -64,6 +64,11 @@ class SearchWorkers {
   // After an edit of the dictionary in slot: its look-up cursor starts
   // afresh with the next look-up. Never waits, even while a look-up runs.
   void ResetLookupCursor(std::uint8_t slot);
+  // After an edit of the dictionary in slot: resets its cursor and looks the
+  // search field's text up again. That look-up is carried out and its list
+  // published even where the skip test or an unchanged first entry would
+  // keep the list from before the edit.
+  void LookUpAgainAfterEdit(std::uint8_t slot);
 
   bool LookupBusy() const { return lookupBusy_.load(); }
   bool TranslationBusy() const { return translationBusy_.load(); }
@@ -98,6 +103,8 @@ class SearchWorkers {
   LookupJob job_;
   // Slots whose cursors the next look-up resets, one bit each.
   std::atomic<std::uint32_t> pendingCursorResets_{0};
+  // Set after an edit: the next look-up refreshes the list.
+  std::atomic<bool> pendingRefresh_{false};
 
   mutable std::mutex publishedMutex_;
   std::shared_ptr<const PublishedLookup> latestLookup_;

@@ -107,8 +107,8 @@ class MainWindow : public search::SearchWindow {
   pm::MRESULT SearchSettingsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   void RunWordDialog(WordRole role);
   void InitWordDialog(pm::HWND dialog, WordRole role);
-  void ConfirmWordDialog(pm::HWND dialog, WordRole role);
-  void ReportEdit(const EditResult& result, resources::TextId title);
+  bool ConfirmWordDialog(pm::HWND dialog, WordRole role);
+  void ReportEdit(pm::HWND owner, const EditResult& result, resources::TextId title, const Text& word);
   pm::MRESULT DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   void ShowMessage(resources::TextId text, resources::TextId title);
 

@@ -26,9 +26,10 @@ TextId TitleOf(WordRole role) {
 }
 
 // What the user is told of an edit that changed nothing or failed; none
-// for a change, or for a word that was not there to delete.
+// for a change.
 std::optional<TextId> ReasonOf(const EditResult& result) {
   switch (result.Outcome) {
+    case EditOutcome::NotFound: return TextId::EditNotFoundText;
     case EditOutcome::NoIndexRoom: return TextId::EditNoIndexRoomText;
     case EditOutcome::EntryTooLarge: return TextId::EditTooLargeText;
     case EditOutcome::BlockDamaged: return TextId::EditBlockDamagedText;
@@ -52,8 +53,7 @@ void MainWindow::RunWordDialog(WordRole role) {
     if (m != pm::WM_COMMAND) return pm::WinDefDlgProc(d, m, a, b);
     const std::uint16_t command = pm::Short1FromMp(a);
     if (command == pm::DID_OK) {
-      ConfirmWordDialog(d, role);
-      pm::WinDismissDlg(d, 1);
+      if (ConfirmWordDialog(d, role)) pm::WinDismissDlg(d, 1);
     } else if (command == pm::DID_CANCEL) {
       pm::WinDismissDlg(d, 0);
     }
@@ -79,10 +79,14 @@ void MainWindow::InitWordDialog(pm::HWND dialog, WordRole role) {
   pm::WinSetDlgItemText(dialog, kExampleFieldId, first.Example.view());
 }
 
-void MainWindow::ConfirmWordDialog(pm::HWND dialog, WordRole role) {
+// False when the edit changed nothing: the user has been told why, and the
+// dialog stays open with what was typed, to be changed or given up. A
+// failed write-back after a made edit closes it, so that the edit is not
+// made twice.
+bool MainWindow::ConfirmWordDialog(pm::HWND dialog, WordRole role) {
   EditableDictionary* dict = set_.Editable();
   const Text word(pm::WinQueryDlgItemText(dialog, kWordFieldId, kFieldBufferBytes));
-  if (dict == nullptr || !AboveBlank(word)) return;
+  if (dict == nullptr || !AboveBlank(word)) return true;
   const Text translation(pm::WinQueryDlgItemText(dialog, kMeaningFieldId, kFieldBufferBytes));
   const Text example(pm::WinQueryDlgItemText(dialog, kExampleFieldId, kFieldBufferBytes));
   EditResult result;
@@ -92,6 +96,7 @@ void MainWindow::ConfirmWordDialog(pm::HWND dialog, WordRole role) {
     // Deletion and addition stand or fall together.
     case WordRole::Modify: result = dict->ModifyEntry(word, translation, example); break;
   }
+  const bool made = result.Changed();
   // The header and index follow every edit that reached the dictionary; a
   // refused addition may have split blocks.
   const bool reached = !result.Failed() && result.Outcome != EditOutcome::NotEditable;
@@ -100,17 +105,23 @@ void MainWindow::ConfirmWordDialog(pm::HWND dialog, WordRole role) {
       if (!written.Changed() && result.Changed()) result = written;
     }
   }
-  workers_->ResetLookupCursor(set_.EditableSlot());
-  ReportEdit(result, TitleOf(role));
+  // The list, the details and the next dialog start from what the files hold.
+  workers_->LookUpAgainAfterEdit(set_.EditableSlot());
+  ReportEdit(dialog, result, TitleOf(role), word);
+  return made;
 }
 
-void MainWindow::ReportEdit(const EditResult& result, TextId title) {
+void MainWindow::ReportEdit(pm::HWND owner, const EditResult& result, TextId title, const Text& word) {
   const std::optional<TextId> reason = ReasonOf(result);
   if (!reason) return;
   std::string text(resources::GetText(*reason));
+  if (result.Outcome == EditOutcome::NotFound) {
+    text += "\r\n";
+    text += word.view();
+  }
   text += "\r\n";
   text += set_.Editable()->Name().view();
-  pm::WinMessageBox(frame_, text, resources::GetText(title), 1, pm::MB_OK);
+  pm::WinMessageBox(owner, text, resources::GetText(title), 1, pm::MB_OK);
 }
 
 }  // namespace quildo::ui

@@ -186,5 +186,26 @@ TEST_F(Workers, AnEditedSlotIsLookedUpAfresh) {
   EXPECT_EQ(ShownText(), "*c 3\r\n d 4\r\n");
 }
 
+// The same term again would be skipped and show the list from before the
+// edit; after an edit it is looked up, and shown even when the list is empty.
+TEST_F(Workers, AfterAnEditTheFieldIsLookedUpAgainAndShown) {
+  files.Add({{"a", "1"}});
+  files.Add({{"b", "2"}}, true);
+  Open();
+  ASSERT_TRUE(LookUp("b"));
+  ASSERT_TRUE(files.Editable(2).ModifyEntry(Text("b"), Text("two"), Text()).Changed());
+  workers->LookUpAgainAfterEdit(2);
+  workers->WaitForWorkers();
+  ASSERT_TRUE(window.Next(std::chrono::milliseconds(0)));
+  EXPECT_EQ(ShownText(), "*b two\r\n");
+  ASSERT_TRUE(files.Editable(2).DeleteEntry(Text("b")).Changed());
+  workers->LookUpAgainAfterEdit(2);
+  workers->WaitForWorkers();
+  const std::optional<Message> emptied = window.Next(std::chrono::milliseconds(0));
+  ASSERT_TRUE(emptied);
+  EXPECT_EQ(emptied->mp1, 0u);
+  EXPECT_EQ(workers->LatestLookup()->List.Count, 0);
+}
+
 }  // namespace
 }  // namespace quildo::test

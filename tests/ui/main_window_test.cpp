@@ -18,6 +18,7 @@
 #include "dict/builder.h"
 #include "support/temp_dir.h"
 #include "pm/application.h"
+#include "pm/dialog_frame.h"
 #include "pm/hooks.h"
 #include "pm/messages.h"
 #include "pm/window.h"
@@ -429,25 +430,58 @@ class WordDialog : public Dialogs {
   }
   void Fill(const std::string& word, const std::string& meaning, const std::string& example, bool confirm = true) {
     answer = [=, this](std::uint16_t, pm::HWND dialog) {
-      seenWord = pm::WinQueryDlgItemText(dialog, kWordFieldId, 256);
-      seenMeaning = pm::WinQueryDlgItemText(dialog, kMeaningFieldId, 256);
-      seenExample = pm::WinQueryDlgItemText(dialog, kExampleFieldId, 256);
-      seenTitle = pm::WinQueryWindowText(dialog);
+      See(dialog);
       pm::WinSetDlgItemText(dialog, kWordFieldId, word);
       pm::WinSetDlgItemText(dialog, kMeaningFieldId, meaning);
       pm::WinSetDlgItemText(dialog, kExampleFieldId, example);
-      pm::WinSendMsg(dialog, pm::WM_COMMAND, confirm ? pm::DID_OK : pm::DID_CANCEL, 0);
+      Press(dialog, confirm);
     };
   }
+  // Confirms what the dialog offers, as a user who changes nothing.
+  void Accept() {
+    answer = [this](std::uint16_t, pm::HWND dialog) {
+      See(dialog);
+      Press(dialog, true);
+    };
+  }
+  void See(pm::HWND dialog) {
+    seenWord = pm::WinQueryDlgItemText(dialog, kWordFieldId, 256);
+    seenMeaning = pm::WinQueryDlgItemText(dialog, kMeaningFieldId, 256);
+    seenExample = pm::WinQueryDlgItemText(dialog, kExampleFieldId, 256);
+    seenTitle = pm::WinQueryWindowText(dialog);
+  }
+  // A dialog that stays open after its button keeps its texts; it is then
+  // cancelled.
+  void Press(pm::HWND dialog, bool confirm) {
+    pm::WinSendMsg(dialog, pm::WM_COMMAND, confirm ? pm::DID_OK : pm::DID_CANCEL, 0);
+    stayedOpen = !pm::FindFrame(dialog)->Dismissed();
+    if (!stayedOpen) return;
+    keptTexts = {pm::WinQueryDlgItemText(dialog, kWordFieldId, 256), pm::WinQueryDlgItemText(dialog, kMeaningFieldId, 256),
+                 pm::WinQueryDlgItemText(dialog, kExampleFieldId, 256)};
+    openDialog = dialog;
+    pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_CANCEL, 0);
+  }
   void LookUp(const std::string& term) {
+    Settle();  // a look-up still running would put this one off
     pm::WinSetDlgItemText(Frame(), kSearchFieldId, term);
     pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+    Settle();
+  }
+  // Lets the look-up that an edit starts finish and reach the pane.
+  void Settle() {
     window->Workers().WaitForWorkers();
     Flush();
+  }
+  void Command(std::uint16_t id) {
+    pm::WinSendMsg(Frame(), pm::WM_COMMAND, id, 0);
+    Settle();
   }
 
   test::TempDir dir;
   std::string seenWord, seenMeaning, seenExample, seenTitle;
+  bool stayedOpen = false;
+  std::vector<std::string> keptTexts;
+  pm::HWND openDialog = pm::kNullHandle;
 };
 
 TEST_F(WordDialog, AddsAnEntryWithItsExample) {
@@ -506,16 +540,75 @@ TEST_F(WordDialog, TheDeleteDialogShowsTheMeaningOfAnExactFirstEntryOnly) {
   EXPECT_EQ(InFile("grape").size(), 1u);
 }
 
+// A refused edit leaves the dialog open over its reason, with what was typed.
 TEST_F(WordDialog, AnAdditionWithoutIndexRoomIsReported) {
   WriteDictionary(0);
   ASSERT_TRUE(Open());
   const std::string before = test::ReadBytes(path());
-  Fill("papaya", std::string(160, 't'), "");  // the block must split, the index is full
-  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kAddCommand, 0);
+  const std::string meaning(160, 't');  // the block must split, the index is full
+  Fill("papaya", meaning, "an example");
+  Command(kAddCommand);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].Text, std::string(GetText(TextId::EditNoIndexRoomText)) + "\r\n" + path());
+  EXPECT_EQ(boxes[0].Owner, openDialog);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(keptTexts, (std::vector<std::string>{"papaya", meaning, "an example"}));
   EXPECT_TRUE(InFile("papaya").empty());
   EXPECT_EQ(test::ReadBytes(path()), before);
+}
+
+// After each edit the field's term is looked up again, so that the pane and
+// the next dialog offer what the file holds, never the entry before it.
+TEST_F(WordDialog, AfterAnEditTheListAndTheDialogsShowWhatTheFileHolds) {
+  ASSERT_TRUE(Open());
+  LookUp("melon");
+  Fill("melon", "sweet", "a new example");
+  Command(kModifyCommand);
+  EXPECT_FALSE(stayedOpen);
+  EXPECT_EQ(Pane().rfind("*melon sweet\r\n", 0), 0u) << Pane();
+  Accept();
+  Command(kModifyCommand);
+  EXPECT_EQ(seenMeaning, "sweet");
+  EXPECT_EQ(seenExample, "a new example");
+  EXPECT_EQ(InFile("melon"), (std::vector<std::string>{"sweet|a new example"}));
+  Fill("melon", "", "", false);
+  Command(kDeleteCommand);
+  EXPECT_EQ(seenMeaning, "sweet");
+  EXPECT_TRUE(boxes.empty());
+}
+
+// Past the last word of both files, so that the list is empty once the
+// entry is gone: the pane then shows nothing rather than the deleted entry.
+TEST_F(WordDialog, AnAdditionAndADeletionReachThePane) {
+  ASSERT_TRUE(Open());
+  LookUp("zzz");
+  EXPECT_EQ(Pane(), "");
+  Fill("zzz", "sleep", "");
+  Command(kAddCommand);
+  EXPECT_EQ(Pane(), "*zzz sleep\r\n");
+  Accept();
+  Command(kDeleteCommand);
+  EXPECT_EQ(seenMeaning, "sleep");
+  EXPECT_TRUE(InFile("zzz").empty());
+  EXPECT_EQ(Pane(), "");
+  Accept();
+  Command(kDeleteCommand);
+  EXPECT_EQ(seenMeaning, "");
+}
+
+// A word that only a dictionary which may not be changed holds: the user
+// is told, with the word and the editable file.
+TEST_F(WordDialog, DeletingAWordThatTheEditableFileLacksIsReported) {
+  ASSERT_TRUE(Open());
+  LookUp("apple");
+  Accept();
+  Command(kDeleteCommand);
+  EXPECT_EQ(seenWord, "apple");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, std::string(GetText(TextId::EditNotFoundText)) + "\r\napple\r\n" + path());
+  EXPECT_EQ(boxes[0].Title, GetText(TextId::DeleteWordTitle));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(Pane().rfind("*apple ", 0), 0u) << Pane();
 }
 
 // An edit that changes nothing says why, and in which file.
