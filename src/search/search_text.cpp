@@ -31,14 +31,15 @@ std::string BuildListText(ResultList& list, const Text& term, std::size_t capaci
   return text;
 }
 
+std::size_t TranslationLineSize(const HitNode& hit) {
+  return hit.Word.size() + 1 + hit.Translation.size() + kLineEnd.size();
+}
+
 std::string BuildTranslationText(const HitList& hits, std::size_t capacity) {
   std::string text;
-  std::string line;
   for (const HitNode& hit : hits) {
-    line.clear();
-    AppendLine(line, hit.Word, hit.Translation);
-    if (text.size() + line.size() > capacity) break;
-    text += line;
+    if (text.size() + TranslationLineSize(hit) > capacity) break;
+    AppendLine(text, hit.Word, hit.Translation);
   }
   return text;
 }

@@ -19,6 +19,9 @@ inline constexpr std::size_t kTranslationTextSize = 40960;
 // text's length as LineEnd.
 std::string BuildListText(ResultList& list, const Text& term, std::size_t capacity = kLookupTextSize);
 
+// The bytes of a hit's line in the translation text.
+std::size_t TranslationLineSize(const HitNode& hit);
+
 // The translation text: per hit from the front, headword, blank,
 // translation, CR LF; whole lines only, at most capacity bytes.
 std::string BuildTranslationText(const HitList& hits, std::size_t capacity = kTranslationTextSize);

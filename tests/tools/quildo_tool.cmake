@@ -6,3 +6,7 @@ add_dependencies(quildo_tool_tests quildo-tool samples)
 
 quildo_test(multi_lookup_tests SOURCES multi_lookup_test.cpp LIBS quildo_tool_runner quildo_dict)
 add_dependencies(multi_lookup_tests quildo-tool samples)
+
+find_package(nlohmann_json 3 REQUIRED)
+quildo_test(json_output_tests SOURCES json_output_test.cpp LIBS quildo_tool_runner nlohmann_json::nlohmann_json)
+add_dependencies(json_output_tests quildo-tool)

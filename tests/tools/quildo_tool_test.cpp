@@ -288,7 +288,8 @@ TEST(Tool, HelpDescribesEveryCommandAndOption) {
   for (const char* help : {"--help", "-h"}) {
     const Outcome r = RunTool({help});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* item : {"lookup", "search", "show", "dump", "check", "--raw", "-n N", "\"--\" ends the options"}) {
+    for (const char* item :
+         {"lookup", "search", "show", "dump", "check", "--raw", "-n N", "\"--\" ends the options", "--json", "_bytes"}) {
       EXPECT_NE(r.out.find(item), std::string::npos) << item;
     }
   }

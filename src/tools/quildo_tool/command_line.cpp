@@ -1,5 +1,5 @@
 // Adding a command: a value of Command, a row of kCommands (and of
-// kValueOptions for an option with a value), its case in main.cpp's Dispatch,
+// kValueOptions or kFlagOptions for a new option), its case in main.cpp's Dispatch,
 // and its paragraph in help_text.cpp.
 
 #include "tools/quildo_tool/command_line.h"
@@ -19,6 +19,7 @@ enum OptionGroup : unsigned {
   kLayoutOptions = 2,    // --version, --block-size, --index-size
   kEncodingOption = 4,   // --input-encoding
   kTermsOption = 8,      // --terms
+  kJsonOption = 16,      // --json
 };
 
 struct CommandForm {
@@ -35,9 +36,10 @@ struct CommandForm {
 constexpr std::size_t kWordAndDictionaries = 1 + kMaxDictionaries;
 
 constexpr auto kCommands = std::to_array<CommandForm>({
-    {"lookup", Command::Lookup, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kCountOption | kTermsOption, true},
-    {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kNoOptions, true},
-    {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kNoOptions, true},
+    {"lookup", Command::Lookup, 2, kWordAndDictionaries, "WORD DICT [DICT...]",
+     kCountOption | kTermsOption | kJsonOption, true},
+    {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kJsonOption, true},
+    {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kJsonOption, true},
     {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false},
     {"check", Command::Check, 1, 1, "DICT", kNoOptions, false},
     {"add", Command::Add, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false},
@@ -65,6 +67,17 @@ constexpr auto kValueOptions = std::to_array<ValueOption>({
     {"--input-encoding", kEncodingOption, TakeSourceEncoding},
 });
 
+// An option without a value sets a flag of the invocation.
+struct FlagOption {
+  std::string_view name;
+  OptionGroup group;
+  bool Invocation::*flag;
+};
+
+constexpr auto kFlagOptions = std::to_array<FlagOption>({
+    {"--json", kJsonOption, &Invocation::json},
+});
+
 const CommandForm* FindCommand(std::string_view name) {
   for (const CommandForm& form : kCommands) {
     if (form.name == name) return &form;
@@ -72,9 +85,11 @@ const CommandForm* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-const ValueOption* FindValueOption(std::string_view name, const CommandForm* form) {
+// The option of that name among options, when form takes it.
+template <typename Option, std::size_t N>
+const Option* FindOption(const std::array<Option, N>& options, std::string_view name, const CommandForm* form) {
   if (form == nullptr) return nullptr;
-  for (const ValueOption& option : kValueOptions) {
+  for (const Option& option : options) {
     if (option.name == name && (form->options & option.group) != 0) return &option;
   }
   return nullptr;
@@ -166,6 +181,10 @@ bool Parser::TakeOption(std::string_view argument, const CommandForm* form) {
     result_.invocation.raw = true;
     return true;
   }
+  if (const FlagOption* flag = FindOption(kFlagOptions, argument, form)) {
+    result_.invocation.*(flag->flag) = true;
+    return true;
+  }
   // A long option may carry its value after "=".
   std::string_view name = argument;
   std::optional<std::string_view> value;
@@ -173,7 +192,7 @@ bool Parser::TakeOption(std::string_view argument, const CommandForm* form) {
     name = argument.substr(0, equals);
     value = argument.substr(equals + 1);
   }
-  if (const ValueOption* option = FindValueOption(name, form)) return TakeValue(*option, value);
+  if (const ValueOption* option = FindOption(kValueOptions, name, form)) return TakeValue(*option, value);
   std::string problem = "unknown option \"" + std::string(argument) + "\"";
   if (form != nullptr) {
     problem += " for " + std::string(form->name) + " (\"--\" before the operands lets them begin with \"-\")";
@@ -194,6 +213,7 @@ ParsedCommandLine Parser::CheckOperands(const CommandForm& form) {
   const std::size_t given = result_.invocation.operands.size();
   // The terms file stands in for the word.
   const bool terms = result_.invocation.termsSource.has_value();
+  if (terms && result_.invocation.json) return Bad("--json does not go with --terms");
   const std::size_t least = form.minOperands - (terms ? 1 : 0);
   const std::size_t most = form.maxOperands - (terms ? 1 : 0);
   if (given < least || given > most) {

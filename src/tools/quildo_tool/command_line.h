@@ -31,6 +31,7 @@ struct LayoutChoice {
 struct Invocation {
   Command command = Command::Lookup;
   bool raw = false;          // arguments and output as the exact bytes
+  bool json = false;         // lookup, search, show: the output as one JSON document
   int count = kDefaultCount; // lookup: entries to list
   // lookup: the file of terms to look up one after the other, "-" for
   // standard input; the operands are then the dictionaries alone.

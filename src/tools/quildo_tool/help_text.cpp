@@ -15,7 +15,7 @@ Usage: quildo-tool [--raw] COMMAND [OPTIONS] [--] OPERANDS
        quildo-tool --help | --version
 
 Commands:
-  lookup [-n N] WORD DICT [DICT...]
+  lookup [-n N] [--json] WORD DICT [DICT...]
       Lists the entries that follow WORD in byte order, taken from all the
       DICTs together, as the window lists them, one line each: "*" when the
       headword equals WORD exactly (else a blank), the headword, a blank and
@@ -33,12 +33,12 @@ Commands:
       "(not posted: unchanged)" when the new list begins with the same
       headword as the list shown and that headword is not the term. No
       term is looked up when a line cannot be taken.
-  search TEXT DICT [DICT...]
+  search [--json] TEXT DICT [DICT...]
       Lists every entry whose translation contains TEXT: headword, blank,
       translation. The hits of the last DICT come first, and those of each
       DICT in the reverse of the order they were found. Exit code 1 when
       nothing is found.
-  show WORD DICT [DICT...]
+  show [--json] WORD DICT [DICT...]
       Shows the first entry that lookup would list for WORD, with its
       headword, meaning and the example from its own DICT. Exit code 1 when
       nothing follows WORD.
@@ -78,11 +78,26 @@ Commands:
 
 Options:
   --raw       Take WORD, TEXT, TRANSLATION, EXAMPLE and the terms as the
-              exact bytes given and print the dictionary's bytes unconverted, with CR LF
-              line ends. Without it, arguments are UTF-8 and are converted
-              to CP932, and output is converted to UTF-8 (bytes that are no
-              CP932 character, and control characters, print as \xNN).
+              exact bytes given and print the dictionary's bytes
+              unconverted, with CR LF line ends. Without it, arguments are
+              UTF-8 and are converted to CP932, and output is converted to
+              UTF-8 (bytes that are no CP932 character, and control
+              characters, print as \xNN). With --json it applies to the
+              arguments only.
   -n N        (lookup) the number of entries to list, 0 to 20.
+  --json      (lookup, search, show) prints one JSON document in UTF-8 in
+              place of the lines: for lookup and search an array of an
+              object a line, with "headword", "translation", for lookup
+              "exact" (true or false), "dictionary" (the file's name) and
+              "slot" (1 to 8); for show an object with "headword",
+              "translation", "example", "dictionary" and "slot", or null
+              when nothing follows WORD. In a text whose bytes are not all
+              CP932 characters each such byte reads \xNN, as in the lines,
+              and a member of the same name with "_bytes" behind it (for
+              example "translation_bytes") holds all of the text's bytes in
+              hexadecimal, so that none is lost; a file name that is not
+              UTF-8 is kept the same way. The exit codes are those without
+              --json.
   --terms FILE
               (lookup) the terms to look up one after the other.
   --version V (create, import) the version word: high byte major, low byte

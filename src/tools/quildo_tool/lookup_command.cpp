@@ -6,6 +6,7 @@
 #include "tools/quildo_tool/commands.h"
 #include "tools/quildo_tool/dictionary_list.h"
 #include "tools/quildo_tool/exit_codes.h"
+#include "tools/quildo_tool/json_results.h"
 #include "tools/quildo_tool/lone_lookup.h"
 #include "tools/quildo_tool/lookup_sequence.h"
 #include "tools/quildo_tool/operands.h"
@@ -23,9 +24,13 @@ int RunLookup(const Invocation& invocation, const Terminal& terminal) {
   search::LookupState state;
   const auto dispItems = static_cast<std::uint8_t>(invocation.count);
   if (!LookUpAlone(word, set.Lexicons(), dispItems, terminal, state)) return kExitFailure;
-  if (state.List.Count == 0) return kExitNegative;
-  terminal.PrintWindowText(search::BuildListText(state.List, word));
-  return kExitOk;
+  const std::string text = search::BuildListText(state.List, word);
+  if (invocation.json) {
+    PrintJson(LookupJson(state.List, word, set));
+  } else {
+    terminal.PrintWindowText(text);
+  }
+  return state.List.Count == 0 ? kExitNegative : kExitOk;
 }
 
 }  // namespace quildo::tool

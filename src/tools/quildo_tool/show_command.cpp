@@ -6,6 +6,7 @@
 #include "tools/quildo_tool/commands.h"
 #include "tools/quildo_tool/dictionary_list.h"
 #include "tools/quildo_tool/exit_codes.h"
+#include "tools/quildo_tool/json_results.h"
 #include "tools/quildo_tool/lone_lookup.h"
 #include "tools/quildo_tool/operands.h"
 #include "tools/quildo_tool/result_text.h"
@@ -35,6 +36,7 @@ int RunShow(const Invocation& invocation, const Terminal& terminal) {
   search::LookupState state;
   if (!LookUpAlone(word, set.Lexicons(), kFirstEntryOnly, terminal, state)) return kExitFailure;
   if (state.List.Count == 0) {
+    if (invocation.json) PrintJson(nullptr);
     terminal.Complain(NothingFollows(invocation));
     return kExitNegative;
   }
@@ -45,9 +47,13 @@ int RunShow(const Invocation& invocation, const Terminal& terminal) {
     terminal.Complain("the entry's dictionary stayed locked; its example was not read");
     return kExitFailure;
   }
-  // The details text ends right after the example; a terminal wants the
-  // line ended.
-  terminal.PrintLine(DetailsText(entry, terminal.LineEnd()));
+  if (invocation.json) {
+    PrintJson(DetailsJson(entry, set));
+  } else {
+    // The details text ends right after the example; a terminal wants the
+    // line ended.
+    terminal.PrintLine(DetailsText(entry, terminal.LineEnd()));
+  }
   return kExitOk;
 }
 

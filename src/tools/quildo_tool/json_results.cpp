@@ -1,0 +1,50 @@
+#include "tools/quildo_tool/json_results.h"
+
+namespace quildo::tool {
+
+namespace {
+
+JsonDocument EntryObject(const Text& word, const Text& translation) {
+  JsonDocument object = JsonDocument::object();
+  PutCp932Text(object, "headword", word.view());
+  PutCp932Text(object, "translation", translation.view());
+  return object;
+}
+
+void PutDictionary(JsonDocument& object, std::uint8_t slot, const app::DictionarySet& set) {
+  PutFileName(object, "dictionary", set.Slot(slot).Name().view());
+  object["slot"] = slot;
+}
+
+}  // namespace
+
+JsonDocument LookupJson(const search::ResultList& list, const Text& term, const app::DictionarySet& set) {
+  JsonDocument array = JsonDocument::array();
+  std::uint16_t lineEnd = 0;
+  for (std::uint8_t i = 1; i <= list.Count; ++i) {
+    const ResultEntry& entry = list.Entries[i];
+    // An entry whose line did not fit the text ends where the one before it did.
+    if (entry.LineEnd == lineEnd) break;
+    lineEnd = entry.LineEnd;
+    JsonDocument object = EntryObject(entry.Word, entry.Translation);
+    object["exact"] = entry.Word == term;
+    PutDictionary(object, entry.Slot, set);
+    array.push_back(std::move(object));
+  }
+  return array;
+}
+
+JsonDocument DetailsJson(const ResultEntry& entry, const app::DictionarySet& set) {
+  JsonDocument object = EntryObject(entry.Word, entry.Translation);
+  PutCp932Text(object, "example", entry.Example.view());
+  PutDictionary(object, entry.Slot, set);
+  return object;
+}
+
+JsonDocument HitJson(const HitNode& hit, std::uint8_t slot, const app::DictionarySet& set) {
+  JsonDocument object = EntryObject(hit.Word, hit.Translation);
+  PutDictionary(object, slot, set);
+  return object;
+}
+
+}  // namespace quildo::tool

@@ -1,0 +1,24 @@
+#pragma once
+
+// The JSON documents of lookup, search and show --json; json_output.h says
+// how their texts are kept.
+
+#include "app/dictionary_set.h"
+#include "dict/records.h"
+#include "dict/text.h"
+#include "search/result_list.h"
+#include "tools/quildo_tool/json_output.h"
+
+namespace quildo::tool {
+
+// One object a line of the list text that BuildListText made of list for
+// term: headword, translation, exact, dictionary, slot.
+JsonDocument LookupJson(const search::ResultList& list, const Text& term, const app::DictionarySet& set);
+
+// headword, translation, example, dictionary, slot.
+JsonDocument DetailsJson(const ResultEntry& entry, const app::DictionarySet& set);
+
+// headword, translation, dictionary, slot.
+JsonDocument HitJson(const HitNode& hit, std::uint8_t slot, const app::DictionarySet& set);
+
+}  // namespace quildo::tool
