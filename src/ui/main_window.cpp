@@ -1,7 +1,6 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <system_error>
 
 #include "app/configurator.h"
@@ -35,10 +34,7 @@ Rect RectOf(const pm::WindowPos& pos) { return {pos.X, pos.Y, pos.Cx, pos.Cy}; }
 
 }  // namespace
 
-MainWindow::MainWindow(app::Settings& settings, const app::DictionarySet& set,
-                       std::function<void(int)> exitProcess)
-    : settings_(settings), set_(set), exitProcess_(std::move(exitProcess)) {
-  if (!exitProcess_) exitProcess_ = [](int code) { std::exit(code); };
+MainWindow::MainWindow(app::Settings& settings, const app::DictionarySet& set) : settings_(settings), set_(set) {
   workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this,
                                                      [this] { return settings_.DispItems; });
 }
@@ -58,7 +54,7 @@ bool MainWindow::Create() {
   frame_ = pm::WinLoadDlg(pm::HWND_DESKTOP,
                           [this](pm::HWND w, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return Procedure(w, m, a, b); },
                           *dialog, 0);
-  if (ending_ || frame_ == pm::kNullHandle) return false;
+  if (frame_ == pm::kNullHandle) return false;
   pm::WinLoadMenu(frame_, *resources::FindMenu(kMainMenuId));
   if (settings_.WinCX != 0 && settings_.WinCY != 0) {
     pm::WinSetWindowPos(frame_, pm::HWND_TOP, settings_.WinX, settings_.WinY, settings_.WinCX, settings_.WinCY,
@@ -117,12 +113,14 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
 }
 
 // The start-up checks, then the controls; false when the program ends.
+// Ending means dismissing the dialog while it is made, so that no window is
+// left and the program's entry returns its exit code: the process must not
+// end from here while the toolkit's objects live.
 bool MainWindow::InitDialog() {
   if (!settings_.ConfigLoaded) ShowMessage(TextId::NoConfigText, TextId::StartupTitle);
   if (settings_.LexCount < 1 || settings_.LexCount > app::kLexSlots) {
     ShowMessage(TextId::NoDictionaryText, TextId::StartupTitle);
-    ending_ = true;
-    exitProcess_(1);
+    pm::WinDismissDlg(frame_, pm::DID_ERROR);
     return false;
   }
   pm::WinSendDlgItemMsg(frame_, kSearchFieldId, pm::EM_SETTEXTLIMIT, kSearchFieldLimit, 0);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <thread>
 
@@ -60,14 +59,12 @@ inline constexpr std::size_t kFieldBufferBytes = 255;
 // shows what the look-up worker publishes, and guards the edit commands.
 class MainWindow : public search::SearchWindow {
  public:
-  // exitProcess ends the program when start-up finds no dictionary list
-  // (std::exit unless a test gives another).
-  MainWindow(app::Settings& settings, const app::DictionarySet& set,
-             std::function<void(int)> exitProcess = nullptr);
+  MainWindow(app::Settings& settings, const app::DictionarySet& set);
   ~MainWindow() override;
 
   // Loads the dialog (its start-up checks run meanwhile), the menu, and the
-  // saved position; false when the program is to end.
+  // saved position. False when the program is to end, with no window left:
+  // the start-up checks found no dictionary list.
   bool Create();
   pm::HWND Handle() const { return frame_; }
   // Waits for the workers; before the dictionaries close.
@@ -114,9 +111,7 @@ class MainWindow : public search::SearchWindow {
 
   app::Settings& settings_;
   const app::DictionarySet& set_;
-  std::function<void(int)> exitProcess_;
   pm::HWND frame_ = pm::kNullHandle;
-  bool ending_ = false;
   std::uint8_t buttonMode_ = 0;
   std::int32_t importPos_ = 0;
   std::unique_ptr<search::SearchWorkers> workers_;

@@ -1,8 +1,11 @@
 #include "tool_runner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -13,12 +16,30 @@ extern char** environ;
 
 namespace quildo::test {
 
-ToolRun RunTool(const std::vector<std::string>& arguments, const std::optional<std::string>& input) {
-  return RunProgram("quildo-tool", arguments, input);
+namespace {
+
+// The exit status of pid; past limit, when one is given, pid is killed.
+int WaitFor(pid_t pid, std::optional<std::chrono::milliseconds> limit, bool& timedOut) {
+  int status = 0;
+  if (!limit) {
+    waitpid(pid, &status, 0);
+    return status;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + *limit;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return status;
 }
 
-ToolRun RunProgram(const std::string& name, const std::vector<std::string>& arguments,
-                   const std::optional<std::string>& input) {
+ToolRun Run(const std::string& program, const std::vector<std::string>& arguments,
+            const std::optional<std::string>& input, std::optional<std::chrono::milliseconds> limit) {
   TempDir dir;
   const std::string inPath = input ? dir.File("in") : "/dev/null";
   if (input) WriteBytes(inPath, *input);
@@ -29,7 +50,6 @@ ToolRun RunProgram(const std::string& name, const std::vector<std::string>& argu
   posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const std::string program = BinDir() + "/" + name;
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -41,12 +61,27 @@ ToolRun RunProgram(const std::string& name, const std::vector<std::string>& argu
     ADD_FAILURE() << "cannot start " << program;
     return run;
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const int status = WaitFor(pid, limit, run.timedOut);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = ReadBytes(outPath);
   run.err = ReadBytes(errPath);
   return run;
+}
+
+}  // namespace
+
+ToolRun RunTool(const std::vector<std::string>& arguments, const std::optional<std::string>& input) {
+  return RunProgram("quildo-tool", arguments, input);
+}
+
+ToolRun RunProgram(const std::string& name, const std::vector<std::string>& arguments,
+                   const std::optional<std::string>& input) {
+  return Run(BinDir() + "/" + name, arguments, input, std::nullopt);
+}
+
+ToolRun RunProgramFile(const std::string& path, const std::vector<std::string>& arguments,
+                       std::chrono::milliseconds limit) {
+  return Run(path, arguments, std::nullopt, limit);
 }
 
 bool IsOneLine(const std::string& text) {

@@ -2,6 +2,7 @@
 
 // quildo-tool run as a program: its exit code and what it wrote.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ struct ToolRun {
   int exitCode = -1;
   std::string out;
   std::string err;
+  bool timedOut = false;  // killed at the end of its time
 };
 
 // Runs the built quildo-tool with arguments; input, when given, is its
@@ -21,6 +23,11 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::optional<s
 // The same for another program of the build, by its name.
 ToolRun RunProgram(const std::string& name, const std::vector<std::string>& arguments,
                    const std::optional<std::string>& input = std::nullopt);
+
+// Runs the program file at path with arguments and no input; one that has
+// not ended within limit is killed.
+ToolRun RunProgramFile(const std::string& path, const std::vector<std::string>& arguments,
+                       std::chrono::milliseconds limit);
 
 // Whether text is a single line ending with LF.
 bool IsOneLine(const std::string& text);

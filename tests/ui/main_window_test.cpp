@@ -90,7 +90,7 @@ class Window : public ::testing::Test {
   }
   bool Open() {
     if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) set.Open(settings);
-    window = std::make_unique<MainWindow>(settings, set, [this](int code) { exitCode = code; });
+    window = std::make_unique<MainWindow>(settings, set);
     const bool created = window->Create();
     Flush();
     return created;
@@ -103,7 +103,6 @@ class Window : public ::testing::Test {
   app::DictionarySet set;
   std::unique_ptr<MainWindow> window;
   std::vector<pm::MessageBoxCall> boxes;
-  int exitCode = -1;
 };
 
 TEST_F(Window, TheActionButtonLooksTheFieldUpAndThePaneShowsTheList) {
@@ -248,7 +247,6 @@ TEST_F(Window, StartUpChecks) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].Text, GetText(TextId::NoConfigText));
   EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
-  EXPECT_EQ(exitCode, -1);
 }
 
 TEST_F(Window, NoDictionaryListEndsTheProgram) {
@@ -258,7 +256,9 @@ TEST_F(Window, NoDictionaryListEndsTheProgram) {
     EXPECT_FALSE(Open()) << count;
     ASSERT_EQ(boxes.size(), 1u) << count;
     EXPECT_EQ(boxes[0].Text, GetText(TextId::NoDictionaryText));
-    EXPECT_EQ(exitCode, 1);
+    // No window is left for the program's entry to tear down.
+    EXPECT_EQ(window->Handle(), pm::kNullHandle);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     TearDown();
     SetUp();
   }

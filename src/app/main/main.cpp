@@ -2,12 +2,27 @@
 // and QUILDO.CFG, the dictionary set, the main window and its message loop;
 // at the end the workers are waited for before the dictionaries close.
 
+#include <cstdlib>
+
 #include "app/dictionary_set.h"
 #include "app/main/terminal_answer.h"
 #include "app/settings.h"
 #include "pm/application.h"
+#include "pm/message_box.h"
 #include "pm/window.h"
 #include "ui/main_window.h"
+
+namespace {
+
+// Set by the program's own tests, which run it where no one can answer its
+// message boxes.
+constexpr const char* kAnswerBoxesVariable = "QUILDO_TEST_ANSWER_BOXES";
+
+constexpr int kExitClosed = 0;
+// The start-up checks found no dictionary list to work with.
+constexpr int kExitNoDictionaryList = 1;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace quildo;
@@ -20,13 +35,15 @@ int main(int argc, char** argv) {
   if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) set.Open(settings);
 
   pm::Application application(argc, argv);
+  if (std::getenv(kAnswerBoxesVariable) != nullptr) pm::AnswerMessageBoxesWithEnter();
   {
     ui::MainWindow window(settings, set);
-    if (!window.Create()) return 1;
+    // The window is gone then; what is left ends as the objects go.
+    if (!window.Create()) return kExitNoDictionaryList;
     pm::RunMessageLoop();
     window.Shutdown();
     pm::WinDestroyWindow(window.Handle());
   }
   set.Close();
-  return 0;
+  return kExitClosed;
 }

@@ -1,0 +1,103 @@
+// The desktop program run as a process on Qt's offscreen platform, on the
+// start-up paths that end it: its exit code and the boxes it showed, which
+// the program answers itself with Enter when the tests ask it to.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "os/cp932.h"
+#include "support/build_paths.h"
+#include "support/temp_dir.h"
+#include "tools/tool_runner.h"
+#include "ui/ui_resources.h"
+
+namespace quildo::ui {
+namespace {
+
+using resources::TextId;
+
+constexpr std::string_view kBoxLine = "message box ";
+
+// How the program logs a box: its title and text, line ends as blanks.
+std::string BoxLine(TextId text) {
+  std::string line = *os::Utf8FromCp932(resources::GetText(TextId::StartupTitle)) + ": " +
+                     *os::Utf8FromCp932(resources::GetText(text));
+  for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at)) {
+    line.replace(at, 2, " ");
+  }
+  return line;
+}
+
+std::vector<std::string> BoxesIn(const std::string& err) {
+  std::vector<std::string> boxes;
+  std::size_t start = 0;
+  while (start < err.size()) {
+    std::size_t end = err.find('\n', start);
+    if (end == std::string::npos) end = err.size();
+    const std::string line = err.substr(start, end - start);
+    if (line.rfind(kBoxLine, 0) == 0) boxes.push_back(line.substr(kBoxLine.size()));
+    start = end + 1;
+  }
+  return boxes;
+}
+
+struct StartCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* config;  // QUILDO.CFG beside the program, or none
+  std::vector<TextId> boxes;
+};
+
+// A copy of the program in a folder of its own, so that the test decides
+// which QUILDO.CFG lies beside it; no other configuration is found.
+class QuildoProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = dir_.File("quildo");
+    std::filesystem::copy_file(test::BinDir() + "/quildo", program_);
+    std::filesystem::create_directory(dir_.File("config"));
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QUILDO_TEST_ANSWER_BOXES", "1", 1);
+    setenv("XDG_CONFIG_HOME", dir_.File("config").c_str(), 1);
+    setenv("HOME", dir_.path().c_str(), 1);
+  }
+  test::ToolRun Start(const StartCase& c) {
+    std::filesystem::remove(dir_.File("QUILDO.CFG"));
+    if (c.config != nullptr) test::WriteBytes(dir_.File("QUILDO.CFG"), c.config);
+    return test::RunProgramFile(program_, c.arguments, std::chrono::seconds(20));
+  }
+
+  test::TempDir dir_;
+  std::string program_;
+};
+
+TEST_F(QuildoProgram, WithoutAUsableDictionaryListItEndsWithExitCodeOne) {
+  const std::vector<std::string> nine = {"1.dic", "2.dic", "3.dic", "4.dic", "5.dic",
+                                         "6.dic", "7.dic", "8.dic", "9.dic"};
+  const std::vector<StartCase> cases = {
+      {"no QUILDO.CFG and no names", {}, nullptr, {TextId::NoConfigText, TextId::NoDictionaryText}},
+      {"no QUILDO.CFG and nine names", nine, nullptr, {TextId::NoConfigText, TextId::NoDictionaryText}},
+      {"a QUILDO.CFG without names", {}, "0\r\n0\r\n0 0 0 0\r\n", {TextId::NoDictionaryText}},
+      {"a QUILDO.CFG of nine names",
+       {},
+       "0\r\n0\r\n0 0 0 0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n",
+       {TextId::NoDictionaryText}},
+      {"a QUILDO.CFG with LF line ends and no names", {}, "0\n0\n0 0 0 0\n", {TextId::NoDictionaryText}},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::ToolRun run = Start(c);
+    EXPECT_FALSE(run.timedOut) << run.err;
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    std::vector<std::string> expected;
+    for (const TextId text : c.boxes) expected.push_back(BoxLine(text));
+    EXPECT_EQ(BoxesIn(run.err), expected) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace quildo::ui
