@@ -1,5 +1,7 @@
 #include "ui/layout.h"
 
+#include <algorithm>
+
 namespace quildo::ui {
 
 MainControls RelayoutControls(const MainControls& c, int dcx, int dcy) {
@@ -13,9 +15,35 @@ MainControls RelayoutControls(const MainControls& c, int dcx, int dcy) {
   return moved;
 }
 
+namespace {
+
+// The ideographic space, white space in Japanese text.
+constexpr std::string_view kWideSpace = "\x81\x40";
+
+bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+bool IsWhiteSpace(std::string_view character) {
+  if (character.size() == 2) return character == kWideSpace;
+  return character[0] == ' ' || character[0] == '\t' || character[0] == '\v' || character[0] == '\f';
+}
+
+}  // namespace
+
+// The line is walked by characters, so that the trail byte of a double-byte
+// character is never taken for white space.
 Text ClipboardTerm(std::string_view clipboard) {
-  const std::size_t zero = clipboard.find('\0');
-  return Text(clipboard.substr(0, zero));
+  const std::string_view line = clipboard.substr(0, clipboard.find_first_of(std::string_view("\0\r\n", 3)));
+  std::size_t start = line.size();
+  std::size_t end = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t length = IsLeadByte(static_cast<unsigned char>(line[at])) && at + 1 < line.size() ? 2 : 1;
+    if (!IsWhiteSpace(line.substr(at, length))) {
+      start = std::min(start, at);
+      end = at + length;
+    }
+    at += length;
+  }
+  return start < end ? Text(line.substr(start, end - start)) : Text();
 }
 
 }  // namespace quildo::ui

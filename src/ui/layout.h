@@ -28,8 +28,9 @@ struct MainControls {
 // size and its distance from the top and right edges.
 MainControls RelayoutControls(const MainControls& controls, int dcx, int dcy);
 
-// The clipboard's text as the search term: up to its first zero byte, cut
-// to 255 bytes, nothing else changed.
+// The clipboard's text as the search term: its first line (up to the first
+// CR, LF or zero byte) without the white space at either end (blanks, tabs,
+// ideographic spaces), cut to 255 bytes.
 Text ClipboardTerm(std::string_view clipboard);
 
 }  // namespace quildo::ui

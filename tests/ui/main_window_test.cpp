@@ -287,6 +287,16 @@ TEST_F(Window, TheClipboardSearchPutsAtMost255BytesInTheFieldAndLooksUp) {
   EXPECT_EQ(pm::WinQueryDlgItemText(Frame(), kSearchFieldId, 512), std::string(255, 'w'));
 }
 
+// Text copied from elsewhere comes with a line end and blanks round it.
+TEST_F(Window, TheClipboardSearchLooksUpTheFirstLineTrimmed) {
+  ASSERT_TRUE(Open());
+  QGuiApplication::clipboard()->setText(QStringLiteral(" apple \nbank\n"));
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kClipboardCommand, 0);
+  EXPECT_EQ(pm::WinQueryDlgItemText(Frame(), kSearchFieldId, 512), "apple");
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  EXPECT_EQ(Pane().rfind("*apple ", 0), 0u) << Pane();
+}
+
 // A saved position and size are PM-style, from the bottom left.
 TEST_F(Window, StartsAtTheSavedPositionAndSize) {
   settings.WinX = 40;

@@ -93,11 +93,28 @@ TEST(RelayoutControls, FollowsTheWindowAndGoesBack) {
   EXPECT_EQ(back.ActionButton, before.ActionButton);
 }
 
-TEST(ClipboardTerm, TakesUpToTheFirstZeroByteAndAtMost255Bytes) {
+TEST(ClipboardTerm, TakesTheFirstLineTrimmedAndAtMost255Bytes) {
+  const std::string kGinkou = "\x8B\xE2\x8D\x73";  // 銀行
+  const std::string kWideSpace = "\x81\x40";
+  struct Case {
+    std::string clipboard;
+    std::string term;
+  };
+  const Case cases[] = {
+      {"zoo\n", "zoo"},
+      {"apple\r\n", "apple"},
+      {" \tcat \r\ndog\r\n", "cat"},
+      {"new york\rcity", "new york"},
+      {std::string("cat\0dog", 7), "cat"},
+      {kWideSpace + kGinkou + kWideSpace + " \n", kGinkou},
+      // ＝@ ends in the bytes of an ideographic space, but not in one.
+      {"\x81\x81\x40", "\x81\x81\x40"},
+      {"\n zoo", ""},
+      {" \t\r\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClipboardTerm(c.clipboard), Text(c.term)) << c.clipboard;
   EXPECT_EQ(ClipboardTerm(std::string(300, 'w')).size(), 255u);
-  EXPECT_EQ(ClipboardTerm(std::string("cat\0dog", 7)), Text("cat"));
-  EXPECT_EQ(ClipboardTerm(" cat\r\n"), Text(" cat\r\n"));
-  EXPECT_TRUE(ClipboardTerm("").empty());
 }
 
 }  // namespace
