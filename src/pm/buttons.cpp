@@ -61,12 +61,10 @@ Control* CreateControl(QWidget* frame, HWND owner, const ControlTemplate& t, con
     case ControlKind::MultiLineEdit: control = new MultiLineEdit(frame, owner, t, rect); break;
     case ControlKind::StaticText: control = new StaticText(frame, owner, t, rect); break;
   }
-  QWidget* widget = control->Widget();
-  if (t.Kind == ControlKind::StaticText) {
-    widget->setFocusPolicy(Qt::NoFocus);
-  } else {
-    widget->setFocusPolicy((t.Style & kStyleTabStop) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
-  }
+  // Tab and Shift+Tab walk the controls in the order they were made, the
+  // template's.
+  control->Widget()->setFocusPolicy(t.Kind == ControlKind::StaticText ? Qt::NoFocus : Qt::StrongFocus);
+  control->SetTabStop(t.Kind != ControlKind::StaticText && (t.Style & kStyleTabStop) != 0);
   return control;
 }
 

@@ -17,6 +17,11 @@ class Control : public WindowObject {
   bool SetPos(ULONG flags, int x, int y, int cx, int cy) override;
   // Places the widget for a client area of this height.
   void ApplyGeometry(int clientHeight);
+  // Whether the template gives the control a tab stop: the dialog's focus
+  // starts at the first such control. Tab itself reaches every control that
+  // takes the focus, in template order.
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
 
  protected:
   // A notice to the owner: WM_CONTROL with (code << 16) | id.
@@ -24,6 +29,7 @@ class Control : public WindowObject {
 
  private:
   WindowPos rect_;
+  bool tabStop_ = false;
 };
 
 // The height of the client area that holds control widget.

@@ -111,7 +111,7 @@ bool DialogFrame::SetPos(ULONG flags, int x, int y, int cx, int cy) {
 
 Control* DialogFrame::FirstTabStop() const {
   for (Control* c : controls_) {
-    if (c->Widget()->focusPolicy() == Qt::StrongFocus && c->Widget()->isEnabled()) return c;
+    if (c->TabStop() && c->Widget()->isEnabled()) return c;
   }
   return nullptr;
 }

@@ -35,6 +35,8 @@ MultiLineEdit::MultiLineEdit(QWidget* parent, HWND owner, const ControlTemplate&
   setLineWrapMode((t.Style & kStyleWordWrap) != 0 ? WidgetWidth : NoWrap);
   setVerticalScrollBarPolicy((t.Style & kStyleVScroll) != 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   setFrameShape((t.Style & kStyleBorder) != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
+  // Tab moves on to the dialog's next control rather than going in.
+  setTabChangesFocus(true);
   // Read-only panes still take the focus and show a cursor, as the look-up
   // result pane needs a place to point at.
   if (isReadOnly()) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -122,6 +122,43 @@ TEST_F(DialogTest, FocusGoesToTheFirstTabStopUnlessInitTookIt) {
   EXPECT_EQ(QApplication::focusWidget(), WidgetOf(WinWindowFromID(second, DID_CANCEL)));
 }
 
+// As the word dialog: only the first field has a tab stop, yet Tab reaches
+// every control but the static texts, and never goes into a text.
+TEST_F(DialogTest, TabAndShiftTabWalkTheControlsInTemplateOrder) {
+  DialogTemplate t{300, 109, 20, 195, 126, kFrameTitleBar | kFrameSysMenu | kFrameSizeBorder, "", {}};
+  t.Controls = {Ctl(ControlKind::StaticText, 0, 3, 115, 40, 10, 0, Sjis("単語")),
+                Ctl(ControlKind::EntryField, 302, 3, 103, 189, 12, kStyleMargin | kStyleTabStop),
+                Ctl(ControlKind::StaticText, 0, 3, 92, 40, 9, 0, Sjis("意味")),
+                Ctl(ControlKind::MultiLineEdit, 303, 3, 59, 189, 33, kStyleWordWrap | kStyleBorder),
+                Ctl(ControlKind::StaticText, 0, 3, 47, 40, 10, 0, Sjis("用例")),
+                Ctl(ControlKind::MultiLineEdit, 304, 3, 14, 189, 33, kStyleWordWrap | kStyleBorder),
+                Ctl(ControlKind::PushButton, DID_OK, 3, 0, 40, 12, kStyleDefault, Sjis("了解")),
+                Ctl(ControlKind::PushButton, DID_CANCEL, 59, 0, 40, 12, 0, Sjis("中止"))};
+  testing::Recorder recorder;
+  const HWND dialog = Keep(WinLoadDlg(HWND_DESKTOP, recorder.Proc(), t, 0));
+  WidgetOf(dialog)->activateWindow();
+  testing::Flush();
+  auto focusId = [] {
+    const WindowObject* focused = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w != nullptr && focused == nullptr; w = w->parentWidget()) {
+      focused = dynamic_cast<const WindowObject*>(w);
+    }
+    return focused == nullptr ? -1 : static_cast<int>(focused->Id());
+  };
+  std::vector<int> reached{focusId()};
+  for (const char* word : {"w", "m", "e", "", ""}) {
+    testing::Type(QApplication::focusWidget(), QString::fromUtf8(word));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    reached.push_back(focusId());
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  reached.push_back(focusId());
+  EXPECT_EQ(reached, (std::vector<int>{302, 303, 304, DID_OK, DID_CANCEL, 302, DID_CANCEL}));
+  EXPECT_EQ(WinQueryDlgItemText(dialog, 302, 255), "w");
+  EXPECT_EQ(WinQueryDlgItemText(dialog, 303, 255), "m");
+  EXPECT_EQ(WinQueryDlgItemText(dialog, 304, 255), "e");
+}
+
 TEST_F(DialogTest, DismissDuringInitMeansNoWindow) {
   testing::Recorder recorder;
   recorder.React = [](const testing::Message& m) -> std::optional<MRESULT> {

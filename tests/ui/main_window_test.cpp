@@ -511,6 +511,24 @@ TEST_F(WordDialog, AddsAnEntryWithItsExample) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// Typed as a user does: the word, Tab, the meaning, Tab, the example, then
+// Tab to 了解 and on to 中止, Shift+Tab back to 了解 and Space on it.
+TEST_F(WordDialog, TabMovesBetweenTheFieldsAsTheUserTypes) {
+  ASSERT_TRUE(Open());
+  answer = [](std::uint16_t, pm::HWND dialog) {
+    pm::FindWindow(dialog)->Widget()->activateWindow();
+    Flush();
+    for (const char* typed : {"kiwi", "green", "a kiwi", ""}) {
+      QTest::keyClicks(QApplication::focusWidget(), typed);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  };
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kAddCommand, 0);
+  EXPECT_EQ(InFile("kiwi"), (std::vector<std::string>{"green|a kiwi"}));
+}
+
 TEST_F(WordDialog, DeleteShowsWhatGoesAndModifyWhatChanges) {
   ASSERT_TRUE(Open());
   LookUp("grape");
