@@ -42,6 +42,7 @@ class MultiLineEdit : public QPlainTextEdit, public Control {
   std::string QueryText() const override;
 
  protected:
+  bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;

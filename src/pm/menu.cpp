@@ -25,10 +25,14 @@ class MenuBar : public QMenuBar, public WindowObject {
   bool SetPos(ULONG, int, int, int, int) override { return false; }
 };
 
-// "^T" -> Ctrl+T; any other shortcut text binds nothing.
+// "^T" -> Ctrl+T; otherwise a key in Qt's portable form ("Ctrl+Shift+N").
+// A text that names no key binds nothing.
 QKeySequence ShortcutOf(const QString& text) {
-  if (text.size() != 2 || text[0] != QChar('^') || !text[1].isLetter()) return {};
-  return QKeySequence(QStringLiteral("Ctrl+") + text[1].toUpper());
+  if (text.size() == 2 && text[0] == QChar('^') && text[1].isLetter()) {
+    return QKeySequence(QStringLiteral("Ctrl+") + text[1].toUpper());
+  }
+  const QKeySequence key = QKeySequence::fromString(text, QKeySequence::PortableText);
+  return key.count() == 1 && key[0].key() != Qt::Key_unknown ? key : QKeySequence();
 }
 
 void AddItem(QWidget* container, DialogFrame* frame, const MenuItem& item);

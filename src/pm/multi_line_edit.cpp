@@ -27,6 +27,20 @@ int QtPositionOfByteOffset(const QString& text, std::size_t offset) {
   return pos;
 }
 
+// The keys of a Qt text control that must win over the window's shortcuts
+// while the control has the focus; the editing ones only where it edits.
+bool IsOwnKey(const QKeyEvent* key, bool editable) {
+  for (const QKeySequence::StandardKey own : {QKeySequence::SelectAll, QKeySequence::Copy}) {
+    if (key->matches(own)) return true;
+  }
+  if (!editable) return false;
+  for (const QKeySequence::StandardKey own :
+       {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo}) {
+    if (key->matches(own)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 MultiLineEdit::MultiLineEdit(QWidget* parent, HWND owner, const ControlTemplate& t, const WindowPos& rect)
@@ -85,6 +99,16 @@ void MultiLineEdit::SetText(std::string_view cp932) {
 
 std::string MultiLineEdit::QueryText() const {
   return Cp932FromQStringDropping(CrLfFromLineFeeds(toPlainText()));
+}
+
+// A read-only QPlainTextEdit claims none of its keys before the shortcuts
+// are looked at, so Ctrl+C would run a menu command instead of copying.
+bool MultiLineEdit::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && IsOwnKey(static_cast<QKeyEvent*>(event), !isReadOnly())) {
+    event->accept();
+    return true;
+  }
+  return QPlainTextEdit::event(event);
 }
 
 void MultiLineEdit::focusInEvent(QFocusEvent* event) {

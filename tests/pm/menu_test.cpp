@@ -21,6 +21,8 @@ using testing::Ctl;
 using testing::Sjis;
 
 constexpr std::uint16_t kField = 101;
+constexpr std::uint16_t kPane = 102;
+constexpr std::uint16_t kEditor = 103;
 
 MenuTemplate Menu() {
   MenuItem file{200, Sjis("ファイル"), MenuItemKind::Submenu, {}};
@@ -28,7 +30,9 @@ MenuTemplate Menu() {
                 MenuItem{SC_CLOSE, Sjis("終了\t^Q"), MenuItemKind::SystemClose, {}}};
   MenuItem edit{400, Sjis("編集"), MenuItemKind::Submenu, {}};
   edit.Items = {MenuItem{401, Sjis("追加\t^A"), MenuItemKind::Command, {}},
-                MenuItem{403, Sjis("変更\t^C"), MenuItemKind::Command, {}}};
+                MenuItem{403, Sjis("変更\t^C"), MenuItemKind::Command, {}},
+                MenuItem{404, Sjis("元に戻す\t^Z"), MenuItemKind::Command, {}},
+                MenuItem{405, Sjis("新規\tCtrl+Shift+N"), MenuItemKind::Command, {}}};
   return MenuTemplate{100, {file, edit, MenuItem{600, Sjis("Cボード検索"), MenuItemKind::Command, {}}}};
 }
 
@@ -36,7 +40,9 @@ class MenuTest : public testing::PmTest {
  protected:
   void SetUp() override {
     DialogTemplate t{100, 108, 43, 200, 96, kFrameTitleBar | kFrameSysMenu | kFrameSizeBorder, "menu", {}};
-    t.Controls = {Ctl(ControlKind::EntryField, kField, 5, 6, 158, 10, kStyleTabStop)};
+    t.Controls = {Ctl(ControlKind::EntryField, kField, 5, 80, 158, 10, kStyleTabStop),
+                  Ctl(ControlKind::MultiLineEdit, kPane, 3, 40, 195, 30, kStyleReadOnly | kStyleTabStop),
+                  Ctl(ControlKind::MultiLineEdit, kEditor, 3, 2, 195, 30, kStyleTabStop)};
     recorder_.React = [](const testing::Message& m) -> std::optional<MRESULT> {
       if (m.Id == WM_COMMAND || m.Id == WM_CLOSE) return 0;  // a main window handles these itself
       return std::nullopt;
@@ -87,14 +93,50 @@ TEST_F(MenuTest, ItemsShowTheirLabelsAndSendTheirIds) {
   EXPECT_EQ(Short1FromMp(recorder_.Of(WM_COMMAND)[0].Mp2), CMDSRC_MENU);
 }
 
-TEST_F(MenuTest, ShortcutsWorkButTheFieldsOwnKeysWin) {
-  WinSetDlgItemText(frame_, kField, "word");
-  QTest::keyClick(fieldWidget_, Qt::Key_T, Qt::ControlModifier);
-  EXPECT_EQ(Commands(), (std::vector<std::uint16_t>{201}));
-  QTest::keyClick(fieldWidget_, Qt::Key_A, Qt::ControlModifier);  // select all, not 401
-  QTest::keyClick(fieldWidget_, Qt::Key_C, Qt::ControlModifier);  // copy, not 403
-  EXPECT_EQ(Commands(), (std::vector<std::uint16_t>{201}));
-  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("word"));
+// In each text control, read-only or not, select all and copy are the
+// control's; the menu's shortcuts that no control uses still work there.
+TEST_F(MenuTest, ShortcutsWorkButTheTextControlsOwnKeysWin) {
+  for (const std::uint16_t id : {kField, kPane, kEditor}) {
+    SCOPED_TRACE(id);
+    recorder_.Clear();
+    QWidget* control = FindWindow(WinWindowFromID(frame_, id))->Widget();
+    WinSetDlgItemText(frame_, id, "word");
+    QApplication::clipboard()->clear();
+    QTest::keyClick(control, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Commands(), (std::vector<std::uint16_t>{201, 405}));
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);  // select all, not 401
+    QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier);  // copy, not 403
+    EXPECT_EQ(Commands(), (std::vector<std::uint16_t>{201, 405}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("word"));
+  }
+}
+
+// Where the text can be edited, cut, paste and undo are the control's too.
+TEST_F(MenuTest, TheEditingKeysBelongToAnEditableControl) {
+  for (const std::uint16_t id : {kField, kEditor}) {
+    SCOPED_TRACE(id);
+    recorder_.Clear();
+    QWidget* control = FindWindow(WinWindowFromID(frame_, id))->Widget();
+    WinSetDlgItemText(frame_, id, "");
+    testing::Type(control, QStringLiteral("cat"));
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(WinQueryDlgItemText(frame_, id, 255), "");
+    QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(WinQueryDlgItemText(frame_, id, 255), "catcat");
+    QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier);  // undo, not 404
+    EXPECT_EQ(WinQueryDlgItemText(frame_, id, 255), "cat");
+    EXPECT_TRUE(Commands().empty());
+  }
+}
+
+TEST_F(MenuTest, AShortcutTextInQtsFormIsBoundAndShown) {
+  auto* bar = dynamic_cast<QMenuBar*>(FindWindow(menu_)->Widget());
+  const QAction* added = bar->actions()[1]->menu()->actions()[3];
+  EXPECT_EQ(added->text(), QString::fromUtf8("新規"));
+  EXPECT_EQ(added->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
 }
 
 TEST_F(MenuTest, SystemCloseItemBecomesWmClose) {

@@ -5,12 +5,14 @@
 
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -229,6 +231,63 @@ TEST_F(Window, EditCommandsAreGuarded) {
   EXPECT_EQ(boxes[0].Text, GetText(TextId::NotEditableText));
   EXPECT_EQ(boxes[0].Title, GetText(TextId::NotEditableTitle));
   EXPECT_EQ(boxes[0].Id, 1);
+}
+
+// The menu's shortcuts, as the frame holds them.
+std::vector<QKeySequence> MenuShortcuts(pm::HWND frame) {
+  std::vector<QKeySequence> keys;
+  for (const QAction* action : pm::FindWindow(frame)->Widget()->actions()) {
+    if (!action->shortcut().isEmpty()) keys.push_back(action->shortcut());
+  }
+  return keys;
+}
+
+// In the result pane, as in the field, Ctrl+A and Ctrl+C select and copy;
+// the edit commands have keys of their own that work from there too.
+TEST_F(Window, ResultsCanBeCopiedAndTheEditCommandsKeepTheirKeys) {
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  QWidget* pane = Widget(Frame(), kResultPaneId);
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(boxes.empty());  // no edit command ran
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            static_cast<QPlainTextEdit*>(pane)->toPlainText().toStdString());
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("*bank ")));
+  // Add, delete and change, each from the pane: refused for want of an
+  // editable dictionary, so each shows the box once.
+  for (const auto key : {Qt::Key_N, Qt::Key_D, Qt::Key_C}) {
+    QTest::keyClick(pane, key, Qt::ControlModifier | Qt::ShiftModifier);
+  }
+  ASSERT_EQ(boxes.size(), 3u);
+  for (const pm::MessageBoxCall& box : boxes) EXPECT_EQ(box.Text, GetText(TextId::NotEditableText));
+}
+
+// No key of the menu is one that a text control uses, on this platform or
+// on X11 (where Ctrl+D deletes, Ctrl+E and Ctrl+K move and cut, Ctrl+U
+// deletes the line).
+TEST_F(Window, TheMenuTakesNoKeyOfTheTextControls) {
+  ASSERT_TRUE(Open());
+  const std::vector<QKeySequence> keys = MenuShortcuts(Frame());
+  ASSERT_EQ(keys.size(), 5u);
+  const QKeySequence::StandardKey textKeys[] = {
+      QKeySequence::SelectAll, QKeySequence::Copy,   QKeySequence::Cut,           QKeySequence::Paste,
+      QKeySequence::Undo,      QKeySequence::Redo,   QKeySequence::Delete,        QKeySequence::Deselect,
+      QKeySequence::Backspace, QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
+      QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::MoveToEndOfLine,
+      QKeySequence::MoveToStartOfLine, QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfLine,
+      QKeySequence::InsertLineSeparator, QKeySequence::InsertParagraphSeparator};
+  std::vector<QKeySequence> taken = {QKeySequence(QStringLiteral("Ctrl+D")), QKeySequence(QStringLiteral("Ctrl+E")),
+                                     QKeySequence(QStringLiteral("Ctrl+K")), QKeySequence(QStringLiteral("Ctrl+U"))};
+  for (const QKeySequence::StandardKey k : textKeys) {
+    for (const QKeySequence& bound : QKeySequence::keyBindings(k)) taken.push_back(bound);
+  }
+  for (const QKeySequence& key : keys) {
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), key), 0) << key.toString().toStdString();
+  }
 }
 
 TEST_F(Window, ModifyWantsALookUpOfTheFirstWordFirst) {
