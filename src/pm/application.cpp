@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "pm/messages.h"
+#include "pm/qt_translations.h"
 #include "pm/window.h"
 
 namespace quildo::pm {
@@ -77,7 +78,10 @@ std::unique_ptr<QApplication> ownedApplication;
 }  // namespace
 
 Application::Application(int& argc, char** argv) {
-  if (QCoreApplication::instance() == nullptr) ownedApplication = std::make_unique<QApplication>(argc, argv);
+  if (QCoreApplication::instance() == nullptr) {
+    ownedApplication = std::make_unique<QApplication>(argc, argv);
+    InstallJapaneseQtTexts();
+  }
   Queue& queue = TheQueue();
   std::lock_guard hold(queue.Lock);
   queue.Target = new Dispatcher;

@@ -3,7 +3,8 @@
 namespace quildo::pm {
 
 // The window layer of one program run: the Qt application (made here unless
-// one exists) and the queue that WinPostMsg feeds. One at a time, on the main
+// one exists, with Qt's own texts in Japanese) and the queue that WinPostMsg
+// feeds. One at a time, on the main
 // thread. Destroy the frames before it ends.
 class Application {
  public:

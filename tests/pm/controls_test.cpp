@@ -1,11 +1,14 @@
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "pm/dialogs.h"
 #include "pm/messages.h"
@@ -123,6 +126,28 @@ TEST_F(ControlsTest, ReadOnlyPaneKeepsItsText) {
   WinSetDlgItemText(frame_, kPane, "list");
   testing::Type(Widget<QPlainTextEdit>(kPane), QStringLiteral("x"));
   EXPECT_EQ(WinQueryDlgItemText(frame_, kPane, 255), "list");
+}
+
+// Qt's own texts are Japanese like the program's: the context menus of the
+// pane and of an editable text.
+TEST_F(ControlsTest, TheContextMenusAreJapanese) {
+  for (const std::uint16_t id : {kPane, kEditable}) {
+    SCOPED_TRACE(id);
+    WinSetDlgItemText(frame_, id, "text");
+    auto* edit = Widget<QPlainTextEdit>(id);
+    edit->selectAll();
+    const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts.push_back(action->text().section(QChar('\t'), 0, 0));  // no key
+    }
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("コピー(&C)"))) << texts.join(" ").toStdString();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("すべてを選択"))) << texts.join(" ").toStdString();
+    for (const QString& text : texts) {
+      EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[a-z]{2}")))) << text.toStdString();
+    }
+  }
 }
 
 TEST_F(ControlsTest, CheckBoxStateIsSetAndQueried) {

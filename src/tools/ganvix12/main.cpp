@@ -14,6 +14,7 @@
 
 #include "app/version_line.h"
 #include "os/file.h"
+#include "pm/qt_translations.h"
 #include "tools/ganvix12/config_choices.h"
 #include "tools/ganvix12/ganvix12_window.h"
 #include "tools/ganvix12/place_values.h"
@@ -49,6 +50,7 @@ bool ReadExisting(const std::string& path, ConfigChoices& choices, int& error) {
 
 int RunWindow(int argc, char** argv, const std::vector<std::string_view>& words) {
   QApplication application(argc, argv);
+  quildo::pm::InstallJapaneseQtTexts();
   const std::string path(words[0]);
   ConfigChoices choices;
   int error = 0;
