@@ -13,7 +13,8 @@ std::string DescribeStatus(const DictionaryStatus& status) {
     case DictionaryFault::None:
       return "usable";
     case DictionaryFault::CannotOpen:
-      return "cannot open: " + ErrnoText(status.Error);
+      if (os::IsRefusedKind(status.Error)) return "cannot be used: " + os::DescribeOpenError(status.Error);
+      return "cannot open: " + os::DescribeOpenError(status.Error);
     case DictionaryFault::HeaderUnreadable:
       if (status.Error != 0) return "cannot read the header: " + ErrnoText(status.Error);
       return "the file is shorter than its header (" + std::to_string(status.Value) + " of 257 bytes)";

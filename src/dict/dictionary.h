@@ -18,7 +18,7 @@ namespace quildo {
 // Why a dictionary holds no entries although a file was named.
 enum class DictionaryFault : std::uint8_t {
   None,
-  CannotOpen,        // Error holds the errno
+  CannotOpen,        // Error holds the errno, or an os::RefusedKind code
   HeaderUnreadable,  // fewer than 257 bytes, or the read failed (Error)
   BlockSizeInvalid,  // 0 or above 8192
   IndexSizeTooSmall, // cannot hold the index terminator

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <utility>
 
 namespace quildo::os {
@@ -21,19 +22,60 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-int File::Open(const std::string& path, FileAccess access) {
+namespace {
+
+// 0 when kinds accepts the file st describes, else EISDIR or its RefusedKind.
+int KindRefusal(const struct stat& st, FileKinds kinds) {
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (kinds == FileKinds::Any || S_ISREG(st.st_mode)) return 0;
+  if (S_ISFIFO(st.st_mode)) return static_cast<int>(RefusedKind::Fifo);
+  if (S_ISCHR(st.st_mode)) return static_cast<int>(RefusedKind::CharacterDevice);
+  if (S_ISBLK(st.st_mode)) return static_cast<int>(RefusedKind::BlockDevice);
+  if (S_ISSOCK(st.st_mode)) return static_cast<int>(RefusedKind::Socket);
+  return static_cast<int>(RefusedKind::Other);
+}
+
+// A socket cannot be opened at all (ENXIO); say what it is instead.
+int OpenFailure(const std::string& path, int error) {
+  struct stat st {};
+  if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+    return static_cast<int>(RefusedKind::Socket);
+  }
+  return error;
+}
+
+}  // namespace
+
+std::string DescribeOpenError(int error) {
+  switch (static_cast<RefusedKind>(error)) {
+    case RefusedKind::Fifo: return "a FIFO (named pipe), not a regular file";
+    case RefusedKind::CharacterDevice: return "a character device, not a regular file";
+    case RefusedKind::BlockDevice: return "a block device, not a regular file";
+    case RefusedKind::Socket: return "a socket, not a regular file";
+    case RefusedKind::Other: return "not a regular file";
+  }
+  return std::strerror(error);
+}
+
+// O_NONBLOCK keeps the open of a FIFO without a writer from waiting for
+// one; once fstat has shown what the file is, transfers block as usual.
+int File::Open(const std::string& path, FileAccess access, FileKinds kinds) {
   Close();
   // A zero byte would end the name early and open another file.
   if (path.find('\0') != std::string::npos) return EINVAL;
   const int mode = access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR;
   int fd;
   do {
-    fd = ::open(path.c_str(), mode | O_CLOEXEC);
+    fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno;
+  if (fd < 0) return OpenFailure(path, errno);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  int error = ::fstat(fd, &st) == 0 ? KindRefusal(st, kinds) : errno;
+  if (error == 0) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) error = errno;
+  }
+  if (error != 0) {
     ::close(fd);
     return error;
   }
@@ -115,7 +157,8 @@ std::int64_t File::Size() const {
 
 int ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
   File file;
-  if (const int error = file.Open(path, FileAccess::ReadOnly); error != 0) return error;
+  // Whatever the path names: a stream reads as what its size says.
+  if (const int error = file.Open(path, FileAccess::ReadOnly, FileKinds::Any); error != 0) return error;
   const std::int64_t size = file.Size();
   if (size < 0) return errno;
   if (static_cast<std::uint64_t>(size) > maxBytes) return EFBIG;

@@ -8,6 +8,27 @@ namespace quildo::os {
 
 enum class FileAccess { ReadOnly, ReadWrite };
 
+// Which kinds of file an open accepts. A dictionary must be a regular file:
+// a FIFO would block the reader until a writer came, and a device or socket
+// has no bytes at fixed offsets.
+enum class FileKinds { RegularOnly, Any };
+
+// What Open returns for a file it refused for its kind, beside the errno
+// values (a directory gives EISDIR). Negative, so never an errno.
+enum class RefusedKind : int {
+  Fifo = -1,
+  CharacterDevice = -2,
+  BlockDevice = -3,
+  Socket = -4,
+  Other = -5,
+};
+
+// E.g. "No such file or directory", or "a FIFO (named pipe), not a regular
+// file" for one of the codes above.
+std::string DescribeOpenError(int error);
+// Whether error is one of the RefusedKind codes.
+inline bool IsRefusedKind(int error) { return error < 0; }
+
 // Outcome of a positioned transfer: how many bytes moved, and the errno of
 // the failure that stopped it early (0 when it stopped at the end of file or
 // moved everything).
@@ -29,8 +50,9 @@ class File {
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
 
-  // Returns 0, or the errno of the failed open.
-  [[nodiscard]] int Open(const std::string& path, FileAccess access);
+  // Returns 0, the errno of the failed open, or a RefusedKind code. The
+  // open never blocks, whatever the path names.
+  [[nodiscard]] int Open(const std::string& path, FileAccess access, FileKinds kinds = FileKinds::RegularOnly);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 

@@ -20,13 +20,13 @@ namespace {
 
 using resources::TextId;
 
-TextId ReasonOf(DictionaryFault fault) {
-  switch (fault) {
+TextId ReasonOf(const DictionaryStatus& status) {
+  switch (status.Fault) {
     case DictionaryFault::HeaderUnreadable: return TextId::HeaderUnreadableReason;
     case DictionaryFault::BlockSizeInvalid: return TextId::BlockSizeInvalidReason;
     case DictionaryFault::IndexSizeTooSmall: return TextId::IndexSizeTooSmallReason;
     case DictionaryFault::IndexUnreadable: return TextId::IndexUnreadableReason;
-    default: return TextId::CannotOpenReason;
+    default: return os::IsRefusedKind(status.Error) ? TextId::NotRegularFileReason : TextId::CannotOpenReason;
   }
 }
 
@@ -138,7 +138,7 @@ void MainWindow::ReportUnusable() {
     text += "\r\n";
     text += slot.FileName.view();
     text += ": ";
-    text += resources::GetText(ReasonOf(slot.Status.Fault));
+    text += resources::GetText(ReasonOf(slot.Status));
   }
   pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
 }

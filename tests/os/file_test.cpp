@@ -1,6 +1,13 @@
 #include "os/file.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -19,6 +26,47 @@ TEST(File, NeverCreatesAFile) {
   EXPECT_EQ(file.Open(dir.path(), FileAccess::ReadOnly), EISDIR);
   test::WriteBytes(dir.File("a"), "x");
   EXPECT_EQ(file.Open(dir.File("a") + std::string("\0b", 2), FileAccess::ReadOnly), EINVAL);
+}
+
+// A writer is held open on the FIFO, so that even an open that waits for
+// one returns; that the open never waits is tested on quildo-tool itself.
+TEST(File, RefusesWhatIsNoRegularFileUnlessAnyKindIsAsked) {
+  test::TempDir dir;
+  const std::string fifo = dir.File("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  const std::string socketPath = dir.File("socket");
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+  struct Case {
+    std::string path;
+    RefusedKind kind;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {fifo, RefusedKind::Fifo, "a FIFO (named pipe), not a regular file"},
+      {"/dev/null", RefusedKind::CharacterDevice, "a character device, not a regular file"},
+      {socketPath, RefusedKind::Socket, "a socket, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    File file;
+    const int error = file.Open(c.path, FileAccess::ReadOnly);
+    EXPECT_EQ(error, static_cast<int>(c.kind)) << c.path;
+    EXPECT_TRUE(IsRefusedKind(error)) << c.path;
+    EXPECT_EQ(DescribeOpenError(error), c.reason);
+    EXPECT_FALSE(file.IsOpen());
+  }
+  File stream;
+  EXPECT_EQ(stream.Open(fifo, FileAccess::ReadOnly, FileKinds::Any), 0);
+  EXPECT_EQ(DescribeOpenError(ENOENT), std::strerror(ENOENT));
+  ::close(listener);
+  ::close(writer);
 }
 
 TEST(File, PositionedReadsStopAtTheEndOfFile) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "support/build_paths.h"
 #include "support/temp_dir.h"
 #include "tools/ganvix12/choice_check.h"
+#include "tools/ganvix12/chosen_file.h"
 #include "tools/ganvix12/config_choices.h"
 #include "tools/ganvix12/config_writer.h"
 #include "tools/ganvix12/name_list.h"
@@ -113,6 +115,19 @@ TEST(GanvixChoiceCheck, RefusesWhatWouldNotReadBack) {
     EXPECT_EQ(check.Problem, c.problem);
     EXPECT_EQ(check.Slot, c.slot);
   }
+}
+
+// The FIFO has no writer: a check that opened it as usual would wait for one.
+TEST(GanvixChosenFile, RefusesWhatCannotBeADictionary) {
+  test::TempDir dir;
+  const std::string fifo = dir.File("pipe.dic");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  test::WriteBytes(dir.File("plain.dic"), "x");
+  EXPECT_FALSE(CanBeDictionary(fifo));
+  EXPECT_FALSE(CanBeDictionary("/dev/null"));
+  EXPECT_FALSE(CanBeDictionary(dir.path()));
+  EXPECT_TRUE(CanBeDictionary(dir.File("plain.dic")));
+  EXPECT_TRUE(CanBeDictionary(dir.File("gone.dic")));  // the program reports it when it opens it
 }
 
 TEST(GanvixNameList, TheEditableMarkStaysOnItsName) {

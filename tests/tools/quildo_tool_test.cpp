@@ -1,6 +1,9 @@
 // quildo-tool run as a program on small dictionary files: its output bytes
 // and exit codes.
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -236,6 +239,29 @@ TEST_F(ToolTest, AFileThatIsNoUsableDictionaryGivesOneLineAndExitTwo) {
       EXPECT_TRUE(IsOneLine(r.err)) << r.err;
       EXPECT_NE(r.err.find(c.path + ": "), std::string::npos) << r.err;
       EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+  }
+}
+
+// Nothing writes to the FIFO: a command that opened it as usual would wait
+// for a writer for ever.
+TEST_F(ToolTest, WhatIsNoRegularFileIsRefusedAtOnce) {
+  const std::string fifo = file("pipe.dic");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<std::vector<std::string>> commands = {
+      {"lookup", "cat"}, {"search", "cat"}, {"show", "cat"}, {"dump"}, {"check"}, {"add"}, {"delete"}};
+  for (const std::string& path : {fifo, std::string("/dev/null")}) {
+    for (std::vector<std::string> arguments : commands) {
+      const bool edit = arguments[0] == "add" || arguments[0] == "delete";
+      if (edit) arguments.push_back(path);
+      arguments.push_back(edit ? "cat" : path);
+      if (arguments[0] == "add") arguments.push_back("x");
+      const Outcome r = test::RunProgramFile(test::BinDir() + "/quildo-tool", arguments, std::chrono::seconds(5));
+      EXPECT_FALSE(r.timedOut) << arguments[0] << " " << path;
+      EXPECT_EQ(r.exitCode, 2) << arguments[0] << " " << path;
+      EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+      EXPECT_NE(r.err.find(path + ": "), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
     }
   }
 }

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "tools/ganvix12/choice_check.h"
+#include "tools/ganvix12/chosen_file.h"
 #include "tools/ganvix12/config_writer.h"
 #include "tools/ganvix12/name_list.h"
 #include "tools/ganvix12/texts.h"
@@ -137,6 +138,10 @@ void Ganvix12Window::AddDictionary() {
                                                       Q(texts::kDictionaryFilter));
   if (chosen.isEmpty()) return;
   const std::string name = QFile::encodeName(chosen).toStdString();
+  if (!CanBeDictionary(name)) {
+    QMessageBox::warning(this, Q(texts::kTitle), Q(texts::kNotRegularFile) + "\n" + chosen);
+    return;
+  }
   const ChoiceProblem problem = CheckName(name);
   if (problem != ChoiceProblem::None) {
     QMessageBox::warning(this, Q(texts::kTitle), Q(ProblemMessageJapanese({problem})));

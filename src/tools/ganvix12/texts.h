@@ -79,6 +79,8 @@ inline constexpr std::string_view kSave = "保存";
 inline constexpr std::string_view kCancel = "中止";
 inline constexpr std::string_view kChooseDictionary = "辞書ファイルの選択";
 inline constexpr std::string_view kDictionaryFilter = "辞書ファイル (*.dic *.DIC);;すべてのファイル (*)";
+inline constexpr std::string_view kNotRegularFile =
+    "普通のファイルではないので辞書にできません(パイプや装置は使えません)。";
 inline constexpr std::string_view kListFull = "辞書は8個までです。";
 inline constexpr std::string_view kSaveFailed = "設定ファイルを書き込めません";
 inline constexpr std::string_view kReadFailed = "設定ファイルを読み込めません";
