@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <array>
 
 namespace quildo::os {
@@ -12,5 +14,7 @@ std::string ProgramPath() {
   if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
   return std::string(buffer.data(), static_cast<std::size_t>(n));
 }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace quildo::os

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <string>
 #include <string_view>
@@ -232,6 +235,22 @@ TEST(GanvixProgram, WritesTheFileWithoutAWindow) {
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_TRUE(test::IsOneLine(bad.err)) << bad.err;
   EXPECT_EQ(test::ReadBytes(config), "9\r\n0\r\n-4 10 400 300\r\na.dic\r\n!b.dic\r\n");
+
+  // Past the file-size limit the write fails like any other, without SIGXFSZ.
+  ProgramRun tooLarge;
+  {
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit lowered = saved;
+    lowered.rlim_cur = 200;  // room for the message on standard error, not for the file
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // for this process's own writes
+    setrlimit(RLIMIT_FSIZE, &lowered);
+    tooLarge = RunGanvix({"--write", dir.File("big.cfg"), "-4", "10", "400", "300", std::string(250, 'a')});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  EXPECT_EQ(tooLarge.exitCode, 2) << tooLarge.err;
+  EXPECT_TRUE(test::IsOneLine(tooLarge.err)) << tooLarge.err;
 
   const ProgramRun unwritable = RunGanvix({"--write", dir.File("no/such/QUILDO.CFG"), "0", "0", "0", "0"});
   EXPECT_EQ(unwritable.exitCode, 2);

@@ -7,6 +7,7 @@
 #include "app/dictionary_set.h"
 #include "app/main/terminal_answer.h"
 #include "app/settings.h"
+#include "os/program.h"
 #include "pm/application.h"
 #include "pm/message_box.h"
 #include "pm/window.h"
@@ -27,6 +28,7 @@ constexpr int kExitNoDictionaryList = 1;
 int main(int argc, char** argv) {
   using namespace quildo;
   if (const std::optional<int> answered = app::AnswerOnTerminal(argc, argv)) return *answered;
+  os::IgnoreFileSizeSignal();
   app::Settings& settings = app::ProgramSettings();
   app::SetDefaults(settings);
   app::ParseCommandLine(settings, argc, argv);

@@ -14,6 +14,7 @@
 
 #include "app/version_line.h"
 #include "os/file.h"
+#include "os/program.h"
 #include "pm/qt_translations.h"
 #include "tools/ganvix12/config_choices.h"
 #include "tools/ganvix12/ganvix12_window.h"
@@ -71,6 +72,7 @@ int RunWindow(int argc, char** argv, const std::vector<std::string_view>& words)
 }  // namespace
 
 int main(int argc, char** argv) {
+  quildo::os::IgnoreFileSizeSignal();
   std::vector<std::string_view> words;
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
   if (!words.empty() && words[0] == kWriteOption) return RunWrite(words);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/version_line.h"
+#include "os/program.h"
 #include "tools/quildo_tool/command_line.h"
 #include "tools/quildo_tool/commands.h"
 #include "tools/quildo_tool/exit_codes.h"
@@ -48,6 +49,7 @@ int Dispatch(const Invocation& invocation) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quildo::os::IgnoreFileSizeSignal();
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(arguments);
   switch (parsed.outcome) {
