@@ -56,4 +56,14 @@ std::vector<UnusableSlot> DictionarySet::Unusable() const {
   return unusable;
 }
 
+std::vector<DamagedSlot> DictionarySet::Damaged() const {
+  std::vector<DamagedSlot> damaged;
+  for (std::uint8_t i = 1; i <= slots_.Count; ++i) {
+    const Dictionary& dict = slots_[i];
+    if (!dict.Status().Ok()) continue;
+    if (std::optional<CheckViolation> damage = CheckIndex(dict)) damaged.push_back({i, dict.Name(), *damage});
+  }
+  return damaged;
+}
+
 }  // namespace quildo::app

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "dict/check.h"
 #include "dict/dictionary.h"
 #include "dict/editable_dictionary.h"
 #include "search/lex_slots.h"
@@ -17,6 +18,14 @@ struct UnusableSlot {
   std::uint8_t Slot = 0;
   Text FileName;  // as opened, without a leading "!" of slots 2..8
   DictionaryStatus Status;
+};
+
+// A slot whose file is usable but whose index fails the checks that read no
+// block (CheckIndex): it stays open, and the user is told.
+struct DamagedSlot {
+  std::uint8_t Slot = 0;
+  Text FileName;
+  CheckViolation Damage;
 };
 
 // The open dictionaries: slot 1 the main one, held in place; slots
@@ -44,6 +53,8 @@ class DictionarySet {
   std::uint8_t EditableSlot() const { return editableSlot_; }
   // The slots whose files could not be used, in slot order.
   std::vector<UnusableSlot> Unusable() const;
+  // The usable slots whose index is damaged as their files are now, in slot order.
+  std::vector<DamagedSlot> Damaged() const;
 
  private:
   Dictionary main_;

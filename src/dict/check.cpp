@@ -4,95 +4,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "dict/block_number_set.h"
+#include "dict/check_fault.h"
 #include "dict/entry_layout.h"
 
 namespace quildo {
 
 namespace {
 
-using Found = std::optional<CheckViolation>;
-
-std::string Quoted(const Text& word) { return "\"" + word.str() + "\""; }
-std::string Number(std::size_t n) { return std::to_string(n); }
-
-Found Fault(CheckFault fault, CheckPlace place, std::string message) {
-  return CheckViolation{fault, place, std::move(message)};
-}
-
-CheckPlace IndexPlace(std::size_t position) {
-  return {CheckArea::Index, static_cast<std::uint16_t>(position), format::kNoBlock, 0};
-}
-
-// ---- The header and the index ------------------------------------------
-
-Found CheckOpened(const Dictionary& dict) {
-  if (dict.Status().Ok()) return std::nullopt;
-  return Fault(CheckFault::NotUsable, {}, DescribeStatus(dict.Status()));
-}
-
-Found CheckWalk(const Dictionary& dict) {
-  const IndexWalk& walk = dict.Walk();
-  if (walk.TerminatorFound) return std::nullopt;
-  // The walk stopped where the next entry would have been.
-  const CheckPlace place = IndexPlace(dict.IndexCount() + 1u);
-  if (walk.EntryLimitReached) {
-    return Fault(CheckFault::IndexWalk, place,
-                 "the index holds more than " + Number(format::kMaxIndexEntries) + " entries");
-  }
-  if (walk.LastEntryCut) {
-    return Fault(CheckFault::IndexWalk, place,
-                 "the first word of this index entry runs past the end of the index area (" +
-                     Number(dict.IndexSize()) + " bytes)");
-  }
-  return Fault(CheckFault::IndexWalk, place,
-               "no index terminator (00 00 00) inside the index area of " + Number(dict.IndexSize()) + " bytes");
-}
-
-Found CheckStoredCount(const Dictionary& dict) {
-  if (dict.StoredIndexCount() == dict.IndexCount()) return std::nullopt;
-  return Fault(CheckFault::IndexCountMismatch, {CheckArea::Header, 0, format::kNoBlock, 0},
-               "the header's index count is " + Number(dict.StoredIndexCount()) + ", but the index holds " +
-                   Number(dict.IndexCount()) + " entries");
-}
-
-// Equal first words are sound: a run of equal headwords may cross blocks.
-Found CheckIndexOrder(const Dictionary& dict) {
-  for (std::uint16_t i = 2; i <= dict.IndexCount(); ++i) {
-    const Text& word = dict.IndexAt(i).FirstWord;
-    const Text& before = dict.IndexAt(i - 1).FirstWord;
-    if (word < before) {
-      return Fault(CheckFault::IndexOrder, IndexPlace(i),
-                   "first word " + Quoted(word) + " sorts below " + Quoted(before) +
-                       ", the first word of the index entry before it");
-    }
-  }
-  return std::nullopt;
-}
-
-std::uint16_t FirstPositionNaming(const Dictionary& dict, std::uint16_t block) {
-  std::uint16_t i = 1;
-  while (dict.IndexAt(i).Block != block) ++i;
-  return i;
-}
-
-Found CheckBlockNumbers(const Dictionary& dict) {
-  BlockNumberSet named;
-  for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
-    const std::uint16_t block = dict.IndexAt(i).Block;
-    if (block >= format::kNoBlock) {
-      return Fault(CheckFault::BlockNumberTooHigh, IndexPlace(i),
-                   "block number " + Number(block) + " is not below " + Number(format::kNoBlock));
-    }
-    if (named.Contains(block)) {
-      return Fault(CheckFault::BlockNumberRepeated, IndexPlace(i),
-                   "block " + Number(block) + " is already named at index position " +
-                       Number(FirstPositionNaming(dict, block)));
-    }
-    named.Include(block);
-  }
-  return std::nullopt;
-}
+using namespace check_detail;
 
 // ---- One block -------------------------------------------------------------
 
@@ -245,13 +164,6 @@ Found BlockCheck::Damaged(std::uint16_t pos) const {
 
 // ---- All blocks in index order -------------------------------------------
 
-Found UnreadableBlock(const Dictionary& dict, std::uint16_t indexPos, std::uint16_t block) {
-  const std::uint32_t offset = format::BlockOffset(dict.IndexSize(), dict.BlockSize(), block);
-  return Fault(CheckFault::BlockUnreadable, {CheckArea::Block, indexPos, block, 0},
-               "the block (" + Number(dict.BlockSize()) + " bytes at offset " + Number(offset) +
-                   ") is not whole in the file");
-}
-
 Found CheckBlocks(const Dictionary& dict, std::uint32_t& entries) {
   std::array<std::uint8_t, format::kMaxBlockSize> bytes{};
   Text previousLast;
@@ -271,11 +183,8 @@ Found CheckBlocks(const Dictionary& dict, std::uint32_t& entries) {
 
 CheckReport CheckDictionary(const Dictionary& dictionary) {
   CheckReport report;
-  using Step = Found (*)(const Dictionary&);
-  for (const Step step : {CheckOpened, CheckWalk, CheckStoredCount, CheckIndexOrder, CheckBlockNumbers}) {
-    report.Violation = step(dictionary);
-    if (report.Violation) return report;
-  }
+  report.Violation = CheckIndex(dictionary);
+  if (report.Violation) return report;
   std::uint32_t entries = 0;
   report.Violation = CheckBlocks(dictionary, entries);
   if (report.Violation) return report;
@@ -290,7 +199,7 @@ std::string DescribePlace(const CheckPlace& place) {
     case CheckArea::Header:
       return "header";
     case CheckArea::Index:
-      return "index position " + Number(place.IndexPos);
+      return place.IndexPos == 0 ? std::string("index") : "index position " + Number(place.IndexPos);
     case CheckArea::Block: {
       std::string text = "block " + Number(place.Block) + " (index position " + Number(place.IndexPos) + ")";
       if (place.BytePos != 0) text += ", byte " + Number(place.BytePos);
@@ -298,6 +207,10 @@ std::string DescribePlace(const CheckPlace& place) {
     }
   }
   return "unknown place";
+}
+
+std::string DescribeViolation(const CheckViolation& violation) {
+  return DescribePlace(violation.Place) + ": " + violation.Message;
 }
 
 }  // namespace quildo

@@ -38,7 +38,7 @@ enum class CheckArea : std::uint8_t { File, Header, Index, Block };
 // byte); 0 stands for the block as a whole.
 struct CheckPlace {
   CheckArea Area = CheckArea::File;
-  std::uint16_t IndexPos = 0;  // 1..IndexCount; 0 = none
+  std::uint16_t IndexPos = 0;  // 1..IndexCount; 0 = none (the index as a whole)
   std::uint16_t Block = format::kNoBlock;
   std::uint16_t BytePos = 0;
 
@@ -65,11 +65,19 @@ struct CheckReport {
   bool Ok() const { return !Violation.has_value(); }
 };
 
-// Reads every indexed block of the dictionary's file (not through its block
+// The checks that read no block: the index can be walked, agrees with the
+// header's count, is in order of its first words, names each supported
+// block once, and every block it names is whole in the file. Cheap enough
+// for every open and every edit; the first fault found, or nothing.
+std::optional<CheckViolation> CheckIndex(const Dictionary& dictionary);
+
+// CheckIndex, then reads every indexed block of the dictionary's file (not through its block
 // buffer, so the dictionary's cursor is left alone).
 CheckReport CheckDictionary(const Dictionary& dictionary);
 
 // E.g. "block 3 (index position 2), byte 17", "index position 4", "header".
 std::string DescribePlace(const CheckPlace& place);
+// The place, a colon and the message, as `quildo-tool check` prints them.
+std::string DescribeViolation(const CheckViolation& violation);
 
 }  // namespace quildo

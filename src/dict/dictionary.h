@@ -98,6 +98,9 @@ class Dictionary {
   const EntryCursor& WorkingCursor() const { return Cursor; }
   const Text& LastTranslation() const { return Translation; }
 
+  // The file's size now, or -1 with errno set.
+  std::int64_t FileSize() const { return DataFile.Size(); }
+
   // Reads block into buffer (BlockSize() bytes); false when the read fails
   // or comes short. Touches neither the block buffer nor the cursor.
   bool ReadBlock(std::uint16_t block, std::uint8_t* buffer) const;

@@ -30,8 +30,19 @@ std::string DescribeRefusal(const EditRefusal& refusal) {
     case EditBlocker::EarlierWriteFailed:
       return std::string("an earlier edit could not be written or undone (") + std::strerror(refusal.Error) +
              "); reopen the dictionary and check it";
+    case EditBlocker::IndexDamaged:
+      return "its index is damaged";
   }
   return "unknown reason";
+}
+
+EditResult RefuseDamage(const Dictionary& dictionary) {
+  std::optional<CheckViolation> damage = CheckIndex(dictionary);
+  if (!damage) return {};
+  EditResult refused = EditResult::Of(EditOutcome::NotEditable);
+  refused.Refusal.Blocker = EditBlocker::IndexDamaged;
+  refused.Damage = std::move(damage);
+  return refused;
 }
 
 std::string DescribeEditResult(const EditResult& result) {
@@ -55,6 +66,10 @@ std::string DescribeEditResult(const EditResult& result) {
     case EditOutcome::BlockDamaged:
       return "block " + Number(result.Value) + ", which the entry belongs in, is damaged; nothing was changed";
     case EditOutcome::NotEditable:
+      if (result.Damage) {
+        return "the dictionary cannot be edited: its index is damaged (" + DescribeViolation(*result.Damage) +
+               "); quildo-tool repair can write a sound copy of what it holds";
+      }
       return "the dictionary cannot be edited: " + DescribeRefusal(result.Refusal);
     case EditOutcome::LockTimeout:
       return "the dictionary stayed busy for a minute; nothing was changed";

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include <optional>
+
+#include "dict/check.h"
 #include "dict/dictionary.h"
 
 namespace quildo {
@@ -20,6 +23,7 @@ enum class EditBlocker : std::uint8_t {
   BlockNumberTooHigh,   // Value: a block number at or above 32767
   BlockNumberRepeated,  // Value: a block that two index entries name
   EarlierWriteFailed,   // an edit failed and could not be undone (Error)
+  IndexDamaged,         // the index fails CheckIndex now; EditResult::Damage says how
 };
 
 struct EditRefusal {
@@ -56,6 +60,8 @@ struct EditResult {
   // With ReadFailed or WriteFailed: whether the file and the dictionary were
   // put back as they were before the edit.
   bool Undone = false;
+  // With a refusal for IndexDamaged: the first fault found.
+  std::optional<CheckViolation> Damage;
 
   static EditResult Of(EditOutcome outcome, std::uint32_t value = 0) {
     EditResult result;
@@ -73,6 +79,12 @@ struct EditResult {
   bool Failed() const { return FileFailed() || Outcome == EditOutcome::LockTimeout; }
   bool FileFailed() const { return Outcome == EditOutcome::ReadFailed || Outcome == EditOutcome::WriteFailed; }
 };
+
+// Refuses every edit of a dictionary as its file is now when its index fails
+// the checks of CheckIndex (an edit would spread the damage) or a block it
+// names is no longer whole in the file (cut short by another program); a
+// result without Outcome NotEditable when there is no such fault.
+EditResult RefuseDamage(const Dictionary& dictionary);
 
 // A short English sentence, e.g. "no room in the index area for another
 // block; nothing was changed".

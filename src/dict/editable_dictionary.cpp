@@ -271,6 +271,7 @@ EditResult EditableDictionary::RunUndoable(const std::function<EditResult()>& ed
   if (!hold) return EditResult::Of(EditOutcome::LockTimeout);
   if (!Editable()) return NotEditable();
   if (journal_ != nullptr) return edit();  // inside a modify, whose journal covers this edit too
+  if (EditResult refused = RefuseDamage(*this); refused.Outcome == EditOutcome::NotEditable) return refused;
   ++generation_;  // even a refused edit may move entries (a split stays)
   EditJournal journal(*this);
   if (const int error = journal.Begin(); error != 0) {

@@ -11,6 +11,7 @@
 #include "pm/messages.h"
 #include "pm/window.h"
 #include "search/search_text.h"
+#include "ui/damage_text.h"
 #include "ui/layout.h"
 #include "ui/result_display.h"
 
@@ -128,18 +129,26 @@ bool MainWindow::InitDialog() {
   return true;
 }
 
-// One box of our own lists the dictionaries that could not be used; the
-// program goes on with the others.
+// One box of our own lists the dictionaries that could not be used and
+// those whose index is damaged; the program goes on with all the others.
 void MainWindow::ReportUnusable() {
   const std::vector<app::UnusableSlot> unusable = set_.Unusable();
-  if (unusable.empty()) return;
-  std::string text(resources::GetText(TextId::UnusableDictionariesText));
-  for (const app::UnusableSlot& slot : unusable) {
+  const std::vector<app::DamagedSlot> damaged = set_.Damaged();
+  if (unusable.empty() && damaged.empty()) return;
+  std::string text;
+  const auto line = [&text](const Text& name, std::string_view reason) {
     text += "\r\n";
-    text += slot.FileName.view();
+    text += name.view();
     text += ": ";
-    text += resources::GetText(ReasonOf(slot.Status));
+    text += reason;
+  };
+  if (!unusable.empty()) text += resources::GetText(TextId::UnusableDictionariesText);
+  for (const app::UnusableSlot& slot : unusable) line(slot.FileName, resources::GetText(ReasonOf(slot.Status)));
+  if (!damaged.empty()) {
+    if (!text.empty()) text += "\r\n";
+    text += resources::GetText(TextId::DamagedDictionariesText);
   }
+  for (const app::DamagedSlot& slot : damaged) line(slot.FileName, DamageReason(slot.Damage));
   pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
 }
 

@@ -7,6 +7,7 @@
 #include "pm/message_box.h"
 #include "pm/messages.h"
 #include "pm/window.h"
+#include "ui/damage_text.h"
 #include "ui/main_window.h"
 #include "ui/result_display.h"
 
@@ -34,7 +35,7 @@ std::optional<TextId> ReasonOf(const EditResult& result) {
     case EditOutcome::EntryTooLarge: return TextId::EditTooLargeText;
     case EditOutcome::BlockDamaged: return TextId::EditBlockDamagedText;
     case EditOutcome::InvalidEntry: return TextId::EditInvalidText;
-    case EditOutcome::NotEditable: return TextId::EditNotEditableText;
+    case EditOutcome::NotEditable: return result.Damage ? TextId::EditIndexDamagedText : TextId::EditNotEditableText;
     case EditOutcome::LockTimeout: return TextId::EditBusyText;
     case EditOutcome::ReadFailed:
     case EditOutcome::WriteFailed: return result.Undone ? TextId::EditUndoneText : TextId::EditFailedText;
@@ -101,7 +102,7 @@ bool MainWindow::ConfirmWordDialog(pm::HWND dialog, WordRole role) {
   // refused addition may have split blocks.
   const bool reached = !result.Failed() && result.Outcome != EditOutcome::NotEditable;
   if (reached) {
-    for (const EditResult written : {dict->WriteHeader(), dict->WriteIndex()}) {
+    for (const EditResult& written : {dict->WriteHeader(), dict->WriteIndex()}) {
       if (!written.Changed() && result.Changed()) result = written;
     }
   }
@@ -119,6 +120,7 @@ void MainWindow::ReportEdit(pm::HWND owner, const EditResult& result, TextId tit
     text += "\r\n";
     text += word.view();
   }
+  if (result.Damage) text += "\r\n" + DamageReason(*result.Damage);
   text += "\r\n";
   text += set_.Editable()->Name().view();
   pm::WinMessageBox(owner, text, resources::GetText(title), 1, pm::MB_OK);

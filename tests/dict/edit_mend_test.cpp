@@ -229,6 +229,54 @@ TEST(Refusals, AnIndexThatCannotBeWrittenBackWholeRefusesEveryEdit) {
   }
 }
 
+// Edits on a file whose index the cheap checks reject would spread the
+// damage: every one is refused with the fault, and the file keeps its bytes.
+TEST(Refusals, AnIndexThatFailsTheChecksRefusesEveryEditWithTheFault) {
+  struct Case {
+    const char* name;
+    DictImage image;
+    std::size_t cutTo;  // 0: the whole file
+    CheckFault fault;
+  };
+  const DictImage sound = Blocks({{{"a", "1", ""}}, {{"b", "2", ""}}});
+  DictImage disorder = Blocks({{{"a", "1", ""}}, {{"b", "2", ""}}});
+  disorder.SetIndexArea(IndexEntry(1, "b") + IndexEntry(0, "a"));
+  disorder.SetIndexCount(2);
+  DictImage miscounted = sound;
+  miscounted.SetIndexCount(1);
+  const std::size_t wholeFile = sound.Bytes().size();
+  for (const Case& c : {Case{"cut short", sound, wholeFile - 1, CheckFault::BlockUnreadable},
+                        Case{"out of order", disorder, 0, CheckFault::IndexOrder},
+                        Case{"miscounted", miscounted, 0, CheckFault::IndexCountMismatch}}) {
+    const std::string bytes = c.image.Bytes();
+    EditFixture f(c.cutTo == 0 ? bytes : bytes.substr(0, c.cutTo), c.image.indexSize(), c.image.blockSize());
+    const std::string before = f.FileBytes();
+    for (const EditResult& result : {f.dict.AddEntry(Text("c"), Text("3"), Text()), f.dict.DeleteEntry(Text("a")),
+                                     f.dict.ModifyEntry(Text("a"), Text("9"), Text())}) {
+      EXPECT_EQ(result.Outcome, EditOutcome::NotEditable) << c.name;
+      EXPECT_EQ(result.Refusal.Blocker, EditBlocker::IndexDamaged) << c.name;
+      ASSERT_TRUE(result.Damage.has_value()) << c.name;
+      EXPECT_EQ(result.Damage->Fault, c.fault) << c.name;
+      EXPECT_NE(DescribeEditResult(result).find("quildo-tool repair"), std::string::npos) << c.name;
+    }
+    EXPECT_EQ(f.FileBytes(), before) << c.name;
+  }
+}
+
+// Another program cuts the file short while it is open for editing.
+TEST(Refusals, AFileCutShortAfterItWasOpenedRefusesEdits) {
+  EditFixture f(Blocks({{{"a", "1", ""}}, {{"b", "2", ""}}}));
+  ASSERT_EQ(f.Add("c", "3").Outcome, EditOutcome::Added);
+  const std::string before = f.FileBytes();
+  ASSERT_EQ(::truncate(f.path().c_str(), static_cast<off_t>(before.size() - 10)), 0);
+  const EditResult result = f.Add("d", "4");
+  EXPECT_EQ(result.Outcome, EditOutcome::NotEditable);
+  ASSERT_TRUE(result.Damage.has_value());
+  EXPECT_EQ(result.Damage->Fault, CheckFault::BlockUnreadable);
+  EXPECT_EQ(result.Damage->Place.Block, 1);
+  EXPECT_EQ(f.FileBytes(), before.substr(0, before.size() - 10));
+}
+
 TEST(Refusals, AFileThatMayOnlyBeReadIsReadButNotEdited) {
   if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind the superuser";
   TempDir dir;

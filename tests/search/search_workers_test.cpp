@@ -194,6 +194,10 @@ TEST_F(Workers, AfterAnEditTheFieldIsLookedUpAgainAndShown) {
   Open();
   ASSERT_TRUE(LookUp("b"));
   ASSERT_TRUE(files.Editable(2).ModifyEntry(Text("b"), Text("two"), Text()).Changed());
+  // Written back as the edit commands do, so that the next edit finds the
+  // header's counts in agreement with the index.
+  ASSERT_TRUE(files.Editable(2).WriteHeader().Changed());
+  ASSERT_TRUE(files.Editable(2).WriteIndex().Changed());
   workers->LookUpAgainAfterEdit(2);
   workers->WaitForWorkers();
   ASSERT_TRUE(window.Next(std::chrono::milliseconds(0)));

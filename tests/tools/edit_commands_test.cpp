@@ -48,7 +48,9 @@ std::string ListLines(int from, int to, bool firstExact) {
 }
 
 // While it lives, no process started from this one may make a file larger
-// than limit bytes; a write past it fails with EFBIG instead of a signal.
+// than limit bytes. This process ignores SIGXFSZ for its own writes; the
+// programs it starts get the default action back and must ignore the signal
+// themselves, so that a write past the limit fails with EFBIG.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t limit) {
@@ -226,6 +228,25 @@ TEST_F(EditCommands, AWriteThatFailsExitsTwoAndLeavesTheFile) {
   EXPECT_NE(r.err.find("could not be written"), std::string::npos) << r.err;
   EXPECT_TRUE(Contents() == before);
   ExpectSound();
+}
+
+// Cut short by another program, the file is no longer edited: every edit
+// names the damage and the repair, and the file keeps its bytes.
+TEST_F(EditCommands, AFileCutShortRefusesEveryEdit) {
+  Create();
+  for (int n = 0; n < 40; ++n) ASSERT_EQ(Run("add", {"w" + std::to_string(n), std::string(60, 'x')}).exitCode, 0);
+  const std::string whole = Contents();
+  test::WriteBytes(dict(), whole.substr(0, whole.size() - 1));
+  const std::string before = Contents();
+  for (const char* command : {"add", "delete", "modify"}) {
+    const ToolRun r = RunTool(EditArguments(command, dict(), "w1"));
+    EXPECT_EQ(r.exitCode, 1) << command;
+    EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find("index is damaged"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not whole in the file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("quildo-tool repair"), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(Contents() == before);
 }
 
 TEST_F(EditCommands, TheWordMustSortAfterASingleBlank) {

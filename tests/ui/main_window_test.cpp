@@ -333,6 +333,35 @@ TEST_F(Window, DictionariesThatCannotBeOpenedAreListedOnce) {
   EXPECT_EQ(boxes[0].Text, expected);
 }
 
+// A copy of a sample cut short, a FIFO and a missing file: one box lists the
+// two that cannot be used, then the damaged one, which still opens and looks
+// up what its remaining blocks hold.
+TEST_F(Window, DictionariesWithADamagedIndexAreListedAndStillOpen) {
+  test::TempDir dir;
+  const std::string sample = test::ReadBytes(test::SamplesDir() + "/english-japanese-extra.dic");
+  const std::string cut = dir.File("cut.dic");
+  test::WriteBytes(cut, sample.substr(0, sample.size() - 100));
+  const std::string fifo = dir.File("pipe.dic");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  settings.LexFile(2) = Text(cut);
+  settings.LexFile(3) = Text(fifo);
+  settings.LexFile(4) = Text("/nonexistent/gone.dic");
+  settings.LexCount = 4;
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
+  const std::string expected = std::string(GetText(TextId::UnusableDictionariesText)) + "\r\n" + fifo + ": " +
+                               std::string(GetText(TextId::NotRegularFileReason)) + "\r\n/nonexistent/gone.dic: " +
+                               std::string(GetText(TextId::CannotOpenReason)) + "\r\n" +
+                               std::string(GetText(TextId::DamagedDictionariesText)) + "\r\n" + cut + ": " +
+                               std::string(GetText(TextId::FileCutShortDamage)) + "(" +
+                               std::string(GetText(TextId::IndexPositionNote)) + " " +
+                               std::to_string(set.Slot(2).IndexCount()) + ")";
+  EXPECT_EQ(boxes[0].Text, expected);
+  EXPECT_TRUE(set.Slot(2).Status().Ok());
+  EXPECT_GT(set.Slot(2).IndexCount(), 0);
+}
+
 TEST_F(Window, TheClipboardSearchPutsAtMost255BytesInTheFieldAndLooksUp) {
   ASSERT_TRUE(Open());
   QGuiApplication::clipboard()->setText(QString(300, QChar('w')));

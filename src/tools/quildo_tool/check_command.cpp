@@ -23,8 +23,7 @@ int RunCheck(const Invocation& invocation, const Terminal& terminal) {
     terminal.PrintLine(SummaryLine(report.Summary));
     return kExitOk;
   }
-  const CheckViolation& violation = *report.Violation;
-  terminal.PrintLine(DescribePlace(violation.Place) + ": " + violation.Message);
+  terminal.PrintLine(DescribeViolation(*report.Violation));
   return kExitNegative;
 }
 

@@ -1,0 +1,127 @@
+// The checks of the header and the index that read no block: whether the
+// index can be walked, agrees with the header, is in order, and names
+// blocks that the file holds whole.
+
+#include <cerrno>
+#include <cstring>
+
+#include "dict/block_number_set.h"
+#include "dict/check_fault.h"
+
+namespace quildo {
+
+namespace check_detail {
+
+Found UnreadableBlock(const Dictionary& dict, std::uint16_t indexPos, std::uint16_t block) {
+  const std::uint32_t offset = format::BlockOffset(dict.IndexSize(), dict.BlockSize(), block);
+  return Fault(CheckFault::BlockUnreadable, {CheckArea::Block, indexPos, block, 0},
+               "the block (" + Number(dict.BlockSize()) + " bytes at offset " + Number(offset) +
+                   ") is not whole in the file");
+}
+
+}  // namespace check_detail
+
+namespace {
+
+using namespace check_detail;
+
+Found CheckOpened(const Dictionary& dict) {
+  if (dict.Status().Ok()) return std::nullopt;
+  return Fault(CheckFault::NotUsable, {}, DescribeStatus(dict.Status()));
+}
+
+Found CheckWalk(const Dictionary& dict) {
+  const IndexWalk& walk = dict.Walk();
+  if (walk.HeadwordCut) {
+    return Fault(CheckFault::IndexWalk, IndexPlace(0),
+                 "a first word of the index is longer than " + Number(Text::kCapacity) + " bytes");
+  }
+  if (walk.TerminatorFound) return std::nullopt;
+  // The walk stopped where the next entry would have been.
+  const CheckPlace place = IndexPlace(dict.IndexCount() + 1u);
+  if (walk.EntryLimitReached) {
+    return Fault(CheckFault::IndexWalk, place,
+                 "the index holds more than " + Number(format::kMaxIndexEntries) + " entries");
+  }
+  if (walk.LastEntryCut) {
+    return Fault(CheckFault::IndexWalk, place,
+                 "the first word of this index entry runs past the end of the index area (" +
+                     Number(dict.IndexSize()) + " bytes)");
+  }
+  return Fault(CheckFault::IndexWalk, place,
+               "no index terminator (00 00 00) inside the index area of " + Number(dict.IndexSize()) + " bytes");
+}
+
+Found CheckStoredCount(const Dictionary& dict) {
+  if (dict.StoredIndexCount() == dict.IndexCount()) return std::nullopt;
+  return Fault(CheckFault::IndexCountMismatch, {CheckArea::Header, 0, format::kNoBlock, 0},
+               "the header's index count is " + Number(dict.StoredIndexCount()) + ", but the index holds " +
+                   Number(dict.IndexCount()) + " entries");
+}
+
+// Equal first words are sound: a run of equal headwords may cross blocks.
+Found CheckIndexOrder(const Dictionary& dict) {
+  for (std::uint16_t i = 2; i <= dict.IndexCount(); ++i) {
+    const Text& word = dict.IndexAt(i).FirstWord;
+    const Text& before = dict.IndexAt(i - 1).FirstWord;
+    if (word < before) {
+      return Fault(CheckFault::IndexOrder, IndexPlace(i),
+                   "first word " + Quoted(word) + " sorts below " + Quoted(before) +
+                       ", the first word of the index entry before it");
+    }
+  }
+  return std::nullopt;
+}
+
+std::uint16_t FirstPositionNaming(const Dictionary& dict, std::uint16_t block) {
+  std::uint16_t i = 1;
+  while (dict.IndexAt(i).Block != block) ++i;
+  return i;
+}
+
+Found CheckBlockNumbers(const Dictionary& dict) {
+  BlockNumberSet named;
+  for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
+    const std::uint16_t block = dict.IndexAt(i).Block;
+    if (block >= format::kNoBlock) {
+      return Fault(CheckFault::BlockNumberTooHigh, IndexPlace(i),
+                   "block number " + Number(block) + " is not below " + Number(format::kNoBlock));
+    }
+    if (named.Contains(block)) {
+      return Fault(CheckFault::BlockNumberRepeated, IndexPlace(i),
+                   "block " + Number(block) + " is already named at index position " +
+                       Number(FirstPositionNaming(dict, block)));
+    }
+    named.Include(block);
+  }
+  return std::nullopt;
+}
+
+// One size query for the whole index; a block the file does not hold whole
+// reads as empty, so its entries seem gone.
+Found CheckBlocksInFile(const Dictionary& dict) {
+  const std::int64_t fileSize = dict.FileSize();
+  if (fileSize < 0) {
+    return Fault(CheckFault::NotUsable, {}, std::string("cannot learn the file's size: ") + std::strerror(errno));
+  }
+  for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
+    const std::uint16_t block = dict.IndexAt(i).Block;
+    const std::uint64_t end = std::uint64_t{format::BlockOffset(dict.IndexSize(), dict.BlockSize(), block)} +
+                              dict.BlockSize();
+    if (end > static_cast<std::uint64_t>(fileSize)) return UnreadableBlock(dict, i, block);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Found CheckIndex(const Dictionary& dictionary) {
+  using Step = Found (*)(const Dictionary&);
+  for (const Step step :
+       {CheckOpened, CheckWalk, CheckStoredCount, CheckIndexOrder, CheckBlockNumbers, CheckBlocksInFile}) {
+    if (Found f = step(dictionary)) return f;
+  }
+  return std::nullopt;
+}
+
+}  // namespace quildo
