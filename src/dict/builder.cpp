@@ -272,6 +272,9 @@ BuildResult LayOut(const SortedEntries& sorted, const std::vector<BlockRange>& b
   result.EntryCount = packed;
   result.Bytes.assign(format::kHeaderSize + indexSize + blocks.size() * options.BlockSize, 0);
   std::uint8_t* file = result.Bytes.data();
+  if (options.BaseHeader.size() == format::kHeaderSize) {
+    std::copy(options.BaseHeader.begin(), options.BaseHeader.end(), file);
+  }
   PutHeader(file, options, indexSize, blocks.size(), packed);
   PutIndex(file + format::kIndexAreaOffset, sorted, blocks);
   for (std::size_t b = 0; b < blocks.size(); ++b) {

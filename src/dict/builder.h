@@ -50,6 +50,10 @@ struct BuildOptions {
   // additions find room in it.
   std::size_t MinIndexSize = 0;
   BuildOverflow Overflow = BuildOverflow::Refuse;
+  // When it holds 256 bytes: the header starts from them instead of zeros,
+  // so that the bytes the format leaves to others are kept; the fields the
+  // build sets are written over them.
+  std::vector<std::uint8_t> BaseHeader;
 };
 
 enum class BuildFailure : std::uint8_t {

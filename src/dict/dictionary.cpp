@@ -114,9 +114,15 @@ void Dictionary::Done() {
 
 bool Dictionary::ReadBlock(std::uint16_t block, std::uint8_t* buffer) const {
   const std::uint16_t size = ValidBlockSize();
-  if (size == 0) return false;
+  return size != 0 && ReadBlockBytes(block, buffer) == size;
+}
+
+std::size_t Dictionary::ReadBlockBytes(std::uint16_t block, std::uint8_t* buffer) const {
+  const std::uint16_t size = ValidBlockSize();
+  if (size == 0) return 0;
   const std::uint32_t offset = format::BlockOffset(IndexSize(), size, block);
-  return DataFile.ReadAt(offset, buffer, size).Complete(size);
+  const os::IoResult read = DataFile.ReadAt(offset, buffer, size);
+  return read.error != 0 ? 0 : read.bytes;
 }
 
 void Dictionary::LoadBlock(std::uint16_t block) {

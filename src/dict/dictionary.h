@@ -104,6 +104,9 @@ class Dictionary {
   // Reads block into buffer (BlockSize() bytes); false when the read fails
   // or comes short. Touches neither the block buffer nor the cursor.
   bool ReadBlock(std::uint16_t block, std::uint8_t* buffer) const;
+  // The same, but returns how many of the block's bytes the file gave (0
+  // when the read failed); the rest of buffer is left as it was.
+  std::size_t ReadBlockBytes(std::uint16_t block, std::uint8_t* buffer) const;
 
   // Held by whoever uses the working cursor and block buffer (look-up,
   // iteration, example fetch) and, in the editable dictionary, around every

@@ -24,6 +24,8 @@ int RunCheck(const Invocation& invocation, const Terminal& terminal) {
     return kExitOk;
   }
   terminal.PrintLine(DescribeViolation(*report.Violation));
+  terminal.Complain("quildo-tool repair " + invocation.operands[0] +
+                    " NEW writes a sound copy of every entry that can still be read into the new file NEW");
   return kExitNegative;
 }
 

@@ -42,6 +42,7 @@ constexpr auto kCommands = std::to_array<CommandForm>({
     {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kJsonOption, true},
     {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false},
     {"check", Command::Check, 1, 1, "DICT", kNoOptions, false},
+    {"repair", Command::Repair, 2, 2, "DICT NEW", kNoOptions, false},
     {"add", Command::Add, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false},
     {"delete", Command::Delete, 2, 2, "DICT WORD", kNoOptions, false},
     {"modify", Command::Modify, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false},

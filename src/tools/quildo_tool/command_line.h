@@ -12,7 +12,7 @@
 
 namespace quildo::tool {
 
-enum class Command { Lookup, Search, Show, Dump, Check, Add, Delete, Modify, Create, Import };
+enum class Command { Lookup, Search, Show, Dump, Check, Repair, Add, Delete, Modify, Create, Import };
 
 // lookup lists as many entries as the window does by default.
 inline constexpr int kDefaultCount = app::kDefaultDispItems;

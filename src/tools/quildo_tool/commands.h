@@ -11,6 +11,7 @@ int RunSearch(const Invocation& invocation, const Terminal& terminal);
 int RunShow(const Invocation& invocation, const Terminal& terminal);
 int RunDump(const Invocation& invocation, const Terminal& terminal);
 int RunCheck(const Invocation& invocation, const Terminal& terminal);
+int RunRepair(const Invocation& invocation, const Terminal& terminal);
 int RunAdd(const Invocation& invocation, const Terminal& terminal);
 int RunDelete(const Invocation& invocation, const Terminal& terminal);
 int RunModify(const Invocation& invocation, const Terminal& terminal);

@@ -4,7 +4,7 @@ namespace quildo::tool {
 
 std::string_view UsageLine() {
   return "usage: quildo-tool [--raw] COMMAND [OPTIONS] [--] OPERANDS, where COMMAND is lookup, search, show, dump,"
-         " check, add, delete, modify, create or import   (quildo-tool --help tells more)\n";
+         " check, repair, add, delete, modify, create or import   (quildo-tool --help tells more)\n";
 }
 
 std::string_view HelpText() {
@@ -51,6 +51,16 @@ Commands:
       headwords within and across blocks, the prefix compression, the end
       marks and the zero bytes after them. Prints a summary and exits 0, or
       prints the first fault with its place and exits 1.
+  repair DICT NEW
+      Writes the new dictionary NEW from every entry of DICT that can still
+      be read, in the order of DICT's index, with DICT's version and block
+      size and an index area as large as create makes. Blocks named twice
+      are read once; copies that an interrupted block split left behind
+      (entries outside the key range of their block, standing in order
+      elsewhere) are dropped. Every loss is listed on its own line
+      ("dropped: " and its place); entries out of order are put in place.
+      NEW is never written over an existing file, and DICT is not changed.
+      Exit code 0 when nothing was lost, 1 when something was.
   add DICT WORD TRANSLATION [EXAMPLE]
       Adds an entry to DICT in place; without EXAMPLE it has none. A word
       that is there already is added once more, in front of the others.
@@ -136,7 +146,7 @@ lists of lookup and search hold whole lines up to the size of the window's
 texts (4096 and 40960 bytes).
 
 Exit codes: 0 done; 1 lookup listed nothing, search or show found nothing,
-check found a fault, an edit changed nothing (delete found no such word, or
+check found a fault, repair lost entries, an edit changed nothing (delete found no such word, or
 the dictionary refused the edit: no room in the index, an entry too large for
 a block, a damaged block, a dictionary that cannot be edited), or import
 skipped lines; 2 bad usage, an argument that cannot be used, a file that is

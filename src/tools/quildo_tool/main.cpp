@@ -32,6 +32,8 @@ int Dispatch(const Invocation& invocation) {
       return RunDump(invocation, terminal);
     case Command::Check:
       return RunCheck(invocation, terminal);
+    case Command::Repair:
+      return RunRepair(invocation, terminal);
     case Command::Add:
       return RunAdd(invocation, terminal);
     case Command::Delete:
