@@ -45,6 +45,8 @@ check_install() {
     warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
     [ -z "$warnings" ] || fail "$page: $warnings"
   done
+  # The pages are the programs' own --help.
+  grep -q 'lookup \[\\-n N\] \[\\-\\-json\]' "$prefix/share/man/man1/quildo-tool.1" || fail "quildo-tool.1 lacks --json"
   expect_lookup "$prefix/bin/quildo-tool" "$prefix/share/quildo"
   desktop-file-validate "$prefix/share/applications/org.quildo.Quildo.desktop" || fail "desktop entry"
   appstreamcli validate --no-net "$prefix/share/metainfo/org.quildo.Quildo.metainfo.xml" >/dev/null ||

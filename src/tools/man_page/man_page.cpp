@@ -34,17 +34,17 @@ std::string Upper(std::string_view text) {
   return upper;
 }
 
-// The heading that line opens: one or two words, the first capitalised,
-// right before a colon.
+// The heading that line opens: one or two words of letters, only the first
+// one capitalised, right before a colon.
 std::optional<std::string_view> HeadingOf(std::string_view line) {
   const std::size_t colon = line.find(':');
   if (colon == line.npos || colon == 0 || !std::isupper(static_cast<unsigned char>(line[0]))) return std::nullopt;
   const std::string_view heading = line.substr(0, colon);
   int blanks = 0;
-  for (const char c : heading) {
+  for (const char c : heading.substr(1)) {
     if (c == ' ') {
       ++blanks;
-    } else if (!std::isalpha(static_cast<unsigned char>(c))) {
+    } else if (!std::islower(static_cast<unsigned char>(c))) {
       return std::nullopt;
     }
   }
