@@ -27,7 +27,7 @@ void CheckNames(const Settings& s) {
     }
     FUZZ_CHECK(name > Text(" "));
     for (std::size_t i = 0; i < name.size(); ++i) {
-      FUZZ_CHECK(name[i] != 0x0D);  // a CR always ends a line
+      FUZZ_CHECK(name[i] != 0x0D && name[i] != 0x0A);  // a CR or a LF always ends a line
       FUZZ_CHECK(name[i] != 0x1A);  // nothing behind a Ctrl-Z is read
     }
   }

@@ -13,6 +13,9 @@ constexpr std::uint8_t kBlank = 0x20;
 constexpr std::uint32_t kMaxDecimalMagnitude = 0x7FFFFFFF;  // 2^31 - 1
 constexpr std::size_t kMaxHexDigits = 8;
 
+// A line ends at a CR (with the LF behind it, if any) or at a LF alone.
+bool EndsLine(std::uint8_t byte) { return byte == kCR || byte == kLF; }
+
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -73,18 +76,18 @@ std::int32_t ConfigReader::ReadInteger() {
 
 void ConfigReader::SkipLine() {
   if (failed_) return;
-  while (position_ < bytes_.size() && At(position_) != kCR) ++position_;
-  if (position_ < bytes_.size()) {
-    ++position_;  // the CR
-    if (position_ < bytes_.size() && At(position_) == kLF) ++position_;
-  }
+  while (position_ < bytes_.size() && !EndsLine(At(position_))) ++position_;
+  if (position_ >= bytes_.size()) return;
+  const bool cr = At(position_) == kCR;
+  ++position_;  // the CR, or a LF alone
+  if (cr && position_ < bytes_.size() && At(position_) == kLF) ++position_;
 }
 
 Text ConfigReader::ReadLine() {
   if (failed_) return Text();
   const std::size_t start = position_;
   const std::size_t limit = std::min(bytes_.size(), start + kMaxLine);
-  while (position_ < limit && At(position_) != kCR) ++position_;
+  while (position_ < limit && !EndsLine(At(position_))) ++position_;
   return Text(bytes_.substr(start, position_ - start));
 }
 

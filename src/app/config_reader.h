@@ -11,8 +11,9 @@ namespace quildo::app {
 // Reads the text of a configuration file ("QUILDO.CFG") by these rules,
 // over bytes that the caller keeps alive:
 //
-// - A line ends at a CR byte, together with a LF directly behind it. A LF
-//   without a CR before it is an ordinary byte.
+// - A line ends at a CR byte, together with a LF directly behind it, or at a
+//   LF alone (a file written on Linux). So CR LF files read as they always
+//   did, and a LF is never part of a line.
 // - The file ends at its physical end or at the first Ctrl-Z (0x1A); nothing
 //   behind a Ctrl-Z is ever read.
 // - After a malformed number the reader is failed: every later integer reads
@@ -39,7 +40,7 @@ class ConfigReader {
   std::int32_t ReadInteger();
 
   // Skips the rest of the current line, up to and including its line end (to
-  // the end of the file when no CR follows).
+  // the end of the file when no line end follows).
   void SkipLine();
 
   // The bytes of the current line up to its line end, at most 255. The line

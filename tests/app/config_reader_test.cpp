@@ -11,14 +11,37 @@ namespace {
 using namespace std::string_literals;
 
 TEST(ConfigReader, IntegerLeavesItsTerminatorAndSkipLineTakesOneLineEnd) {
-  ConfigReader reader("5\r\n\n7");
+  ConfigReader reader("5\r\n\n7\r\r\n8");
   EXPECT_EQ(reader.ReadInteger(), 5);
   EXPECT_EQ(reader.ReadLine().str(), "");  // stopped before the CR
   reader.SkipLine();                       // CR and the one LF behind it
-  EXPECT_EQ(reader.ReadLine().str(), "\n7");
+  EXPECT_EQ(reader.ReadLine().str(), "");  // a LF alone ends a line too
+  reader.SkipLine();
+  EXPECT_EQ(reader.ReadLine().str(), "7");
+  reader.SkipLine();  // a CR alone
+  EXPECT_EQ(reader.ReadLine().str(), "");
+  reader.SkipLine();  // CR LF
+  EXPECT_EQ(reader.ReadLine().str(), "8");
   reader.SkipLine();
   EXPECT_TRUE(reader.AtEnd());
   EXPECT_FALSE(reader.Failed());
+}
+
+// A file written by a Linux editor: LF alone ends each line, and a LF CR
+// pair is two line ends.
+TEST(ConfigReader, LfAloneEndsALine) {
+  ConfigReader reader("5\n1\nname one\n\rlast");
+  EXPECT_EQ(reader.ReadInteger(), 5);
+  reader.SkipLine();
+  EXPECT_EQ(reader.ReadInteger(), 1);
+  reader.SkipLine();
+  EXPECT_EQ(reader.ReadLine().str(), "name one");
+  reader.SkipLine();
+  EXPECT_EQ(reader.ReadLine().str(), "");
+  reader.SkipLine();
+  EXPECT_EQ(reader.ReadLine().str(), "last");
+  reader.SkipLine();
+  EXPECT_TRUE(reader.AtEnd());
 }
 
 TEST(ConfigReader, IntegersAreFoundAcrossLineEndsAndControlBytes) {
@@ -110,8 +133,8 @@ TEST(ConfigReader, LinesAreCutAt255BytesAndTheRestIsSkipped) {
   EXPECT_EQ(reader.ReadLine().str(), "b");
 }
 
-TEST(ConfigReader, SkipLineWithoutCrRunsToTheEnd) {
-  ConfigReader reader("5\n1\n");
+TEST(ConfigReader, SkipLineWithoutALineEndRunsToTheEnd) {
+  ConfigReader reader("5 6 7");
   EXPECT_EQ(reader.ReadInteger(), 5);
   reader.SkipLine();
   EXPECT_TRUE(reader.AtEnd());

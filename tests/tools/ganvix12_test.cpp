@@ -86,6 +86,9 @@ TEST(GanvixRoundTrip, ReadsAFileAsTheProgramDoes) {
   const ConfigChoices read =
       ChoicesFromConfigBytes("25\r\n2\r\n0 0 0 0\r\n1\r\n!2\r\n3\r\n!4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n");
   ExpectSameChoices(Choices(20, false, {"1", "2", "3", "4", "5", "6", "7", "8"}, 4), read);
+  // Lines ended by LF alone, as a Linux editor writes them, read the same.
+  ExpectSameChoices(Choices(7, true, {"a.dic", "b.dic"}, 2),
+                    ChoicesFromConfigBytes("7\n1\n0 0 0 0\na.dic\n!b.dic\n"));
   // An empty file reads as 0 entries, as in the program.
   ExpectSameChoices(Choices(0, false, {}, 0), ChoicesFromConfigBytes(""));
 }
