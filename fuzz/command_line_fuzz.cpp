@@ -18,23 +18,12 @@ namespace {
 using quildo::Text;
 using namespace quildo::app;
 
-bool IsSeparator(std::uint8_t byte) { return byte >= 0x01 && byte <= 0x20; }
-
-// The words of the joined arguments, by a second, plain reading of the grammar.
+// The names of the arguments, by a second, plain reading of the grammar:
+// every non-empty argument is one name, after an optional first "/C".
 std::vector<std::string> Words(const std::vector<std::string_view>& arguments) {
   std::vector<std::string> words;
-  bool inWord = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (i != 0) inWord = false;  // the joining blank
-    for (const char c : arguments[i]) {
-      if (IsSeparator(static_cast<std::uint8_t>(c))) {
-        inWord = false;
-      } else {
-        if (!inWord) words.emplace_back();
-        words.back() += c;
-        inWord = true;
-      }
-    }
+  for (const std::string_view argument : arguments) {
+    if (!argument.empty()) words.emplace_back(argument);
   }
   if (!words.empty() && words.front() == "/C") words.erase(words.begin());
   return words;
@@ -71,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& word = words[static_cast<std::size_t>(slot - 1)];
     FUZZ_CHECK(!name.empty());
     FUZZ_CHECK(name.view() == std::string_view(word).substr(0, Text::kCapacity));
-    for (std::size_t i = 0; i < name.size(); ++i) FUZZ_CHECK(!IsSeparator(name[i]));
   }
 
   const std::size_t slash = programPath.rfind('/');
@@ -84,5 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(settings.DispItems == kDefaultDispItems && settings.RunMode == RunModes::NormalMode);
   FUZZ_CHECK(settings.WinX == 0 && settings.WinY == 0 && settings.WinCX == 0 && settings.WinCY == 0);
   FUZZ_CHECK(!settings.ConfigLoaded);
+  FUZZ_CHECK(settings.LexFromCommandLine == !words.empty());
   return 0;
 }

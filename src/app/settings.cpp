@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -11,11 +12,8 @@
 namespace quildo::app {
 namespace {
 
-// Bytes 0x01..0x20 separate the words of the command line.
-bool IsCommandLineSeparator(char c) {
-  const auto byte = static_cast<std::uint8_t>(c);
-  return byte >= 0x01 && byte <= 0x20;
-}
+// An optional first word of the command line that is no name.
+constexpr std::string_view kSkippedFirstWord = "/C";
 
 std::int16_t Low16(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
@@ -44,28 +42,18 @@ void SetDefaults(Settings& settings) { settings = Settings{}; }
 
 void ParseCommandLine(Settings& settings, std::span<const std::string_view> arguments,
                       std::string_view programPath) {
-  std::string line;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (i != 0) line += ' ';
-    line += arguments[i];
-  }
-
   for (Text& name : settings.LexFiles) name.Clear();
   settings.LexCount = 0;
   bool firstWord = true;
-  std::size_t position = 0;
-  while (true) {
-    while (position < line.size() && IsCommandLineSeparator(line[position])) ++position;
-    if (position >= line.size()) break;
-    const std::size_t start = position;
-    while (position < line.size() && !IsCommandLineSeparator(line[position])) ++position;
-    const std::string_view word = std::string_view(line).substr(start, position - start);
-    const bool skipped = firstWord && word == "/C";
+  for (const std::string_view word : arguments) {
+    if (word.empty()) continue;
+    const bool skipped = firstWord && word == kSkippedFirstWord;
     firstWord = false;
     if (skipped) continue;
     CountName(settings.LexCount);
     if (settings.LexCount <= kLexSlots) settings.LexFile(settings.LexCount).Assign(word);
   }
+  settings.LexFromCommandLine = settings.LexCount != 0;
 
   const std::size_t slash = programPath.rfind('/');
   if (slash == std::string_view::npos) {
@@ -79,10 +67,6 @@ void ParseCommandLine(Settings& settings, int argc, const char* const* argv) {
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   ParseCommandLine(settings, arguments, os::ProgramPath());
-}
-
-std::string ConfigFilePath(const Settings& settings) {
-  return settings.HomeDir.str() + std::string(kConfigFileName);
 }
 
 DispItemNums DispItemsFromFile(std::int32_t value) {
@@ -134,7 +118,9 @@ void ReloadConfigFromBytes(Settings& settings, std::string_view bytes) {
 
 void LoadConfig(Settings& settings) {
   std::string bytes;
-  if (os::ReadWholeFile(ConfigFilePath(settings), kMaxConfigBytes, bytes) != 0) return;
+  const int error = os::ReadWholeFile(ConfigFilePath(settings), kMaxConfigBytes, bytes);
+  if (error == EFBIG) settings.ConfigTooLarge = true;
+  if (error != 0) return;
   LoadConfigFromBytes(settings, bytes);
 }
 

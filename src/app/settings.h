@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/config_path.h"
 #include "dict/text.h"
 #include "search/lex_slots.h"
 #include "search/result_list.h"
@@ -29,9 +30,8 @@ inline constexpr DispItemNums kDefaultDispItems = 5;
 using LexIndex = int;
 inline constexpr LexIndex kLexSlots = search::kMaxLexCount;
 
-// The name of the configuration file, in HomeDir.
-inline constexpr std::string_view kConfigFileName = "QUILDO.CFG";
-// A configuration file larger than this counts as one that cannot be opened.
+// A configuration file larger than this is not read; LoadConfig reports it
+// through ConfigTooLarge.
 inline constexpr std::size_t kMaxConfigBytes = std::size_t{1} << 20;  // 1 MiB
 
 // Everything the program is told at start-up. The member initialisers are the
@@ -55,6 +55,11 @@ struct Settings {
   std::int16_t WinCY = 0;
   // The configuration file was opened by LoadConfig.
   bool ConfigLoaded = false;
+  // LoadConfig found the file but did not read it: it is larger than
+  // kMaxConfigBytes (ConfigLoaded stays false).
+  bool ConfigTooLarge = false;
+  // The names in LexFiles came from the command line, not from the file.
+  bool LexFromCommandLine = false;
 
   // Element `slot` (1..8) of LexFiles.
   Text& LexFile(LexIndex slot) {
@@ -73,10 +78,10 @@ Settings& ProgramSettings();
 // Every field to its default: all cleared, DispItems 5.
 void SetDefaults(Settings& settings);
 
-// Fills LexFiles, LexCount and HomeDir from the command line. `arguments` are
-// the process's argument words without the program's name (argv[1..]); they
-// are joined with one blank and split again at runs of bytes 0x01..0x20, so a
-// word holding a blank gives two names. An optional first word exactly "/C"
+// Fills LexFiles, LexCount, LexFromCommandLine and HomeDir from the command
+// line. `arguments` are the process's argument words without the program's
+// name (argv[1..]), as the shell split them: each word is one name, blanks
+// and all. Empty words are passed over. An optional first word exactly "/C"
 // is skipped; the next up to eight words become LexFile(1..8), each cut to
 // 255 bytes (slots without a word are cleared); LexCount counts every word.
 // HomeDir is everything of `programPath` up to and including its last '/',
@@ -86,12 +91,10 @@ void ParseCommandLine(Settings& settings, std::span<const std::string_view> argu
 // The same for the process's own argc/argv, with os::ProgramPath() as the path.
 void ParseCommandLine(Settings& settings, int argc, const char* const* argv);
 
-// HomeDir followed by "QUILDO.CFG".
-std::string ConfigFilePath(const Settings& settings);
-
-// Reads the configuration file: items 1 to 6, and the name lines when
-// LexCount is 0. A file that cannot be opened, or that is larger than
-// kMaxConfigBytes, changes nothing and leaves ConfigLoaded false.
+// Reads the configuration file at ConfigFilePath: items 1 to 6, and the name
+// lines when LexCount is 0. A file that cannot be opened changes nothing and
+// leaves ConfigLoaded false; so does one larger than kMaxConfigBytes, which
+// also sets ConfigTooLarge.
 void LoadConfig(Settings& settings);
 // Re-reads DispItems and RunMode only: DispItems 5 when the file cannot be
 // opened; RunMode becomes IncMode when item 2 selects it and is left as it is

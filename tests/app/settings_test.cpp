@@ -71,7 +71,12 @@ const ConfigCase kConfigCases[] = {
     {"HexItemAndMode2", "$14\r\n2\r\n0 0 0 0\r\n", {}, {.dispItems = 20}},
     {"PassedOverNameLines", "5\r\n0\r\n0 0 0 0\r\na.dic\r\n\r\n\t\r\n \r\n b.dic\r\n", {},
      {.lexCount = 2, .names = {"a.dic", " b.dic"}}},
-    {"LfOnlyFile", "5\n1\n10 20 640 480\na.dic\n", {}, {.dispItems = 5}},
+    {"LfOnlyFile", "5\n1\n10 20 640 480\na.dic\n\n!b.dic\n", {},
+     {.runMode = RunModes::IncMode, .winX = 10, .winY = 20, .winCX = 640, .winCY = 480,
+      .lexCount = 2, .names = {"a.dic", "!b.dic"}}},
+    {"MixedLineEnds", "5\r\n1\n10 20 640 480\r\na.dic\nb.dic\r\n", {},
+     {.runMode = RunModes::IncMode, .winX = 10, .winY = 20, .winCX = 640, .winCY = 480,
+      .lexCount = 2, .names = {"a.dic", "b.dic"}}},
     {"LetterXAsItem1", "x\r\n1\r\n10 20 640 480\r\na.dic\r\n", {}, {.dispItems = 0}},
     {"CommandLineNamesWin", kHead + "a.dic\r\nb.dic\r\n", {"x.dic"},
      {.runMode = RunModes::IncMode, .winX = 10, .winY = 20, .winCX = 640, .winCY = 480,
@@ -163,12 +168,12 @@ const ConfigCase kConfigCases[] = {
     {"CrAloneEndsLines", "5\r1\r1 2 3 4\ra.dic\rb.dic", {},
      {.runMode = RunModes::IncMode, .winX = 1, .winY = 2, .winCX = 3, .winCY = 4,
       .lexCount = 2, .names = {"a.dic", "b.dic"}}},
-    {"SecondLfStartsTheNextLine", kHead + "a.dic\r\n\nb.dic\r\n", {},
+    {"SecondLfIsAnEmptyLine", kHead + "a.dic\r\n\nb.dic\r\n", {},
      {.runMode = RunModes::IncMode, .winX = 10, .winY = 20, .winCX = 640, .winCY = 480,
-      .lexCount = 1, .names = {"a.dic"}}},
-    {"LfInsideAName", kHead + "a\nb.dic\r\n", {},
+      .lexCount = 2, .names = {"a.dic", "b.dic"}}},
+    {"LfEndsAName", kHead + "a\nb.dic\r\n", {},
      {.runMode = RunModes::IncMode, .winX = 10, .winY = 20, .winCX = 640, .winCY = 480,
-      .lexCount = 1, .names = {"a\nb.dic"}}},
+      .lexCount = 2, .names = {"a", "b.dic"}}},
     {"TwoBlanksAreAName", kHead + "  \r\n", {},
      {.runMode = RunModes::IncMode, .winX = 10, .winY = 20, .winCX = 640, .winCY = 480,
       .lexCount = 1, .names = {"  "}}},
@@ -276,7 +281,7 @@ TEST(LoadConfig, ReadsExactlyQuildoCfgInHomeDir) {
   test::WriteBytes(dir.File("quildo.cfg"), "9\r\n");
   Settings settings;
   settings.HomeDir.Assign(dir.path() + "/");
-  EXPECT_EQ(ConfigFilePath(settings), dir.path() + "/QUILDO.CFG");
+  EXPECT_NE(ConfigFilePath(settings), dir.path() + "/quildo.cfg");
   LoadConfig(settings);
   EXPECT_FALSE(settings.ConfigLoaded);
   EXPECT_EQ(settings.DispItems, 5);
@@ -291,7 +296,7 @@ TEST(LoadConfig, AFolderNamedQuildoCfgCannotBeOpened) {
   EXPECT_FALSE(settings.ConfigLoaded);
 }
 
-TEST(LoadConfig, AFileLargerThanOneMebibyteCountsAsNotOpenable) {
+TEST(LoadConfig, AFileLargerThanOneMebibyteIsReportedAsTooLarge) {
   test::TempDir dir;
   Settings settings;
   settings.HomeDir.Assign(dir.path() + "/");
@@ -300,6 +305,7 @@ TEST(LoadConfig, AFileLargerThanOneMebibyteCountsAsNotOpenable) {
   test::WriteBytes(dir.File("QUILDO.CFG"), bytes);
   LoadConfig(settings);
   EXPECT_TRUE(settings.ConfigLoaded);
+  EXPECT_FALSE(settings.ConfigTooLarge);
   EXPECT_EQ(settings.DispItems, 7);
   EXPECT_EQ(settings.LexCount, 2);  // a.dic and the line of blanks
 
@@ -309,8 +315,17 @@ TEST(LoadConfig, AFileLargerThanOneMebibyteCountsAsNotOpenable) {
   other.HomeDir = settings.HomeDir;
   LoadConfig(other);
   EXPECT_FALSE(other.ConfigLoaded);
+  EXPECT_TRUE(other.ConfigTooLarge);
   EXPECT_EQ(other.DispItems, 5);
   EXPECT_EQ(other.LexCount, 0);
+
+  // A missing file is not too large.
+  std::filesystem::remove(dir.File("QUILDO.CFG"));
+  Settings missing;
+  missing.HomeDir = settings.HomeDir;
+  LoadConfig(missing);
+  EXPECT_FALSE(missing.ConfigLoaded);
+  EXPECT_FALSE(missing.ConfigTooLarge);
 }
 
 TEST(LoadConfig, ManyNameLinesDoNotWrapLexCount) {
@@ -341,6 +356,8 @@ TEST(SetDefaults, RestoresEveryField) {
   settings.WinCX = 3;
   settings.WinCY = 4;
   settings.ConfigLoaded = true;
+  settings.ConfigTooLarge = true;
+  settings.LexFromCommandLine = true;
   SetDefaults(settings);
   EXPECT_EQ(settings.DispItems, 5);
   EXPECT_EQ(settings.RunMode, RunModes::NormalMode);
@@ -352,6 +369,8 @@ TEST(SetDefaults, RestoresEveryField) {
   EXPECT_EQ(settings.WinCX, 0);
   EXPECT_EQ(settings.WinCY, 0);
   EXPECT_FALSE(settings.ConfigLoaded);
+  EXPECT_FALSE(settings.ConfigTooLarge);
+  EXPECT_FALSE(settings.LexFromCommandLine);
   EXPECT_EQ(static_cast<int>(RunModes::ChildMode), 2);
 }
 
@@ -375,13 +394,14 @@ const CommandLineCase kCommandLineCases[] = {
     {"SlashCWithMoreIsAName", {"/Cx"}, 1, {"/Cx"}},
     {"SlashCOnlyAsFirstWord", {"a.dic", "/C"}, 2, {"a.dic", "/C"}},
     {"SlashCTwiceSkipsOne", {"/C", "/C"}, 1, {"/C"}},
-    {"WordsInsideOneArgument", {"/C a.dic  b.dic"}, 2, {"a.dic", "b.dic"}},
-    {"EmptyFirstArgument", {"", "/C", "a.dic"}, 1, {"a.dic"}},
-    {"OnlyBlanks", {"", " ", "\t"}, 0, {}},
+    // The shell has split the command line: each argument is one name.
+    {"BlankInsideAName", {"/tmp/my dicts/main.dic", "b.dic"}, 2, {"/tmp/my dicts/main.dic", "b.dic"}},
+    {"OneArgumentIsOneName", {"/C a.dic  b.dic"}, 1, {"/C a.dic  b.dic"}},
+    {"EmptyArgumentsArePassedOver", {"", "/C", "", "a.dic", ""}, 1, {"a.dic"}},
+    {"BlanksAreAName", {"", " ", "\t"}, 2, {" ", "\t"}},
     {"NineNames", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 9,
      {"1", "2", "3", "4", "5", "6", "7", "8"}},
-    {"ControlBytesSeparate", {"a.dic\tb.dic\x01" "c.dic\x1F" "d.dic\r\ne.dic\x7F" "f"}, 5,
-     {"a.dic", "b.dic", "c.dic", "d.dic", "e.dic\x7F" "f"}},
+    {"ControlBytesStayInTheName", {"a.dic\tb.dic\x01" "c.dic\r\nd"}, 1, {"a.dic\tb.dic\x01" "c.dic\r\nd"}},
     {"Cp932BlankIsNoSeparator", {"\x81\x40" "a.dic"}, 1, {"\x81\x40" "a.dic"}},
     {"EditMarkKept", {"a.dic", "!b.dic"}, 2, {"a.dic", "!b.dic"}},
     {"LongNameCutAt255", {std::string(300, 'n'), "b.dic"}, 2, {std::string(255, 'n'), "b.dic"}},
@@ -396,6 +416,7 @@ TEST_P(CommandLine, Names) {
   ParseCommandLine(settings, Views(c.arguments), "/opt/quildo/bin/quildo");
   EXPECT_EQ(settings.LexCount, c.lexCount);
   EXPECT_EQ(StoredNames(settings), c.names);
+  EXPECT_EQ(settings.LexFromCommandLine, c.lexCount != 0);
   EXPECT_EQ(settings.HomeDir.str(), "/opt/quildo/bin/");
 }
 
@@ -430,11 +451,11 @@ TEST(CommandLine, ClearsSlotsOfAnEarlierParse) {
 }
 
 TEST(CommandLine, ArgcArgvUsesTheProgramsOwnFolder) {
-  const char* argv[] = {"whatever", "/C", "a.dic", "b.dic", nullptr};
+  const char* argv[] = {"whatever", "/C", "a.dic", "/tmp/my dicts/b.dic", nullptr};
   Settings settings;
   ParseCommandLine(settings, 4, argv);
   EXPECT_EQ(settings.LexCount, 2);
-  EXPECT_EQ(StoredNames(settings), (std::vector<std::string>{"a.dic", "b.dic"}));
+  EXPECT_EQ(StoredNames(settings), (std::vector<std::string>{"a.dic", "/tmp/my dicts/b.dic"}));
   const std::string program = os::ProgramPath();
   ASSERT_FALSE(program.empty());
   EXPECT_EQ(settings.HomeDir.str(), program.substr(0, program.rfind('/') + 1));

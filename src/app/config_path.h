@@ -1,0 +1,29 @@
+#pragma once
+
+// Where the configuration file lies. The program reads it there, re-reads it
+// there and hands that path to the configurator, so all of them agree.
+
+#include <string>
+#include <string_view>
+
+namespace quildo::app {
+
+struct Settings;
+
+// The name of the configuration file.
+inline constexpr std::string_view kConfigFileName = "QUILDO.CFG";
+// The folder of the user's configuration below $XDG_CONFIG_HOME.
+inline constexpr std::string_view kUserConfigFolderName = "quildo";
+
+// HomeDir followed by "QUILDO.CFG" when an entry of that name is there (a
+// portable set-up: program, configurator and file in one folder). Otherwise
+// the user's file, UserConfigFilePath(); when no folder is known for that
+// either, the one beside the program after all.
+std::string ConfigFilePath(const Settings& settings);
+
+// $XDG_CONFIG_HOME/quildo/QUILDO.CFG, with ~/.config for XDG_CONFIG_HOME when
+// it is unset, empty or not an absolute path; empty when no home folder is
+// known.
+std::string UserConfigFilePath();
+
+}  // namespace quildo::app
