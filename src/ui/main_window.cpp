@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/configurator.h"
 #include "pm/clipboard.h"
 #include "pm/dialogs.h"
 #include "pm/menu.h"
@@ -44,9 +43,10 @@ MainWindow::~MainWindow() { Shutdown(); }
 
 void MainWindow::Shutdown() {
   if (workers_) workers_->WaitForWorkers();
-  // A configurator may still be open; its thread holds nothing of the
-  // window's and its message to a window that is gone is dropped.
-  if (configurator_.joinable()) configurator_.detach();
+  // A configurator still open closes with the window; its thread then
+  // ends by itself.
+  configuratorRun_.Stop();
+  if (configurator_.joinable()) configurator_.join();
 }
 
 bool MainWindow::Create() {
@@ -118,7 +118,9 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
 // left and the program's entry returns its exit code: the process must not
 // end from here while the toolkit's objects live.
 bool MainWindow::InitDialog() {
-  if (!settings_.ConfigLoaded) ShowMessage(TextId::NoConfigText, TextId::StartupTitle);
+  if (!settings_.ConfigLoaded) {
+    ShowMessage(settings_.ConfigTooLarge ? TextId::ConfigTooLargeText : TextId::NoConfigText, TextId::StartupTitle);
+  }
   if (settings_.LexCount < 1 || settings_.LexCount > app::kLexSlots) {
     ShowMessage(TextId::NoDictionaryText, TextId::StartupTitle);
     pm::WinDismissDlg(frame_, pm::DID_ERROR);
@@ -285,8 +287,8 @@ void MainWindow::StartConfigurator() {
   if (configurator_.joinable()) configurator_.join();
   configuratorRunning_ = true;
   try {
-    configurator_ = std::thread([frame = frame_, copy = settings_, box]() mutable {
-      app::RunConfiguratorProgram(copy, box);
+    configurator_ = std::thread([this, frame = frame_, copy = settings_, box]() mutable {
+      configuratorRun_.Run(copy, box);
       app::ReloadConfig(copy);
       pm::WinPostMsg(frame, WM_CONFIGRELOADED, copy.DispItems, static_cast<pm::MPARAM>(copy.RunMode));
     });

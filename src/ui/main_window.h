@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/configurator.h"
 #include "app/dictionary_set.h"
 #include "app/settings.h"
 #include "dict/edit_result.h"
@@ -120,8 +121,10 @@ class MainWindow : public search::SearchWindow {
   std::string detailsText_;
   // The text of the translation result dialog while it is open.
   std::string translationText_;
-  // The thread that waits for the configurator; one at a time.
+  // The thread that waits for the configurator; one at a time. The run is
+  // ended when the window shuts down.
   std::thread configurator_;
+  app::ConfiguratorRun configuratorRun_;
   bool configuratorRunning_ = false;
 };
 

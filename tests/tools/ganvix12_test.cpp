@@ -17,6 +17,8 @@
 #include "tools/ganvix12/config_writer.h"
 #include "tools/ganvix12/name_list.h"
 #include "tools/ganvix12/place_values.h"
+#include "tools/ganvix12/window_command.h"
+#include "tools/ganvix12/window_placement.h"
 #include "tools/ganvix12/write_command.h"
 #include "tool_runner.h"
 
@@ -255,9 +257,77 @@ TEST(GanvixProgram, WritesTheFileWithoutAWindow) {
   EXPECT_EQ(tooLarge.exitCode, 2) << tooLarge.err;
   EXPECT_TRUE(test::IsOneLine(tooLarge.err)) << tooLarge.err;
 
-  const ProgramRun unwritable = RunGanvix({"--write", dir.File("no/such/QUILDO.CFG"), "0", "0", "0", "0"});
+  // A folder cannot be made below a file.
+  const ProgramRun unwritable = RunGanvix({"--write", dir.File("QUILDO.CFG/such/QUILDO.CFG"), "0", "0", "0", "0"});
   EXPECT_EQ(unwritable.exitCode, 2);
   EXPECT_TRUE(test::IsOneLine(unwritable.err)) << unwritable.err;
+}
+
+// The first save into the user's configuration folder makes it, for the
+// user alone.
+TEST(GanvixProgram, MakesTheMissingFoldersOfTheFile) {
+  test::TempDir dir;
+  const std::string config = dir.File("config-home/quildo/QUILDO.CFG");
+  const ProgramRun run = RunGanvix({"--write", config, "1", "2", "3", "4", "a.dic"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(test::ReadBytes(config), "5\r\n0\r\n1 2 3 4\r\na.dic\r\n");
+  for (const char* folder : {"config-home", "config-home/quildo"}) {
+    struct stat st {};
+    ASSERT_EQ(stat(dir.File(folder).c_str(), &st), 0) << folder;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+  }
+}
+
+TEST(GanvixWindowCommand, TheBoxThenTheNamesAfterTheMark) {
+  const std::vector<std::string_view> words = {"cfg", "-4", "10", "400", "300", "--", "/my dicts/a.dic", "--", "!b"};
+  const WindowCommand command = ParseWindowCommand(words, "default");
+  EXPECT_EQ(command.ConfigPath, "cfg");
+  EXPECT_EQ(command.Place.X, -4);
+  EXPECT_EQ(command.Place.Height, 300);
+  ASSERT_TRUE(command.Dictionaries.has_value());
+  EXPECT_EQ(*command.Dictionaries, (std::vector<std::string>{"/my dicts/a.dic", "--", "!b"}));
+
+  const std::vector<std::string_view> plain = {"cfg", "1", "2", "3", "4"};
+  EXPECT_FALSE(ParseWindowCommand(plain, "default").Dictionaries.has_value());
+  // A short box before the mark: the missing values are 0, the names stay names.
+  const std::vector<std::string_view> shortBox = {"cfg", "7", "--", "a.dic"};
+  const WindowCommand shortCommand = ParseWindowCommand(shortBox, "default");
+  EXPECT_EQ(shortCommand.Place.X, 7);
+  EXPECT_EQ(shortCommand.Place.Y, 0);
+  EXPECT_EQ(*shortCommand.Dictionaries, std::vector<std::string>{"a.dic"});
+  // No words at all: the program's own configuration file.
+  EXPECT_EQ(ParseWindowCommand({}, "default").ConfigPath, "default");
+}
+
+TEST(GanvixWindowCommand, GivenNamesReplaceTheFilesAndKeepItsSettings) {
+  const ConfigChoices file = Choices(12, true, {"file.dic", "other.dic"}, 2);
+  ExpectSameChoices(file, StartingChoices(file, std::nullopt));
+  ExpectSameChoices(Choices(12, true, {"/my dicts/a.dic", "b.dic"}, 2),
+                    StartingChoices(file, std::vector<std::string>{"/my dicts/a.dic", "!b.dic"}));
+  ExpectSameChoices(Choices(12, true, {"!a.dic"}, 0), StartingChoices(file, std::vector<std::string>{"!a.dic"}));
+}
+
+TEST(GanvixPlacement, CentredOverTheMainWindowAndWhollyOnTheScreen) {
+  const ScreenRect desktop{0, 0, 1024, 768};
+  const ScreenRect screen{0, 0, 1024, 740};  // a panel below
+  // PM-style: a main window 400 x 200 standing on the bottom of the screen.
+  const ScreenRect main = MainWindowRect({100, 0, 400, 200}, desktop);
+  EXPECT_EQ(main.Y, 568);
+  const ScreenPoint corner = PlaceOnScreen(main, 300, 500, screen);
+  EXPECT_EQ(corner.X, 150);
+  EXPECT_EQ(corner.Y, 240);  // moved up: its bottom on the panel's top
+  // Centred when it fits.
+  const ScreenPoint centred = PlaceOnScreen({300, 200, 400, 300}, 200, 100, screen);
+  EXPECT_EQ(centred.X, 400);
+  EXPECT_EQ(centred.Y, 300);
+  // Off to the left and the top, and on a second screen at x 1024.
+  EXPECT_EQ(PlaceOnScreen({-300, -50, 200, 100}, 300, 300, screen).X, 0);
+  EXPECT_EQ(PlaceOnScreen({-300, -50, 200, 100}, 300, 300, screen).Y, 0);
+  const ScreenRect second{1024, 0, 800, 600};
+  EXPECT_EQ(PlaceOnScreen({1700, 100, 200, 100}, 300, 200, second).X, 1524);
+  // Larger than the screen: its top-left corner on it.
+  EXPECT_EQ(PlaceOnScreen(main, 2000, 1000, screen).X, 0);
+  EXPECT_EQ(PlaceOnScreen(main, 2000, 1000, screen).Y, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <QAction>
@@ -306,6 +307,21 @@ TEST_F(Window, StartUpChecks) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].Text, GetText(TextId::NoConfigText));
   EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
+}
+
+// A configuration file over the size limit is not read, and the notice says
+// so rather than that there is none.
+TEST_F(Window, AConfigurationFileTooLargeIsReportedAsSuch) {
+  test::TempDir home;
+  test::WriteBytes(home.File("QUILDO.CFG"), std::string(app::kMaxConfigBytes + 1, ' '));
+  settings.HomeDir = Text(home.path() + "/");
+  settings.ConfigLoaded = false;
+  app::LoadConfig(settings);
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, GetText(TextId::ConfigTooLargeText));
+  EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
+  EXPECT_EQ(exitCode, -1);
 }
 
 TEST_F(Window, NoDictionaryListEndsTheProgram) {
@@ -738,16 +754,26 @@ TEST_F(WordDialog, AnEntryTooLargeIsReported) {
   EXPECT_TRUE(InFile("papaya").empty());
 }
 
+// A stand-in for the configurator beside the program: it writes its
+// arguments and its process number into files beside it, then runs `rest`.
+std::string WriteConfiguratorScript(const test::TempDir& home, const std::string& rest) {
+  const std::string script = home.File("ganvix12");
+  test::WriteBytes(script,
+                   "#!/bin/sh\n"
+                   "cd \"$(dirname \"$0\")\"\n"
+                   "printf '%s\\n' \"$@\" > arguments.part && mv arguments.part arguments\n"
+                   "echo $$ > pid\n" +
+                       rest);
+  EXPECT_EQ(chmod(script.c_str(), 0755), 0);
+  return script;
+}
+
 // The configurator beside the program gets the configuration file's path
 // and the window's box; the two settings it may change are read again.
 TEST_F(Window, TheConfiguratorIsStartedAndItsSettingsTakenOver) {
   test::TempDir home;
-  const std::string script = home.File("ganvix12");
-  test::WriteBytes(script,
-                   "#!/bin/sh\n"
-                   "echo \"$@\" > \"$(dirname \"$0\")/arguments\"\n"
-                   "printf '7\\r\\n1\\r\\n0 0 0 0\\r\\n' > \"$1\"\n");
-  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+  WriteConfiguratorScript(home, "printf '7\\r\\n1\\r\\n0 0 0 0\\r\\n' > \"$1\"\n");
+  test::WriteBytes(home.File("QUILDO.CFG"), "");
   settings.HomeDir = Text(home.path() + "/");
   ASSERT_TRUE(Open());
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kConfiguratorCommand, 0);
@@ -755,9 +781,31 @@ TEST_F(Window, TheConfiguratorIsStartedAndItsSettingsTakenOver) {
   EXPECT_EQ(settings.RunMode, app::RunModes::IncMode);
   pm::WindowPos pos;
   pm::WinQueryWindowPos(Frame(), &pos);
-  const std::string expected = home.path() + "/QUILDO.CFG " + std::to_string(pos.X) + " " + std::to_string(pos.Y) +
-                               " " + std::to_string(pos.Cx) + " " + std::to_string(pos.Cy) + "\n";
+  const std::string expected = home.path() + "/QUILDO.CFG\n" + std::to_string(pos.X) + "\n" + std::to_string(pos.Y) +
+                               "\n" + std::to_string(pos.Cx) + "\n" + std::to_string(pos.Cy) + "\n";
   EXPECT_EQ(test::ReadBytes(home.File("arguments")), expected);
+}
+
+// Dictionaries named on the command line are handed on for the user to
+// save; and a configurator still open when the window quits is closed.
+TEST_F(Window, TheConfiguratorGetsTheCommandLinesNamesAndEndsWithTheWindow) {
+  test::TempDir home;
+  WriteConfiguratorScript(home, "exec sleep 60\n");
+  settings.HomeDir = Text(home.path() + "/");
+  const std::string main = settings.LexFile(1).str();
+  const std::vector<std::string_view> words = {main, "!/tmp/my dicts/mine.dic"};
+  app::ParseCommandLine(settings, words, home.File("quildo"));
+  ASSERT_TRUE(Open());
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kConfiguratorCommand, 0);
+  ASSERT_TRUE(RunUntil([&] { return !test::ReadBytes(home.File("pid")).empty(); }));
+  const std::string arguments = test::ReadBytes(home.File("arguments"));
+  EXPECT_NE(arguments.find("\n--\n" + main + "\n!/tmp/my dicts/mine.dic\n"), std::string::npos) << arguments;
+
+  const pid_t configurator = std::stoi(test::ReadBytes(home.File("pid")));
+  const auto start = std::chrono::steady_clock::now();
+  window->Shutdown();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_NE(kill(configurator, 0), 0);  // ended and reaped
 }
 
 TEST_F(Window, EscEmptiesTheSearchField) {

@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "os/paths.h"
 #include "tools/import/replace_file.h"
 
 namespace quildo::ganvix12 {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+// Folders made for the file are the user's own, as for every user
+// configuration folder.
+constexpr mode_t kNewFolderMode = 0700;
 
 void AppendLine(std::string& text, std::string_view line) {
   text += line;
@@ -35,6 +39,10 @@ std::string ConfigText(const ConfigChoices& choices, const WindowPlace& place) {
 }
 
 int WriteConfigFile(const std::string& path, const ConfigChoices& choices, const WindowPlace& place) {
+  const std::string folder = os::ParentFolder(path);
+  if (!folder.empty()) {
+    if (const int error = os::MakeFolders(folder, kNewFolderMode); error != 0) return error;
+  }
   const std::string text = ConfigText(choices, place);
   return tsv::ReplaceFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }

@@ -15,7 +15,9 @@ namespace quildo::ganvix12 {
 std::string ConfigText(const ConfigChoices& choices, const WindowPlace& place);
 
 // Replaces the file at path with ConfigText as a whole (through a temporary
-// file and a rename). 0, or the errno of the step that failed.
+// file and a rename), making the folders of path that are missing first (the
+// user's configuration folder on the first save). 0, or the errno of the
+// step that failed.
 [[nodiscard]] int WriteConfigFile(const std::string& path, const ConfigChoices& choices,
                                   const WindowPlace& place);
 

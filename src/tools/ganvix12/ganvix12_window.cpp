@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
 
@@ -20,6 +21,7 @@
 #include "tools/ganvix12/config_writer.h"
 #include "tools/ganvix12/name_list.h"
 #include "tools/ganvix12/texts.h"
+#include "tools/ganvix12/window_placement.h"
 
 namespace quildo::ganvix12 {
 namespace {
@@ -35,17 +37,41 @@ QString ShownName(const std::string& name, bool editable) {
 
 QPushButton* Button(std::string_view text, QWidget* parent) { return new QPushButton(Q(text), parent); }
 
+QLabel* Note(std::string_view text, QWidget* parent) {
+  auto* label = new QLabel(Q(text), parent);
+  label->setWordWrap(true);
+  return label;
+}
+
+ScreenRect RectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+// What the window manager puts round the window, before it has done so:
+// a title bar and thin borders.
+constexpr int kAssumedBorder = 8;
+constexpr int kAssumedTitleBar = 40;
+// When the window manager has framed the window, its real frame is checked
+// once more against the screen.
+constexpr int kFrameCheckDelayMs = 150;
+
+// The usable area of the screen that holds the point, or of the primary screen.
+QRect AvailableAt(QPoint point) {
+  const QScreen* screen = QGuiApplication::screenAt(point);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen == nullptr ? QRect() : screen->availableGeometry();
+}
+
 }  // namespace
 
-Ganvix12Window::Ganvix12Window(std::string configPath, const ConfigChoices& choices, const WindowPlace& place)
+Ganvix12Window::Ganvix12Window(std::string configPath, const ConfigChoices& choices, const WindowPlace& place,
+                               bool namesFromProgram)
     : configPath_(std::move(configPath)), choices_(choices), place_(place) {
   setWindowTitle(Q(texts::kTitle));
-  BuildControls();
+  BuildControls(namesFromProgram);
   ShowNames(choices_.Dictionaries.empty() ? -1 : 0);
   PlaceOverMainWindow();
 }
 
-void Ganvix12Window::BuildControls() {
+void Ganvix12Window::BuildControls(bool namesFromProgram) {
   items_ = new QSpinBox(this);
   items_->setRange(0, kMaxItems);
   items_->setValue(choices_.Items);
@@ -82,7 +108,9 @@ void Ganvix12Window::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(new QLabel(Q(texts::kDictionaries), this));
+  if (namesFromProgram) layout->addWidget(Note(texts::kNamesFromProgram, this));
   layout->addLayout(list, 1);
+  layout->addWidget(Note(texts::kRestartNote, this));
   layout->addLayout(endButtons);
 
   connect(names_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
@@ -96,18 +124,29 @@ void Ganvix12Window::BuildControls() {
 }
 
 // The main window's box is PM-style (origin at the bottom left of the
-// screen); the configurator opens centred over it, or where the system puts
-// it when no box was given.
+// desktop); the configurator opens centred over it, wholly on the screen
+// that holds it, or where the system puts it when no box was given.
 void Ganvix12Window::PlaceOverMainWindow() {
   if (place_.Width <= 0 || place_.Height <= 0) return;
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary == nullptr) return;
   adjustSize();
-  const int screenHeight = screen->geometry().height();
-  const int mainTop = screenHeight - (place_.Y + place_.Height);
-  const int left = place_.X + (place_.Width - width()) / 2;
-  const int top = mainTop + (place_.Height - height()) / 2;
-  move(left, top);
+  const ScreenRect main = MainWindowRect(place_, RectOf(primary->virtualGeometry()));
+  mainCentre_ = QPoint(main.CentreX(), main.CentreY());
+  const ScreenPoint corner = PlaceOnScreen(main, width() + 2 * kAssumedBorder,
+                                           height() + kAssumedTitleBar + kAssumedBorder,
+                                           RectOf(AvailableAt(mainCentre_)));
+  move(corner.X, corner.Y);
+  QTimer::singleShot(kFrameCheckDelayMs, this, &Ganvix12Window::KeepFrameOnScreen);
+}
+
+void Ganvix12Window::KeepFrameOnScreen() {
+  const QRect frame = frameGeometry();
+  const QRect screen = AvailableAt(mainCentre_);
+  if (screen.isEmpty() || screen.contains(frame)) return;
+  const ScreenRect current = RectOf(frame);
+  const ScreenPoint corner = PlaceOnScreen(current, frame.width(), frame.height(), RectOf(screen));
+  move(corner.X, corner.Y);
 }
 
 void Ganvix12Window::ShowNames(int currentRow) {

@@ -4,6 +4,7 @@
 // the dictionary list, saved to the configuration file on request.
 
 #include <QDialog>
+#include <QPoint>
 #include <string>
 
 #include "tools/ganvix12/config_choices.h"
@@ -19,11 +20,15 @@ class Ganvix12Window : public QDialog {
   Q_OBJECT
 
  public:
-  Ganvix12Window(std::string configPath, const ConfigChoices& choices, const WindowPlace& place);
+  // namesFromProgram: the dictionaries of choices are the ones the program
+  // was started with, not the file's.
+  Ganvix12Window(std::string configPath, const ConfigChoices& choices, const WindowPlace& place,
+                 bool namesFromProgram = false);
 
  private:
-  void BuildControls();
+  void BuildControls(bool namesFromProgram);
   void PlaceOverMainWindow();
+  void KeepFrameOnScreen();
   void ShowNames(int currentRow);
   void UpdateButtons();
   int CurrentRow() const;
@@ -35,6 +40,8 @@ class Ganvix12Window : public QDialog {
   void ToggleEditable(bool editable);
   void Save();
 
+  // The main window's centre, which tells the screen to stay on.
+  QPoint mainCentre_;
   std::string configPath_;
   ConfigChoices choices_;
   WindowPlace place_;

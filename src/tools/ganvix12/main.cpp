@@ -1,5 +1,5 @@
-// ganvix12 CONFIGFILE X Y WIDTH HEIGHT: the window that sets up the
-// configuration file; ganvix12 --write ...: the same without a window.
+// ganvix12 [CONFIGFILE X Y WIDTH HEIGHT [-- DICT...]]: the window that sets
+// up the configuration file; ganvix12 --write ...: the same without a window.
 
 #include <QApplication>
 #include <QFile>
@@ -18,8 +18,8 @@
 #include "pm/qt_translations.h"
 #include "tools/ganvix12/config_choices.h"
 #include "tools/ganvix12/ganvix12_window.h"
-#include "tools/ganvix12/place_values.h"
 #include "tools/ganvix12/texts.h"
+#include "tools/ganvix12/window_command.h"
 #include "tools/ganvix12/write_command.h"
 
 namespace {
@@ -33,6 +33,13 @@ int RunWrite(const std::vector<std::string_view>& words) {
   const int code = RunWriteCommand(std::span(words).subspan(1), message);
   if (!message.empty()) Report(message);
   return code;
+}
+
+// The configuration file that the program beside this one reads.
+std::string DefaultConfigPath() {
+  quildo::app::Settings settings;
+  quildo::app::ParseCommandLine(settings, {}, quildo::os::ProgramPath());
+  return quildo::app::ConfigFilePath(settings);
 }
 
 // A file that is not there yet starts from the defaults; one that is there
@@ -52,7 +59,8 @@ bool ReadExisting(const std::string& path, ConfigChoices& choices, int& error) {
 int RunWindow(int argc, char** argv, const std::vector<std::string_view>& words) {
   QApplication application(argc, argv);
   quildo::pm::InstallJapaneseQtTexts();
-  const std::string path(words[0]);
+  const WindowCommand command = ParseWindowCommand(words, DefaultConfigPath());
+  const std::string& path = command.ConfigPath;
   ConfigChoices choices;
   int error = 0;
   if (!ReadExisting(path, choices, error)) {
@@ -64,7 +72,8 @@ int RunWindow(int argc, char** argv, const std::vector<std::string_view>& words)
                               QString::fromLocal8Bit(std::strerror(error)));
     return kExitFailure;
   }
-  Ganvix12Window window(path, choices, PlaceFromWords(std::span(words).subspan(1)));
+  Ganvix12Window window(path, StartingChoices(choices, command.Dictionaries), command.Place,
+                        command.Dictionaries.has_value());
   window.show();
   return window.exec() == QDialog::Accepted ? kExitOk : 1;
 }
@@ -84,10 +93,6 @@ int main(int argc, char** argv) {
   if (!words.empty() && words[0] == kVersionOption) {
     std::fputs(quildo::app::VersionLine(kProgramName).c_str(), stdout);
     return kExitOk;
-  }
-  if (words.empty()) {
-    Report(texts::kUsage);
-    return kExitFailure;
   }
   return RunWindow(argc, argv, words);
 }

@@ -18,13 +18,13 @@ inline constexpr std::string_view kVersionOption = "--version";
 namespace texts {
 
 inline constexpr std::string_view kUsage =
-    "usage: ganvix12 CONFIGFILE X Y WIDTH HEIGHT | ganvix12 --write CONFIGFILE X Y WIDTH HEIGHT "
+    "usage: ganvix12 [CONFIGFILE X Y WIDTH HEIGHT [-- DICT...]] | ganvix12 --write CONFIGFILE X Y WIDTH HEIGHT "
     "[--items N] [--incremental] [--editable K] [DICT...]";
 // What --help prints.
 inline constexpr std::string_view kHelp = R"HELP(ganvix12: the configurator of quildo: sets up its settings file QUILDO.CFG in
 a window, or from the command line without one.
 
-Usage: ganvix12 CONFIGFILE X Y WIDTH HEIGHT
+Usage: ganvix12 [CONFIGFILE X Y WIDTH HEIGHT [-- DICT...]]
        ganvix12 --write CONFIGFILE X Y WIDTH HEIGHT [--items N] [--incremental]
                 [--editable K] [DICT...]
        ganvix12 --help
@@ -33,12 +33,17 @@ Usage: ganvix12 CONFIGFILE X Y WIDTH HEIGHT
 Arguments:
   CONFIGFILE  The settings file to edit; a file that is not there yet
               starts from the defaults. It is replaced as a whole when the
-              choices are saved. quildo starts ganvix12 with the settings
-              file it reads.
+              choices are saved, and missing folders are made for it.
+              quildo starts ganvix12 with the settings file it reads;
+              without arguments ganvix12 edits that same file: QUILDO.CFG
+              beside the programs when it is there, else
+              $XDG_CONFIG_HOME/quildo/QUILDO.CFG (~/.config/quildo/).
   X Y WIDTH HEIGHT
               The main window's position and size, signed decimal numbers
               with the origin at the bottom left of the screen; they are
               written into the file as they are.
+  -- DICT...  (window) The dictionaries to start with in place of the
+              file's; quildo passes those of its own command line.
   --write     Writes CONFIGFILE from the command line, without a window:
   --items N   the number of entries a look-up lists, 0 to 20 (default 5);
   --incremental
@@ -83,6 +88,10 @@ inline constexpr std::string_view kNotRegularFile =
     "普通のファイルではないので辞書にできません(パイプや装置は使えません)。";
 inline constexpr std::string_view kListFull = "辞書は8個までです。";
 inline constexpr std::string_view kSaveFailed = "設定ファイルを書き込めません";
+// Below the list: the running program keeps the dictionaries it opened.
+inline constexpr std::string_view kRestartNote = "辞書の追加や変更は、QUILDOを起動し直すと有効になります。";
+// Above the list when the program handed over the names it was started with.
+inline constexpr std::string_view kNamesFromProgram = "QUILDOがコマンドラインで開いた辞書です(保存すると設定ファイルに書き込まれます)。";
 inline constexpr std::string_view kReadFailed = "設定ファイルを読み込めません";
 
 }  // namespace texts
