@@ -89,7 +89,7 @@ class QuildoProcess {
   pid_t pid_ = 0;
 };
 
-class QuildoProgram : public testing::Test {
+class QuildoOpens : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir_.File("my dicts"));
@@ -106,7 +106,7 @@ class QuildoProgram : public testing::Test {
 };
 
 // A quoted name with a blank is one name.
-TEST_F(QuildoProgram, EachArgumentIsOneDictionary) {
+TEST_F(QuildoOpens, EachArgumentAsOneDictionary) {
   WriteConfig("5\r\n0\r\n0 0 0 0\r\n");  // no start-up notice
   const QuildoProcess quildo({"/C", main_, extra_}, ConfigHome());
   ASSERT_TRUE(quildo.Started());
@@ -115,7 +115,7 @@ TEST_F(QuildoProgram, EachArgumentIsOneDictionary) {
 
 // Without names on the command line, the names come from the user's
 // settings file, here one written with LF line ends.
-TEST_F(QuildoProgram, ReadsTheUsersSettingsFileWithLfLineEnds) {
+TEST_F(QuildoOpens, TheUsersSettingsFileWithLfLineEnds) {
   WriteConfig("5\n0\n0 0 0 0\n" + main_ + "\n" + extra_ + "\n");
   const QuildoProcess quildo({}, ConfigHome());
   ASSERT_TRUE(quildo.Started());

@@ -309,21 +309,6 @@ TEST_F(Window, StartUpChecks) {
   EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
 }
 
-// A configuration file over the size limit is not read, and the notice says
-// so rather than that there is none.
-TEST_F(Window, AConfigurationFileTooLargeIsReportedAsSuch) {
-  test::TempDir home;
-  test::WriteBytes(home.File("QUILDO.CFG"), std::string(app::kMaxConfigBytes + 1, ' '));
-  settings.HomeDir = Text(home.path() + "/");
-  settings.ConfigLoaded = false;
-  app::LoadConfig(settings);
-  ASSERT_TRUE(Open());
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].Text, GetText(TextId::ConfigTooLargeText));
-  EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
-  EXPECT_EQ(exitCode, -1);
-}
-
 TEST_F(Window, NoDictionaryListEndsTheProgram) {
   for (const std::int32_t count : {0, 9}) {
     settings.LexCount = count;

@@ -99,5 +99,17 @@ TEST_F(QuildoProgram, WithoutAUsableDictionaryListItEndsWithExitCodeOne) {
   }
 }
 
+// A QUILDO.CFG over the 1 MiB cap is not read, and the notice says that it
+// is too large, not that it is missing.
+TEST_F(QuildoProgram, ASettingsFileTooLargeIsReportedAsSuch) {
+  const std::string tooLarge = "5\r\n0\r\n0 0 0 0\r\n" + std::string(std::size_t{1} << 20, ' ');
+  const test::ToolRun run = Start({"too large", {}, tooLarge.c_str(), {}});
+  EXPECT_FALSE(run.timedOut) << run.err;
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(BoxesIn(run.err), (std::vector<std::string>{BoxLine(TextId::ConfigTooLargeText),
+                                                         BoxLine(TextId::NoDictionaryText)}))
+      << run.err;
+}
+
 }  // namespace
 }  // namespace quildo::ui
