@@ -19,8 +19,8 @@ Arguments:
   DICT        A dictionary file, up to eight of them. The first is the main
               dictionary; a "!" in front of a later one opens that file as
               the editable dictionary, whose words the window's menu adds,
-              deletes and changes. Without a DICT the names come from the
-              settings file.
+              deletes and changes. Each argument is one name, blanks and
+              all. Without a DICT the names come from the settings file.
   /C          As the first argument, is passed over.
   --help      Prints this text, when it is the whole command line (any
               other command line names dictionaries).
