@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dict/build_entry_list.h"
 #include "dict/format.h"
 #include "dict/text.h"
 
@@ -65,6 +66,7 @@ enum class BuildFailure : std::uint8_t {
   EntryTooLarge,   // does not fit an empty block; Entry names it
   TooManyBlocks,   // more than 4096
   IndexTooLarge,   // over the given index size, or over 65535 bytes
+  TooManyFiles,    // a split build would need more files than it may write
 };
 
 // An entry that a LeaveOut build did not take.
@@ -99,5 +101,54 @@ std::optional<std::string> ProblemWithOptions(const BuildOptions& options);
 // their input order), packs them into blocks in one pass and lays out header,
 // index area and blocks. Nothing is written anywhere.
 BuildResult BuildDictionary(const std::vector<BuildEntry>& entries, const BuildOptions& options = {});
+BuildResult BuildDictionary(const BuildEntryList& entries, const BuildOptions& options = {});
+
+// A build that may divide the entries among several files rather than leave
+// any out: each file is a complete dictionary of a run of headwords that
+// follows the run of the file before it, and equal headwords stay in one
+// file. Entries that no block holds are left out, as with LeaveOut.
+struct SplitOptions {
+  BuildOptions Layout;  // Overflow is not used
+  // Block sizes to try, smallest first: the first at which every entry goes
+  // into one file is taken, else the last; empty: Layout.BlockSize alone.
+  std::vector<std::size_t> BlockSizes;
+  std::size_t MaxFiles = 1;
+};
+
+class SplitBuild {
+ public:
+  // Sorts and packs; no file's bytes are laid out yet.
+  static SplitBuild Plan(const BuildEntryList& entries, const SplitOptions& options);
+
+  bool Ok() const { return failure_ == BuildFailure::None; }
+  BuildFailure Failure() const { return failure_; }
+  const std::string& Message() const { return message_; }
+  std::size_t BlockSize() const { return options_.BlockSize; }
+  // With TooManyFiles too: how many files the entries would need.
+  std::size_t FileCount() const { return files_.size(); }
+  std::size_t EntriesInFile(std::size_t file) const;
+  std::size_t BlocksInFile(std::size_t file) const { return files_[file].Blocks.size(); }
+  // In input order, as BuildResult::LeftOut.
+  const std::vector<LeftOutEntry>& LeftOut() const { return leftOut_; }
+  // The whole file; LeftOut of the result is empty.
+  BuildResult LayOutFile(std::size_t file) const;
+
+  struct Range {
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+  };
+  struct File {
+    std::vector<Range> Blocks;  // positions in the sorted order
+  };
+
+ private:
+  const BuildEntryList* entries_ = nullptr;
+  BuildOptions options_;
+  BuildFailure failure_ = BuildFailure::None;
+  std::string message_;
+  std::vector<std::uint32_t> sorted_;  // entry positions in headword order
+  std::vector<File> files_;
+  std::vector<LeftOutEntry> leftOut_;
+};
 
 }  // namespace quildo

@@ -17,9 +17,9 @@ constexpr std::size_t kPlainOverhead = format::kEntryHeadSize + 2;
 // example and the end of the field list.
 constexpr std::size_t kExampleOverhead = 4;
 
-std::uint8_t* Put(std::uint8_t* at, const std::uint8_t* bytes, std::size_t count) {
-  if (count != 0) std::memcpy(at, bytes, count);
-  return at + count;
+std::uint8_t* Put(std::uint8_t* at, std::string_view bytes) {
+  if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
+  return at + bytes.size();
 }
 
 }  // namespace
@@ -33,18 +33,24 @@ std::size_t EncodedEntrySize(std::size_t suffixLength, std::size_t translationLe
 
 std::size_t WriteEntry(std::uint8_t* at, std::uint8_t prefixLength, const std::uint8_t* suffix,
                        std::size_t suffixLength, const Text& translation, const Text& example) {
-  const std::size_t size = EncodedEntrySize(suffixLength, translation.size(), example.size());
+  return WriteEntry(at, prefixLength, std::string_view(reinterpret_cast<const char*>(suffix), suffixLength),
+                    translation.view(), example.view());
+}
+
+std::size_t WriteEntry(std::uint8_t* at, std::uint8_t prefixLength, std::string_view suffix,
+                       std::string_view translation, std::string_view example) {
+  const std::size_t size = EncodedEntrySize(suffix.size(), translation.size(), example.size());
   format::PutWord(at, static_cast<std::uint16_t>(size - format::kEntryHeadSize));
   std::uint8_t* p = at + 2;  // past the length word
   *p++ = prefixLength;
-  p = Put(p, suffix, suffixLength);
+  p = Put(p, suffix);
   *p++ = 0;
   *p++ = example.empty() ? format::kAttributePlain : format::kAttributeWithExample;
-  p = Put(p, translation.data(), translation.size());
+  p = Put(p, translation);
   if (!example.empty()) {
     *p++ = 0;
     *p++ = format::kFieldExample;
-    p = Put(p, example.data(), example.size());
+    p = Put(p, example);
     *p++ = 0;
     *p++ = format::kFieldListEnd;
   }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "dict/text.h"
 
@@ -22,6 +23,8 @@ std::size_t EncodedEntrySize(std::size_t suffixLength, std::size_t translationLe
 // means none.
 std::size_t WriteEntry(std::uint8_t* at, std::uint8_t prefixLength, const std::uint8_t* suffix,
                        std::size_t suffixLength, const Text& translation, const Text& example);
+std::size_t WriteEntry(std::uint8_t* at, std::uint8_t prefixLength, std::string_view suffix,
+                       std::string_view translation, std::string_view example);
 
 // Room an entry needs in a block beyond the full lengths of its texts,
 // before it is encoded: its head, terminators and the end mark, with a little

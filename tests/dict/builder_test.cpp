@@ -102,7 +102,7 @@ TEST(BuildDictionary, MatchesAHandBuiltFileByteForByte) {
 }
 
 TEST(BuildDictionary, AnEmptyListGivesAnEmptyIndex) {
-  const BuildResult built = BuildDictionary({});
+  const BuildResult built = BuildDictionary(BuildEntryList{});
   ASSERT_TRUE(built.Ok());
   EXPECT_EQ(AsString(built.Bytes), DictImage(0x0100, 1024, 3).Bytes());
 }

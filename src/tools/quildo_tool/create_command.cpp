@@ -21,7 +21,7 @@ int RunCreate(const Invocation& invocation, const Terminal& terminal) {
   const std::string& path = invocation.operands[0];
   const BuildOptions options = LayoutOptions(invocation.layout, kRoomyIndexSize);
   if (!CheckLayout(options, terminal) || !CheckNameIsFree(path, terminal)) return kExitFailure;
-  const BuildResult built = BuildDictionary({}, options);
+  const BuildResult built = BuildDictionary(BuildEntryList{}, options);
   if (!built.Ok()) {
     terminal.Complain(path + ": " + built.Message);
     return kExitFailure;
