@@ -7,9 +7,7 @@
 
 namespace quildo::os {
 
-namespace {
-
-// One iconv descriptor per conversion; closed when it goes.
+// One iconv descriptor; closed when it goes.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -41,11 +39,19 @@ class Converter {
   iconv_t cd_;
 };
 
-}  // namespace
+namespace {
 
-std::optional<std::string> Cp932FromUtf8(std::string_view utf8, Cp932Refusal* refusal) {
-  Converter converter("CP932", "UTF-8");
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Both code pages keep the ASCII bytes as they are.
+std::optional<std::string> Encode(Converter& converter, std::string_view utf8, Cp932Refusal* refusal) {
   std::string out;
+  if (IsAscii(utf8)) return std::string(utf8);
   const std::size_t consumed = converter.Convert(utf8, out);
   if (consumed != utf8.size()) {
     if (refusal != nullptr) *refusal = {consumed, Utf8CharAt(utf8, consumed)};
@@ -54,11 +60,52 @@ std::optional<std::string> Cp932FromUtf8(std::string_view utf8, Cp932Refusal* re
   return out;
 }
 
-std::optional<std::string> Utf8FromCp932(std::string_view cp932) {
-  Converter converter("UTF-8", "CP932");
+std::optional<std::string> Decode(Converter& converter, std::string_view cp932) {
+  if (IsAscii(cp932)) return std::string(cp932);
   std::string out;
   if (converter.Convert(cp932, out) != cp932.size()) return std::nullopt;
   return out;
+}
+
+}  // namespace
+
+Cp932Encoder::Cp932Encoder() : converter_(new Converter("CP932", "UTF-8")) {}
+Cp932Encoder::~Cp932Encoder() { delete converter_; }
+
+std::optional<std::string> Cp932Encoder::Convert(std::string_view utf8, Cp932Refusal* refusal) {
+  return Encode(*converter_, utf8, refusal);
+}
+
+std::optional<std::string> Cp932Encoder::ConvertReplacing(std::string_view utf8, std::string_view replacement,
+                                                          std::size_t& replaced) {
+  replaced = 0;
+  if (IsAscii(utf8)) return std::string(utf8);
+  std::string out;
+  while (!utf8.empty()) {
+    const std::size_t consumed = converter_->Convert(utf8, out);
+    if (consumed == utf8.size()) break;
+    const std::optional<Utf8Char> c = Utf8CharAt(utf8, consumed);
+    if (!c) return std::nullopt;
+    out += replacement;
+    ++replaced;
+    utf8.remove_prefix(consumed + c->Length);
+  }
+  return out;
+}
+
+Cp932Decoder::Cp932Decoder() : converter_(new Converter("UTF-8", "CP932")) {}
+Cp932Decoder::~Cp932Decoder() { delete converter_; }
+
+std::optional<std::string> Cp932Decoder::Convert(std::string_view cp932) { return Decode(*converter_, cp932); }
+
+std::optional<std::string> Cp932FromUtf8(std::string_view utf8, Cp932Refusal* refusal) {
+  Converter converter("CP932", "UTF-8");
+  return Encode(converter, utf8, refusal);
+}
+
+std::optional<std::string> Utf8FromCp932(std::string_view cp932) {
+  Converter converter("UTF-8", "CP932");
+  return Decode(converter, cp932);
 }
 
 std::string Utf8FromCp932Escaped(std::string_view cp932) {

@@ -20,6 +20,43 @@ struct Cp932Refusal {
   std::optional<Utf8Char> Character;
 };
 
+class Converter;
+
+// Converters that keep one iconv descriptor for any number of texts, for
+// readers of whole sources, where opening one per text would cost more than
+// the conversions. Each serves one thread at a time.
+class Cp932Encoder {
+ public:
+  Cp932Encoder();
+  ~Cp932Encoder();
+  Cp932Encoder(const Cp932Encoder&) = delete;
+  Cp932Encoder& operator=(const Cp932Encoder&) = delete;
+
+  // As Cp932FromUtf8.
+  std::optional<std::string> Convert(std::string_view utf8, Cp932Refusal* refusal = nullptr);
+  // Every character that CP932 cannot hold becomes `replacement` (CP932
+  // bytes); replaced counts them. Nothing when utf8 is not valid UTF-8.
+  std::optional<std::string> ConvertReplacing(std::string_view utf8, std::string_view replacement,
+                                              std::size_t& replaced);
+
+ private:
+  Converter* converter_;
+};
+
+class Cp932Decoder {
+ public:
+  Cp932Decoder();
+  ~Cp932Decoder();
+  Cp932Decoder(const Cp932Decoder&) = delete;
+  Cp932Decoder& operator=(const Cp932Decoder&) = delete;
+
+  // As Utf8FromCp932.
+  std::optional<std::string> Convert(std::string_view cp932);
+
+ private:
+  Converter* converter_;
+};
+
 // The CP932 bytes of utf8, or nothing when a character cannot be held by
 // CP932 or utf8 is not valid UTF-8; refusal, when given, then tells where.
 std::optional<std::string> Cp932FromUtf8(std::string_view utf8, Cp932Refusal* refusal = nullptr);

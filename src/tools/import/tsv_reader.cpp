@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "os/cp932.h"
+#include "tools/import/text_escapes.h"
 
 namespace quildo::tsv {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kSeparator = '\t';
 constexpr char kCommentMark = '#';
 constexpr std::size_t kMaxFields = 3;
@@ -41,49 +41,6 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
   }
 }
 
-std::optional<TsvProblem> ToCp932(std::string_view raw, TsvField field, SourceEncoding encoding,
-                                  std::string& cp932) {
-  if (encoding == SourceEncoding::Cp932) {
-    if (!os::Utf8FromCp932(raw)) return Problem(TsvFault::InvalidCp932, field);
-    cp932.assign(raw);
-    return std::nullopt;
-  }
-  os::Cp932Refusal refusal;
-  auto converted = os::Cp932FromUtf8(raw, &refusal);
-  if (!converted) {
-    // Tell a character without a CP932 form from bytes that are no character.
-    if (const auto& c = refusal.Character) return Problem(TsvFault::NotInCp932, field, Hex(c->CodePoint, "U+%04lX"));
-    return Problem(TsvFault::InvalidUtf8, field);
-  }
-  cp932 = std::move(*converted);
-  return std::nullopt;
-}
-
-std::optional<TsvProblem> ReadField(std::string_view raw, TsvField field, SourceEncoding encoding, Text& text) {
-  for (const char c : raw) {
-    const auto b = static_cast<unsigned char>(c);
-    if (IsControlByte(b)) return Problem(TsvFault::ControlByte, field, Hex(b, "0x%02lX"));
-  }
-  std::string cp932;
-  if (auto problem = ToCp932(raw, field, encoding, cp932)) return problem;
-  if (cp932.size() > kMaxFieldBytes) return Problem(TsvFault::FieldTooLong, field, std::to_string(cp932.size()));
-  text.Assign(cp932);
-  return std::nullopt;
-}
-
-std::optional<TsvProblem> ReadLine(std::string_view line, SourceEncoding encoding, BuildEntry& entry) {
-  const std::vector<std::string_view> fields = SplitFields(line);
-  if (fields.size() < 2) return Problem(TsvFault::MissingTab);
-  if (fields.size() > kMaxFields) return Problem(TsvFault::TooManyFields);
-  if (fields[0].empty()) return Problem(TsvFault::EmptyHeadword);
-  if (auto p = ReadField(fields[0], TsvField::Headword, encoding, entry.Word)) return p;
-  if (auto p = ReadField(fields[1], TsvField::Translation, encoding, entry.Translation)) return p;
-  if (fields.size() == kMaxFields) {
-    if (auto p = ReadField(fields[2], TsvField::Example, encoding, entry.Example)) return p;
-  }
-  return std::nullopt;
-}
-
 const char* FieldName(TsvField field) {
   switch (field) {
     case TsvField::Headword: return "headword";
@@ -95,11 +52,58 @@ const char* FieldName(TsvField field) {
 
 }  // namespace
 
+bool TsvLineReader::IsSkipped(std::string_view line) { return line.empty() || line.front() == kCommentMark; }
+
+std::optional<TsvProblem> TsvLineReader::ToCp932(std::string_view raw, TsvField field, std::string& cp932) {
+  if (encoding_ == SourceEncoding::Cp932) {
+    if (!decoder_.Convert(raw)) return Problem(TsvFault::InvalidCp932, field);
+    cp932.assign(raw);
+    return std::nullopt;
+  }
+  os::Cp932Refusal refusal;
+  auto converted = encoder_.Convert(raw, &refusal);
+  if (!converted) {
+    // Tell a character without a CP932 form from bytes that are no character.
+    if (const auto& c = refusal.Character) return Problem(TsvFault::NotInCp932, field, Hex(c->CodePoint, "U+%04lX"));
+    return Problem(TsvFault::InvalidUtf8, field);
+  }
+  cp932 = std::move(*converted);
+  return std::nullopt;
+}
+
+std::optional<TsvProblem> TsvLineReader::ReadField(std::string_view raw, TsvField field, std::string& text) {
+  for (const char c : raw) {
+    const auto b = static_cast<unsigned char>(c);
+    if (IsControlByte(b)) return Problem(TsvFault::ControlByte, field, Hex(b, "0x%02lX"));
+  }
+  std::string cp932;
+  if (auto problem = ToCp932(raw, field, cp932)) return problem;
+  text = UnescapeText(cp932);
+  if (text.size() > kMaxFieldBytes) return Problem(TsvFault::FieldTooLong, field, std::to_string(text.size()));
+  return std::nullopt;
+}
+
+std::optional<TsvProblem> TsvLineReader::Read(std::string_view line, TsvFields& fields) {
+  const std::vector<std::string_view> parts = SplitFields(line);
+  if (parts.size() < 2) return Problem(TsvFault::MissingTab);
+  if (parts.size() > kMaxFields) return Problem(TsvFault::TooManyFields);
+  if (parts[0].empty()) return Problem(TsvFault::EmptyHeadword);
+  if (auto p = ReadField(parts[0], TsvField::Headword, fields.Word)) return p;
+  if (auto p = ReadField(parts[1], TsvField::Translation, fields.Translation)) return p;
+  fields.Example.clear();
+  if (parts.size() == kMaxFields) {
+    if (auto p = ReadField(parts[2], TsvField::Example, fields.Example)) return p;
+  }
+  return std::nullopt;
+}
+
 TsvContents ReadTsv(std::string_view source, SourceEncoding encoding) {
   if (encoding == SourceEncoding::Utf8 && source.starts_with(kByteOrderMark)) {
     source.remove_prefix(kByteOrderMark.size());
   }
   TsvContents contents;
+  TsvLineReader reader(encoding);
+  TsvFields fields;
   std::size_t lineNumber = 0;
   while (!source.empty()) {
     ++lineNumber;
@@ -107,16 +111,19 @@ TsvContents ReadTsv(std::string_view source, SourceEncoding encoding) {
     std::string_view line = source.substr(0, end);
     source.remove_prefix(end == std::string_view::npos ? source.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.empty() || line.front() == kCommentMark) continue;
+    if (TsvLineReader::IsSkipped(line)) continue;
 
-    TsvEntry entry;
-    entry.Line = lineNumber;
-    if (auto problem = ReadLine(line, encoding, entry.Entry)) {
+    if (auto problem = reader.Read(line, fields)) {
       problem->Line = lineNumber;
       contents.Problems.push_back(std::move(*problem));
-    } else {
-      contents.Entries.push_back(entry);
+      continue;
     }
+    TsvEntry entry;
+    entry.Line = lineNumber;
+    entry.Entry.Word.Assign(fields.Word);
+    entry.Entry.Translation.Assign(fields.Translation);
+    entry.Entry.Example.Assign(fields.Example);
+    contents.Entries.push_back(entry);
   }
   return contents;
 }
@@ -136,6 +143,17 @@ std::string DescribeProblem(const TsvProblem& problem) {
              std::to_string(kMaxFieldBytes);
   }
   return "unreadable line";
+}
+
+std::string ProblemKind(const TsvProblem& problem) {
+  switch (problem.Fault) {
+    case TsvFault::ControlByte: return "a control byte in a field";
+    case TsvFault::InvalidUtf8: return "not valid UTF-8";
+    case TsvFault::NotInCp932: return "a character that CP932 cannot hold";
+    case TsvFault::InvalidCp932: return "not valid CP932";
+    case TsvFault::FieldTooLong: return "a field longer than " + std::to_string(kMaxFieldBytes) + " bytes";
+    default: return DescribeProblem(problem);
+  }
 }
 
 std::vector<BuildEntry> BuildEntries(const std::vector<TsvEntry>& entries) {

@@ -1,18 +1,24 @@
 #pragma once
 
 // Reads a readable dictionary source: one entry per line, headword TAB
-// translation, optionally TAB example. Lines that cannot be taken are
+// translation, optionally TAB example. Inside a field, \\t, \\n, \\r, \\\\ and
+// \\xNN stand for a tab, a line end, a backslash and other control bytes. Lines that cannot be taken are
 // reported with their line numbers and left out; nothing is guessed.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dict/builder.h"
+#include "os/cp932.h"
 
 namespace quildo::tsv {
+
+// A UTF-8 source may begin with it.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 enum class SourceEncoding : std::uint8_t { Utf8, Cp932 };
 
@@ -51,6 +57,33 @@ struct TsvContents {
   std::vector<TsvProblem> Problems;
 };
 
+// The fields of one line, as CP932 bytes with the escapes read.
+struct TsvFields {
+  std::string Word;
+  std::string Translation;
+  std::string Example;
+};
+
+// Reads line after line with one converter for the whole source.
+class TsvLineReader {
+ public:
+  explicit TsvLineReader(SourceEncoding encoding) : encoding_(encoding) {}
+
+  // Whether the line (its line end removed) holds no entry: empty, or a
+  // comment.
+  static bool IsSkipped(std::string_view line);
+  // The line's fields, or what is wrong with it (its Line not set).
+  std::optional<TsvProblem> Read(std::string_view line, TsvFields& fields);
+
+ private:
+  std::optional<TsvProblem> ToCp932(std::string_view raw, TsvField field, std::string& cp932);
+  std::optional<TsvProblem> ReadField(std::string_view raw, TsvField field, std::string& text);
+
+  SourceEncoding encoding_;
+  os::Cp932Encoder encoder_;
+  os::Cp932Decoder decoder_;
+};
+
 // Lines end with LF or CR LF; a last line needs no line end. Empty lines and
 // lines that start with '#' are skipped. A UTF-8 source may begin with a
 // byte order mark.
@@ -59,6 +92,8 @@ TsvContents ReadTsv(std::string_view source, SourceEncoding encoding);
 // A short English reason without the line, e.g. "the translation is 255
 // bytes in CP932, more than 254".
 std::string DescribeProblem(const TsvProblem& problem);
+// The kind of problem without its details, for counts of them.
+std::string ProblemKind(const TsvProblem& problem);
 
 // The entries alone, in source order, for BuildDictionary.
 std::vector<BuildEntry> BuildEntries(const std::vector<TsvEntry>& entries);

@@ -1,0 +1,48 @@
+#pragma once
+
+// The definitions file of a dictd or StarDict dictionary, plain or
+// compressed with dictzip (gzip whose header lists chunks that can be
+// inflated one by one, so that only the chunk a definition lies in is
+// inflated). A gzip file without that list is inflated whole.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quildo::sources {
+
+// Inflates a whole gzip stream; an empty text or what is wrong with it.
+std::string InflateGzip(std::string_view compressed, std::string& out);
+
+class DictData {
+ public:
+  DictData();
+  ~DictData();
+  DictData(const DictData&) = delete;
+  DictData& operator=(const DictData&) = delete;
+
+  // Reads path (compressed when its name ends in ".dz" or ".gz"); an empty
+  // text, or what is wrong, naming the file.
+  std::string Open(const std::string& path);
+  // The bytes [offset, offset + length) into out; an empty text, or what is
+  // wrong (past the end, damaged compressed data).
+  std::string Read(std::uint64_t offset, std::uint64_t length, std::string& out);
+  std::uint64_t Size() const { return size_; }
+
+ private:
+  std::string OpenChunked();
+  std::string LoadChunk(std::size_t chunk);
+
+  std::string path_;
+  std::string bytes_;  // the file as it is, or inflated
+  bool chunked_ = false;
+  std::uint64_t size_ = 0;
+  std::size_t chunkLength_ = 0;
+  std::vector<std::uint64_t> chunkStarts_;  // in bytes_, one more than chunks
+  std::size_t loadedChunk_ = SIZE_MAX;
+  std::string chunkText_;
+  void* stream_ = nullptr;  // the zlib stream for chunks
+};
+
+}  // namespace quildo::sources

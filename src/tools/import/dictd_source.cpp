@@ -1,0 +1,133 @@
+#include "tools/import/dictd_source.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "tools/import/definition_text.h"
+#include "tools/import/dict_data.h"
+#include "tools/import/source_input.h"
+
+namespace quildo::sources {
+
+namespace {
+
+constexpr std::string_view kIndexSuffix = ".index";
+constexpr std::string_view kBase64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// Headwords of entries that describe the database: "00-database-info" and,
+// from older tools, "00databaseinfo".
+constexpr std::string_view kDatabaseEntry = "00-database-";
+constexpr std::string_view kOldDatabaseEntry = "00database";
+// Eleven base-64 digits already pass 2^64.
+constexpr std::size_t kMaxBase64Digits = 10;
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+std::optional<std::uint64_t> Base64Number(std::string_view digits) {
+  if (digits.empty() || digits.size() > kMaxBase64Digits) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    const std::size_t digit = kBase64Digits.find(c);
+    if (digit == std::string_view::npos) return std::nullopt;
+    value = value * 64 + digit;
+  }
+  return value;
+}
+
+struct IndexLine {
+  std::string_view Headword;
+  std::uint64_t Offset = 0;
+  std::uint64_t Length = 0;
+};
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const std::size_t tab = line.find('\t');
+    fields.push_back(line.substr(0, tab));
+    if (tab == std::string_view::npos) return fields;
+    line.remove_prefix(tab + 1);
+  }
+}
+
+// headword TAB offset TAB length, and with a fourth field the headword as
+// it was before the index's own folding.
+std::optional<IndexLine> ReadIndexLine(std::string_view line) {
+  const std::vector<std::string_view> fields = Fields(line);
+  if (fields.size() < 3 || fields.size() > 4) return std::nullopt;
+  const auto offset = Base64Number(fields[1]);
+  const auto length = Base64Number(fields[2]);
+  if (!offset || !length) return std::nullopt;
+  return IndexLine{fields.size() == 4 && !fields[3].empty() ? fields[3] : fields[0], *offset, *length};
+}
+
+bool IsDatabaseEntry(std::string_view headword) {
+  return headword.starts_with(kDatabaseEntry) || headword.starts_with(kOldDatabaseEntry);
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r");
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
+}
+
+// A definition usually repeats its headword on its first line; that line
+// alone adds nothing to the translation.
+std::string_view WithoutHeadwordLine(std::string_view definition, std::string_view headword) {
+  const std::size_t end = definition.find('\n');
+  if (Trimmed(definition.substr(0, end)) != Trimmed(headword)) return definition;
+  return end == std::string_view::npos ? std::string_view{} : definition.substr(end + 1);
+}
+
+std::string DefinitionsPath(const std::string& base) {
+  for (const char* suffix : {".dict.dz", ".dict"}) {
+    if (FileExists(base + suffix)) return base + suffix;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string ReadDictdSource(const std::string& indexPath, ImportedEntries& entries) {
+  const std::string base = indexPath.ends_with(kIndexSuffix)
+                               ? indexPath.substr(0, indexPath.size() - kIndexSuffix.size())
+                               : indexPath;
+  const std::string dictPath = DefinitionsPath(base);
+  if (dictPath.empty()) return base + ".dict.dz or " + base + ".dict: no such file beside the index";
+  std::string index;
+  if (const int error = ReadToEnd(indexPath, index); error != 0) {
+    return indexPath + ": cannot read: " + std::strerror(error);
+  }
+  DictData data;
+  if (std::string problem = data.Open(dictPath); !problem.empty()) return problem;
+
+  const std::uint32_t file = entries.AddFile(indexPath, true);
+  DefinitionTaker taker(entries);
+  std::string definition;
+  std::uint64_t lineNumber = 0;
+  std::string_view rest = index;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    ++lineNumber;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty()) continue;
+    const std::optional<IndexLine> entry = ReadIndexLine(line);
+    const std::string where = indexPath + ":" + std::to_string(lineNumber);
+    if (!entry) return where + ": not an index line (headword, tab, offset, tab, length)";
+    if (IsDatabaseEntry(entry->Headword)) continue;
+    if (std::string problem = data.Read(entry->Offset, entry->Length, definition); !problem.empty()) {
+      return where + ": " + problem;
+    }
+    taker.Take({file, lineNumber}, entry->Headword, WithoutHeadwordLine(definition, entry->Headword));
+  }
+  return {};
+}
+
+}  // namespace quildo::sources

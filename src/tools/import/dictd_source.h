@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "tools/import/imported_entries.h"
+
+namespace quildo::sources {
+
+// Reads a dictd dictionary: indexPath names NAME.index, whose definitions
+// are in NAME.dict.dz or NAME.dict beside it. The 00-database-* entries
+// describe the database and are no headwords. An empty text, or what makes
+// the source unusable (nothing is then to be written).
+std::string ReadDictdSource(const std::string& indexPath, ImportedEntries& entries);
+
+}  // namespace quildo::sources

@@ -1,0 +1,55 @@
+#pragma once
+
+// What a reader of a source hands to the build: the entries, where each one
+// came from, and notes on what had to be cut, changed or left out.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dict/build_entry_list.h"
+
+namespace quildo::sources {
+
+enum class NoteKind : std::uint8_t {
+  Cut,      // a text longer than a field was cut
+  Changed,  // characters were replaced, or data that is no text dropped
+  LeftOut,  // the entry is not in the dictionary
+};
+
+struct SourcePosition {
+  std::uint32_t File = 0;    // into ImportedEntries::Files
+  std::uint64_t Number = 0;  // line or entry number, from 1
+};
+
+struct SourceNote {
+  SourcePosition At;
+  NoteKind Kind = NoteKind::LeftOut;
+  std::string Category;  // the summary counts by it, e.g. "no text"
+  std::string Message;   // the whole reason, e.g. "the headword holds U+1F600, which CP932 cannot hold"
+};
+
+struct SourceFile {
+  std::string Name;
+  bool NumbersLines = true;  // else its positions count entries
+};
+
+struct ImportedEntries {
+  BuildEntryList Entries;
+  std::vector<SourcePosition> Positions;  // one for each entry
+  std::vector<SourceFile> Files;
+  std::vector<SourceNote> Notes;
+  // Called now and then with the count of entries read so far.
+  std::function<void(std::size_t)> Progress;
+
+  std::uint32_t AddFile(std::string name, bool numbersLines);
+  void Add(SourcePosition at, std::string_view word, std::string_view translation, std::string_view example);
+  void Note(SourcePosition at, NoteKind kind, std::string category, std::string message);
+  // "words.tsv:12", or "x.idx: entry 5".
+  std::string Where(SourcePosition at) const;
+};
+
+}  // namespace quildo::sources
