@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "dict/entry_codec.h"
 #include "dict/format.h"
@@ -118,6 +119,16 @@ std::vector<LeftOutEntry> UnstorableEntries(const BuildEntryList& list, std::siz
   return found;
 }
 
+// The first eight bytes, big end first and zeros after a shorter word, so
+// that keys order as the words do wherever they differ.
+std::uint64_t SortKey(std::string_view word) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < sizeof key; ++i) {
+    key = (key << 8) | (i < word.size() ? static_cast<unsigned char>(word[i]) : 0);
+  }
+  return key;
+}
+
 // The positions of the entries not named in excluded (ascending
 // positions), in byte order of their headwords.
 std::vector<std::uint32_t> SortByHeadword(const BuildEntryList& list, const std::vector<LeftOutEntry>& excluded) {
@@ -131,8 +142,16 @@ std::vector<std::uint32_t> SortByHeadword(const BuildEntryList& list, const std:
     }
     sorted.push_back(static_cast<std::uint32_t>(i));
   }
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [&list](std::uint32_t a, std::uint32_t b) { return list.Word(a) < list.Word(b); });
+  // The first bytes of each headword as a number decide most comparisons
+  // without a look at the texts.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+  keyed.reserve(sorted.size());
+  for (const std::uint32_t i : sorted) keyed.emplace_back(SortKey(list.Word(i)), i);
+  std::stable_sort(keyed.begin(), keyed.end(), [&list](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return list.Word(a.second) < list.Word(b.second);
+  });
+  for (std::size_t k = 0; k < keyed.size(); ++k) sorted[k] = keyed[k].second;
   return sorted;
 }
 
@@ -389,10 +408,15 @@ struct FileSplit {
 
 // Fills one file after another, each as far as the format lets it go, so
 // that no fewer files could hold the entries in this order.
-FileSplit SplitIntoFiles(const SortedEntries& sorted, const BuildOptions& options) {
+// Stops after maxFiles files when entries are left.
+FileSplit SplitIntoFiles(const SortedEntries& sorted, const BuildOptions& options, std::size_t maxFiles) {
   FileSplit split;
   std::size_t begin = 0;
   while (begin < sorted.size()) {
+    if (split.Files.size() == maxFiles) {
+      split.Files.emplace_back();  // one more is needed, at least
+      return split;
+    }
     const SortedEntries rest = sorted.From(begin);
     Packing packing = PackBlocks(rest, options.BlockSize, FormatLimits(options));
     std::size_t end = packing.Packed;
@@ -483,7 +507,10 @@ SplitBuild SplitBuild::Plan(const BuildEntryList& entries, const SplitOptions& o
     build.options_.BlockSize = size;
     unfit = SizeProblems(entries, all, size);
     build.sorted_ = Without(all, unfit);
-    split = SplitIntoFiles(View(entries, build.sorted_), build.options_);
+    // Only the last size may need more than one file; the count of files
+    // it needs is told even past MaxFiles.
+    const bool last = size == sizes.back();
+    split = SplitIntoFiles(View(entries, build.sorted_), build.options_, last ? SIZE_MAX : 1);
     if (split.Failure == BuildFailure::None && split.Files.size() <= 1 && unfit.empty()) break;
   }
   build.files_ = std::move(split.Files);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -43,6 +44,7 @@ struct IndexLine {
   std::string_view Headword;
   std::uint64_t Offset = 0;
   std::uint64_t Length = 0;
+  std::uint64_t Line = 0;
 };
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -63,7 +65,7 @@ std::optional<IndexLine> ReadIndexLine(std::string_view line) {
   const auto offset = Base64Number(fields[1]);
   const auto length = Base64Number(fields[2]);
   if (!offset || !length) return std::nullopt;
-  return IndexLine{fields.size() == 4 && !fields[3].empty() ? fields[3] : fields[0], *offset, *length};
+  return IndexLine{fields.size() == 4 && !fields[3].empty() ? fields[3] : fields[0], *offset, *length, 0};
 }
 
 bool IsDatabaseEntry(std::string_view headword) {
@@ -107,8 +109,7 @@ std::string ReadDictdSource(const std::string& indexPath, ImportedEntries& entri
   if (std::string problem = data.Open(dictPath); !problem.empty()) return problem;
 
   const std::uint32_t file = entries.AddFile(indexPath, true);
-  DefinitionTaker taker(entries);
-  std::string definition;
+  std::vector<IndexLine> lines;
   std::uint64_t lineNumber = 0;
   std::string_view rest = index;
   while (!rest.empty()) {
@@ -118,14 +119,24 @@ std::string ReadDictdSource(const std::string& indexPath, ImportedEntries& entri
     ++lineNumber;
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty()) continue;
-    const std::optional<IndexLine> entry = ReadIndexLine(line);
-    const std::string where = indexPath + ":" + std::to_string(lineNumber);
-    if (!entry) return where + ": not an index line (headword, tab, offset, tab, length)";
-    if (IsDatabaseEntry(entry->Headword)) continue;
-    if (std::string problem = data.Read(entry->Offset, entry->Length, definition); !problem.empty()) {
-      return where + ": " + problem;
+    std::optional<IndexLine> entry = ReadIndexLine(line);
+    if (!entry) {
+      return indexPath + ":" + std::to_string(lineNumber) + ": not an index line (headword, tab, offset, tab, length)";
     }
-    taker.Take({file, lineNumber}, entry->Headword, WithoutHeadwordLine(definition, entry->Headword));
+    entry->Line = lineNumber;
+    if (!IsDatabaseEntry(entry->Headword)) lines.push_back(*entry);
+  }
+  // In the order of the definitions file, so that each compressed chunk is
+  // inflated once; equal headwords keep that order too.
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const IndexLine& a, const IndexLine& b) { return a.Offset < b.Offset; });
+  DefinitionTaker taker(entries);
+  std::string definition;
+  for (const IndexLine& entry : lines) {
+    if (std::string problem = data.Read(entry.Offset, entry.Length, definition); !problem.empty()) {
+      return indexPath + ":" + std::to_string(entry.Line) + ": " + problem;
+    }
+    taker.Take({file, entry.Line}, entry.Headword, WithoutHeadwordLine(definition, entry.Headword));
   }
   return {};
 }

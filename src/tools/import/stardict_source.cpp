@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -193,6 +194,16 @@ EntryText ReadEntryData(std::string_view data, const std::string& sameTypes) {
   return entry;
 }
 
+// The entries' positions in the order of their data, so that each
+// compressed chunk is inflated once.
+std::vector<std::size_t> InDataOrder(const std::vector<IdxEntry>& idx) {
+  std::vector<std::size_t> order(idx.size());
+  for (std::size_t k = 0; k < idx.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&idx](std::size_t a, std::size_t b) { return idx[a].Offset < idx[b].Offset; });
+  return order;
+}
+
 }  // namespace
 
 std::string ReadStarDictSource(const std::string& ifoPath, ImportedEntries& entries) {
@@ -214,7 +225,7 @@ std::string ReadStarDictSource(const std::string& ifoPath, ImportedEntries& entr
   DefinitionTaker taker(entries);
   std::vector<std::int64_t> entryOf(idx.size(), kNoEntry);  // each idx entry's place in entries
   std::string bytes;
-  for (std::size_t k = 0; k < idx.size(); ++k) {
+  for (const std::size_t k : InDataOrder(idx)) {
     const SourcePosition at{file, k + 1};
     if (std::string problem = data.Read(idx[k].Offset, idx[k].Size, bytes); !problem.empty()) {
       return entries.Where(at) + ": " + problem;

@@ -20,6 +20,7 @@ enum OptionGroup : unsigned {
   kEncodingOption = 4,   // --input-encoding
   kTermsOption = 8,      // --terms
   kJsonOption = 16,      // --json
+  kSourceOptions = 32,   // --from, --report
 };
 
 struct CommandForm {
@@ -47,7 +48,8 @@ constexpr auto kCommands = std::to_array<CommandForm>({
     {"delete", Command::Delete, 2, 2, "DICT WORD", kNoOptions, false},
     {"modify", Command::Modify, 3, 4, "DICT WORD TRANSLATION [EXAMPLE]", kNoOptions, false},
     {"create", Command::Create, 1, 1, "DICT", kLayoutOptions, false},
-    {"import", Command::Import, 1, 2, "DICT [TSV]", kLayoutOptions | kEncodingOption, false},
+    {"import", Command::Import, 1, 2, "DICT [SOURCE]", kLayoutOptions | kEncodingOption | kSourceOptions, false},
+    {"export", Command::Export, 1, 2, "DICT [TSV]", kNoOptions, false},
 });
 
 // With --terms, lookup takes the dictionaries alone.
@@ -66,6 +68,8 @@ constexpr auto kValueOptions = std::to_array<ValueOption>({
     {"--block-size", kLayoutOptions, TakeBlockSize},
     {"--index-size", kLayoutOptions, TakeIndexSize},
     {"--input-encoding", kEncodingOption, TakeSourceEncoding},
+    {"--from", kSourceOptions, TakeSourceKind},
+    {"--report", kSourceOptions, TakeReportPath},
 });
 
 // An option without a value sets a flag of the invocation.

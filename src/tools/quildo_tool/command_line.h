@@ -9,10 +9,11 @@
 
 #include "app/settings.h"
 #include "tools/import/tsv_reader.h"
+#include "tools/quildo_tool/source_kind.h"
 
 namespace quildo::tool {
 
-enum class Command { Lookup, Search, Show, Dump, Check, Repair, Add, Delete, Modify, Create, Import };
+enum class Command { Lookup, Search, Show, Dump, Check, Repair, Add, Delete, Modify, Create, Import, Export };
 
 // lookup lists as many entries as the window does by default.
 inline constexpr int kDefaultCount = app::kDefaultDispItems;
@@ -38,6 +39,8 @@ struct Invocation {
   std::optional<std::string> termsSource;
   LayoutChoice layout;       // create, import
   tsv::SourceEncoding sourceEncoding = tsv::SourceEncoding::Utf8;  // import
+  std::optional<SourceKind> sourceKind;  // import: else told by the source's name
+  std::optional<std::string> reportPath;  // import: where every note goes
   std::vector<std::string> operands;
 };
 

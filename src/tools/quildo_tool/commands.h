@@ -17,5 +17,6 @@ int RunDelete(const Invocation& invocation, const Terminal& terminal);
 int RunModify(const Invocation& invocation, const Terminal& terminal);
 int RunCreate(const Invocation& invocation, const Terminal& terminal);
 int RunImport(const Invocation& invocation, const Terminal& terminal);
+int RunExport(const Invocation& invocation, const Terminal& terminal);
 
 }  // namespace quildo::tool

@@ -44,6 +44,8 @@ int Dispatch(const Invocation& invocation) {
       return RunCreate(invocation, terminal);
     case Command::Import:
       return RunImport(invocation, terminal);
+    case Command::Export:
+      return RunExport(invocation, terminal);
   }
   return kExitFailure;
 }

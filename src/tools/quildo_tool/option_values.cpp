@@ -95,3 +95,19 @@ std::string TakeSourceEncoding(std::string_view value, Invocation& invocation) {
 }
 
 }  // namespace quildo::tool
+
+namespace quildo::tool {
+
+std::string TakeSourceKind(std::string_view value, Invocation& invocation) {
+  invocation.sourceKind = SourceKindNamed(Lower(value));
+  if (invocation.sourceKind) return {};
+  return "--from takes tsv, dictd or stardict, not " + Quoted(value);
+}
+
+std::string TakeReportPath(std::string_view value, Invocation& invocation) {
+  if (value.empty()) return "--report needs a file name";
+  invocation.reportPath = std::string(value);
+  return {};
+}
+
+}  // namespace quildo::tool

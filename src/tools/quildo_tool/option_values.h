@@ -17,5 +17,7 @@ std::string TakeVersion(std::string_view value, Invocation& invocation);
 std::string TakeBlockSize(std::string_view value, Invocation& invocation);
 std::string TakeIndexSize(std::string_view value, Invocation& invocation);
 std::string TakeSourceEncoding(std::string_view value, Invocation& invocation);
+std::string TakeSourceKind(std::string_view value, Invocation& invocation);
+std::string TakeReportPath(std::string_view value, Invocation& invocation);
 
 }  // namespace quildo::tool

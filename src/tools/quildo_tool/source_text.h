@@ -2,17 +2,19 @@
 
 #include <string>
 
+#include "tools/import/source_input.h"
 #include "tools/quildo_tool/terminal.h"
 
 namespace quildo::tool {
 
 // A source larger than this is refused rather than read.
-inline constexpr std::size_t kMaxSourceBytes = 256 * 1024 * 1024;
+inline constexpr std::size_t kMaxSourceBytes = sources::kMaxSourceBytes;
 
 // The name that stands for standard input.
 inline constexpr std::string_view kStandardInput = "-";
 
-// Reads the whole file name, or standard input for kStandardInput.
+// Reads the whole file name, or standard input for kStandardInput, to its
+// end whatever size the file system gives it.
 // Complains and returns false when it cannot be read.
 bool ReadSourceOperand(const std::string& name, const Terminal& terminal, std::string& source);
 

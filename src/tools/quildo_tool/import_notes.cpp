@@ -1,0 +1,110 @@
+#include "tools/quildo_tool/import_notes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+
+#include "tools/quildo_tool/count_text.h"
+
+namespace quildo::tool {
+
+namespace {
+
+using sources::ImportedEntries;
+using sources::NoteKind;
+using sources::SourceNote;
+
+// Left-out entries listed on standard error before the rest are only counted.
+constexpr std::size_t kMaxListedNotes = 20;
+
+const char* KindName(NoteKind kind) {
+  switch (kind) {
+    case NoteKind::Cut: return "cut";
+    case NoteKind::Changed: return "changed";
+    case NoteKind::LeftOut: return "left out";
+  }
+  return "noted";
+}
+
+std::string BuildCategory(BuildFailure reason) {
+  switch (reason) {
+    case BuildFailure::EmptyHeadword: return "an empty headword";
+    case BuildFailure::ZeroByte: return "a zero byte in a field";
+    case BuildFailure::EntryTooLarge: return "an entry larger than a block";
+    default: return "the file is full";
+  }
+}
+
+std::vector<const SourceNote*> InSourceOrder(const ImportedEntries& entries) {
+  std::vector<const SourceNote*> notes;
+  notes.reserve(entries.Notes.size());
+  for (const SourceNote& note : entries.Notes) notes.push_back(&note);
+  std::stable_sort(notes.begin(), notes.end(), [](const SourceNote* a, const SourceNote* b) {
+    return a->At.File != b->At.File ? a->At.File < b->At.File : a->At.Number < b->At.Number;
+  });
+  return notes;
+}
+
+}  // namespace
+
+void NoteLeftOut(const std::vector<LeftOutEntry>& leftOut, ImportedEntries& entries) {
+  for (const LeftOutEntry& e : leftOut) {
+    entries.Note(entries.Positions[e.Entry], NoteKind::LeftOut, BuildCategory(e.Reason), e.Message);
+  }
+}
+
+std::size_t CountNotes(const ImportedEntries& entries, NoteKind kind) {
+  return static_cast<std::size_t>(std::count_if(entries.Notes.begin(), entries.Notes.end(),
+                                                [kind](const SourceNote& n) { return n.Kind == kind; }));
+}
+
+std::vector<std::string> NoteSummary(const ImportedEntries& entries) {
+  std::vector<std::string> lines;
+  for (const NoteKind kind : {NoteKind::Cut, NoteKind::Changed, NoteKind::LeftOut}) {
+    std::map<std::string, std::size_t> byCategory;
+    std::size_t total = 0;
+    for (const SourceNote& note : entries.Notes) {
+      if (note.Kind != kind) continue;
+      ++byCategory[note.Category];
+      ++total;
+    }
+    if (total == 0) continue;
+    std::string line = std::string(KindName(kind)) + " " + Counted(total, "entry", "entries") + ":";
+    const char* separator = " ";
+    for (const auto& [category, count] : byCategory) {
+      line += separator + std::to_string(count) + " " + category;
+      separator = "; ";
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void ListLeftOut(const ImportedEntries& entries, const Terminal& terminal) {
+  std::size_t listed = 0;
+  std::size_t more = 0;
+  for (const SourceNote* note : InSourceOrder(entries)) {
+    if (note->Kind != NoteKind::LeftOut) continue;
+    if (listed == kMaxListedNotes) {
+      ++more;
+      continue;
+    }
+    terminal.Complain(entries.Where(note->At) + ": " + note->Message);
+    ++listed;
+  }
+  if (more != 0) terminal.Complain("and " + std::to_string(more) + " more left out; --report FILE lists every one");
+}
+
+int WriteReport(const std::string& path, const ImportedEntries& entries) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return errno;
+  for (const SourceNote* note : InSourceOrder(entries)) {
+    std::fprintf(file, "%s: %s: %s\n", entries.Where(note->At).c_str(), KindName(note->Kind), note->Message.c_str());
+  }
+  const int error = std::ferror(file) != 0 ? EIO : 0;
+  if (std::fclose(file) != 0 && error == 0) return errno;
+  return error;
+}
+
+}  // namespace quildo::tool
