@@ -404,7 +404,7 @@ TEST(EditCommandHelp, DescribesTheCommandsAndTheirOptions) {
   const ToolRun r = RunTool({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* item : {"add DICT WORD TRANSLATION [EXAMPLE]", "delete DICT WORD", "modify DICT WORD", "create DICT",
-                           "import DICT [TSV]", "--version V", "--block-size B", "--index-size I",
+                           "import DICT [SOURCE]", "export DICT [TSV]", "--from K", "--report FILE", "--version V", "--block-size B", "--index-size I",
                            "--input-encoding E"}) {
     EXPECT_NE(r.out.find(item), std::string::npos) << item;
   }

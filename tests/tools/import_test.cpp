@@ -1,5 +1,9 @@
 #include "tools/import/tsv_reader.h"
 
+#include "tools/import/definition_text.h"
+#include "tools/import/markup_text.h"
+#include "tools/import/text_escapes.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -171,3 +175,50 @@ TEST_F(BuildSampleProgram, RejectsAnOddCommandLine) {
 
 }  // namespace
 }  // namespace quildo::tsv
+
+namespace quildo::tsv {
+namespace {
+
+TEST(TextEscapes, EveryTextComesBackAndTrailBytesAreNoEscapes) {
+  struct Case {
+    std::string text;     // CP932
+    std::string escaped;
+  } cases[] = {
+      {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+      {"back\\slash", "back\\\\slash"},
+      {std::string("\x01z\x7F", 3), "\\x01z\\x7F"},
+      {"\x95\x5C", "\x95\x5C"},              // 表: its second byte is a backslash
+      {"\x95\x5C\\t", "\x95\x5C\\\\t"},      // 表 and a backslash and t
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EscapeText(c.text), c.escaped) << c.escaped;
+    EXPECT_EQ(UnescapeText(c.escaped), c.text) << c.escaped;
+  }
+  // A backslash before anything else stands for itself.
+  EXPECT_EQ(UnescapeText("a\\q\\x4"), "a\\q\\x4");
+}
+
+TEST(TextEscapes, CutsEndOnACharacterBoundary) {
+  EXPECT_EQ(Cp932CutPoint("ab\x82\xA0", 3), 2u);
+  EXPECT_EQ(Cp932CutPoint("ab\x82\xA0", 4), 4u);
+  EXPECT_EQ(Cp932CutPoint("abc", 10), 3u);
+}
+
+}  // namespace
+}  // namespace quildo::tsv
+
+namespace quildo::sources {
+namespace {
+
+TEST(DefinitionText, LinesJoinedAndWhiteSpaceCollapsed) {
+  EXPECT_EQ(FlattenDefinition("  one \t two\n\n   three\r\n"), "one two; three");
+  EXPECT_EQ(FlattenDefinition(""), "");
+}
+
+TEST(DefinitionText, MarkupBecomesText) {
+  EXPECT_EQ(TextOfMarkup("<b>a</b>&amp;b<br/>c&#233;<script>x<y</script>d &unknown; <i"), "a&b\ncéd &unknown; ");
+  EXPECT_EQ(TextOfMarkup("<k>word</k><dtrn>meaning</dtrn>"), "wordmeaning");
+}
+
+}  // namespace
+}  // namespace quildo::sources

@@ -138,7 +138,7 @@ TEST_F(NewDictionary, CreateInAFolderThatIsNotThereFails) {
 // ---- import ------------------------------------------------------------------
 
 TEST_F(NewDictionary, ImportReportsTheLinesItSkipsAndTakesTheRest) {
-  const std::string source =
+  const std::string text =
       "# fruit and banks\n"
       "bank\t銀行\n"
       "no tab here\n"
@@ -146,17 +146,21 @@ TEST_F(NewDictionary, ImportReportsTheLinesItSkipsAndTakesTheRest) {
       "long\t" + std::string(255, 't') + "\n"
       "smile\t\xF0\x9F\x98\x80\n"
       "bank\t土手\tthe river bank\n";
-  test::WriteBytes(file("words.tsv"), source);
+  test::WriteBytes(file("words.tsv"), text);
   const ToolRun r = RunTool({"import", dict(), file("words.tsv")});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "imported 3 entries into 1 block; 3 lines skipped\n");
+  EXPECT_EQ(r.out, "imported 3 entries into " + dict() +
+                       ": 1 block of 1024 bytes\n"
+                       "left out 3 entries: 1 a character that CP932 cannot hold; 1 a field longer than 254 bytes;"
+                       " 1 no tab between headword and translation\n");
+  const std::string source = file("words.tsv");
   EXPECT_EQ(r.err,
-            "quildo-tool: line 3: no tab between headword and translation\n"
-            "quildo-tool: line 5: the translation is 255 bytes in CP932, more than 254\n"
-            "quildo-tool: line 6: the translation holds U+1F600, which CP932 cannot hold\n");
+            "quildo-tool: " + source + ":3: no tab between headword and translation\n"
+            "quildo-tool: " + source + ":5: the translation is 255 bytes in CP932, more than 254\n"
+            "quildo-tool: " + source + ":6: the translation holds U+1F600, which CP932 cannot hold\n");
 
   // The file is what the library builds from the lines that were taken.
-  const tsv::TsvContents read = tsv::ReadTsv(source, tsv::SourceEncoding::Utf8);
+  const tsv::TsvContents read = tsv::ReadTsv(text, tsv::SourceEncoding::Utf8);
   BuildOptions options;
   options.MinIndexSize = kRoomyIndexSize;  // room for later additions
   const BuildResult expected = BuildDictionary(tsv::BuildEntries(read.Entries), options);
@@ -169,7 +173,7 @@ TEST_F(NewDictionary, ImportReportsTheLinesItSkipsAndTakesTheRest) {
 TEST_F(NewDictionary, ImportFromStandardInputInEitherEncoding) {
   const ToolRun utf8 = RunTool({"import", dict()}, "bank\t銀行\napple\tりんご\r\n");
   EXPECT_EQ(utf8.exitCode, 0) << utf8.err;
-  EXPECT_EQ(utf8.out, "imported 2 entries into 1 block\n");
+  EXPECT_EQ(utf8.out, "imported 2 entries into " + dict() + ": 1 block of 1024 bytes\n");
   EXPECT_EQ(utf8.err, "");
 
   const std::string cp932 = "bank\t\x8B\xE2\x8D\x73\napple\t\x82\xE8\x82\xF1\x82\xB2\n";  // 銀行, りんご
@@ -181,7 +185,7 @@ TEST_F(NewDictionary, ImportFromStandardInputInEitherEncoding) {
   // Read as UTF-8, the CP932 bytes are no text.
   const ToolRun wrong = RunTool({"import", file("wrong.dic")}, cp932);
   EXPECT_EQ(wrong.exitCode, 2);
-  EXPECT_NE(wrong.err.find("line 1: the translation is not valid UTF-8"), std::string::npos) << wrong.err;
+  EXPECT_NE(wrong.err.find("standard input:1: the translation is not valid UTF-8"), std::string::npos) << wrong.err;
   EXPECT_NE(wrong.err.find("wrong.dic was not written"), std::string::npos) << wrong.err;
   EXPECT_FALSE(Exists(file("wrong.dic")));
 }
@@ -200,33 +204,38 @@ TEST_F(NewDictionary, ImportTakesTheLayoutBeforeOrAfterTheOperands) {
   ExpectSound(dict());
 }
 
-TEST_F(NewDictionary, ImportSkipsTheEntriesBeyondTheFormatsLimits) {
-  // One entry per 16-byte block: the 4096th block is the last.
+TEST_F(NewDictionary, ImportDividesWhatOneFileCannotHoldAmongFiles) {
+  // One entry per 16-byte block: the 4096th block is the last of a file.
   std::string source;
   for (int i = 0; i < 4100; ++i) {
     source += std::string{static_cast<char>('A' + i / 94), static_cast<char>(0x21 + i % 94)} + "\t1234567\n";
   }
   const ToolRun blocks = RunTool({"import", dict(), "--block-size", "16"}, source);
-  EXPECT_EQ(blocks.exitCode, 1);
-  EXPECT_EQ(blocks.out, "imported 4096 entries into 4096 blocks; 4 lines skipped\n");
-  EXPECT_NE(blocks.err.find("line 4097: left out: the file already has the 4096 blocks"), std::string::npos)
-      << blocks.err;
-  EXPECT_NE(blocks.err.find("line 4100: "), std::string::npos) << blocks.err;
+  EXPECT_EQ(blocks.exitCode, 0) << blocks.err;
+  const std::string second = file("new-2.dic");
+  EXPECT_EQ(blocks.out, "imported 4100 entries into 2 files of 16-byte blocks, in headword order: " + dict() +
+                            " (4096 entries), " + second + " (4 entries)\n"
+                            "named together (up to 8 dictionaries), they list exactly what one file would:"
+                            " quildo-tool lookup WORD " + dict() + " " + second + "\n");
+  // "lV" is the last headword of the first file.
+  EXPECT_EQ(RunTool({"lookup", "-n", "4", "lU", dict(), second}).out,
+            "*lU 1234567\n lV 1234567\n lW 1234567\n lX 1234567\n");
   ExpectSound(dict());
+  ExpectSound(second);
 
   // An index area of 3 + 8 + 9 bytes names the blocks of apple and banana.
   const ToolRun index = RunTool({"import", file("index.dic"), "--block-size", "16", "--index-size", "20"},
                                 "cherry\t\napple\t\nbanana\t\n");
-  EXPECT_EQ(index.exitCode, 1);
-  EXPECT_EQ(index.err, "quildo-tool: line 1: left out: the index area of 20 bytes is full\n");
+  EXPECT_EQ(index.exitCode, 0) << index.err;
   EXPECT_EQ(RunTool({"lookup", "a", file("index.dic")}).out, " apple \n banana \n");
-  ExpectSound(file("index.dic"));
+  EXPECT_EQ(RunTool({"lookup", "a", file("index-2.dic")}).out, " cherry \n");
+  ExpectSound(file("index-2.dic"));
 
-  // An entry that no block of the size holds is skipped on its own.
+  // An entry that no block of the size holds is left out on its own.
   const ToolRun large = RunTool({"import", file("large.dic"), "--block-size", "32"},
                                 "big\t" + std::string(40, 'x') + "\nsmall\tx\n");
   EXPECT_EQ(large.exitCode, 1);
-  EXPECT_NE(large.err.find("line 1: left out: needs 50 bytes"), std::string::npos) << large.err;
+  EXPECT_NE(large.err.find("standard input:1: needs 50 bytes"), std::string::npos) << large.err;
   ExpectSound(file("large.dic"));
 }
 

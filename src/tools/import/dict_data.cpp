@@ -158,6 +158,20 @@ std::string DictData::OpenChunked() {
   stream_ = new z_stream{};
   if (inflateInit2(Stream(stream_), kRawDeflate) != Z_OK) return path_ + ": cannot start zlib";
   chunked_ = true;
+  return CheckChunks();
+}
+
+// Inflates every chunk once and compares the checksum of the whole with the
+// one gzip keeps, since a damaged chunk can inflate to the right length.
+std::string DictData::CheckChunks() {
+  uLong crc = crc32(0, nullptr, 0);
+  for (std::size_t k = 0; k + 1 < chunkStarts_.size(); ++k) {
+    if (std::string problem = LoadChunk(k); !problem.empty()) return problem;
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(chunkText_.data()), static_cast<uInt>(chunkText_.size()));
+  }
+  if (crc != Word32(bytes_, bytes_.size() - kGzipTrailer)) {
+    return path_ + ": damaged compressed data (its checksum does not match)";
+  }
   return {};
 }
 

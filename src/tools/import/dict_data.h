@@ -32,6 +32,7 @@ class DictData {
 
  private:
   std::string OpenChunked();
+  std::string CheckChunks();
   std::string LoadChunk(std::size_t chunk);
 
   std::string path_;

@@ -95,10 +95,15 @@ std::string DefinitionsPath(const std::string& base) {
 
 }  // namespace
 
-std::string ReadDictdSource(const std::string& indexPath, ImportedEntries& entries) {
-  const std::string base = indexPath.ends_with(kIndexSuffix)
-                               ? indexPath.substr(0, indexPath.size() - kIndexSuffix.size())
-                               : indexPath;
+std::string ReadDictdSource(const std::string& source, ImportedEntries& entries) {
+  std::string base = source;
+  for (const std::string_view suffix : {kIndexSuffix, std::string_view(".dict.dz"), std::string_view(".dict")}) {
+    if (base.ends_with(suffix)) {
+      base.resize(base.size() - suffix.size());
+      break;
+    }
+  }
+  const std::string indexPath = base + std::string(kIndexSuffix);
   const std::string dictPath = DefinitionsPath(base);
   if (dictPath.empty()) return base + ".dict.dz or " + base + ".dict: no such file beside the index";
   std::string index;

@@ -77,12 +77,22 @@ bool ReadEntity(std::string_view name, std::string& out) {
   return true;
 }
 
+// Where the text after the end tag of name lies, from at on; the end of
+// the markup when there is none.
+std::size_t EndOfHidden(std::string_view markup, std::size_t at, const std::string& name) {
+  for (std::size_t open = markup.find("</", at); open != std::string_view::npos; open = markup.find("</", open + 2)) {
+    if (TagName(markup.substr(open + 1)) != name) continue;
+    const std::size_t close = markup.find('>', open);
+    return close == std::string_view::npos ? markup.size() : close + 1;
+  }
+  return markup.size();
+}
+
 }  // namespace
 
 std::string TextOfMarkup(std::string_view markup) {
   std::string out;
   out.reserve(markup.size());
-  std::string hiddenUntil;  // the end tag that ends hidden contents
   std::size_t at = 0;
   while (at < markup.size()) {
     const char c = markup[at];
@@ -91,18 +101,13 @@ std::string TextOfMarkup(std::string_view markup) {
       if (close == std::string_view::npos) break;  // a tag cut short: the rest is no text
       const std::string_view tag = markup.substr(at + 1, close - at - 1);
       const std::string name = TagName(tag);
-      if (!hiddenUntil.empty()) {
-        if (tag.starts_with('/') && name == hiddenUntil) hiddenUntil.clear();
-      } else if (IsOneOf(name, kHiddenTags) && !tag.starts_with('/') && !tag.ends_with('/')) {
-        hiddenUntil = name;
+      at = close + 1;
+      if (IsOneOf(name, kHiddenTags) && !tag.starts_with('/') && !tag.ends_with('/')) {
+        // Their contents are no markup: only their end tag ends them.
+        at = EndOfHidden(markup, at, name);
       } else if (IsOneOf(name, kLineTags)) {
         out += '\n';
       }
-      at = close + 1;
-      continue;
-    }
-    if (!hiddenUntil.empty()) {
-      ++at;
       continue;
     }
     if (c == '&') {

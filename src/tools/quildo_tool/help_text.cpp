@@ -4,7 +4,7 @@ namespace quildo::tool {
 
 std::string_view UsageLine() {
   return "usage: quildo-tool [--raw] COMMAND [OPTIONS] [--] OPERANDS, where COMMAND is lookup, search, show, dump,"
-         " check, repair, add, delete, modify, create or import   (quildo-tool --help tells more)\n";
+         " check, repair, add, delete, modify, create, import or export   (quildo-tool --help tells more)\n";
 }
 
 std::string_view HelpText() {
@@ -74,17 +74,37 @@ Commands:
       Writes a new dictionary without entries. Defaults: version 0x0100,
       1024-byte blocks, and an index area of 61443 bytes, room for 4096
       index entries of 12-byte headwords.
-  import DICT [TSV] [--input-encoding E] [--version V] [--block-size B]
-         [--index-size I]
-      Writes a new dictionary from TSV (standard input when it is missing
-      or "-"): one entry per line, headword TAB translation, optionally TAB
-      example; empty lines and lines that begin with "#" are skipped. The
-      entries are sorted in byte order (equal headwords keep their order).
-      Lines that cannot be taken, and entries that no longer fit the format
-      (4096 blocks, or a full index area), are reported with their line
-      numbers and skipped; the rest is imported. Unless --index-size is
-      given, the index area is as large as the entries need and at least
-      as large as create makes it, so that later additions find room.
+  import DICT [SOURCE] [--from K] [--report FILE] [--input-encoding E]
+         [--version V] [--block-size B] [--index-size I]
+      Writes a new dictionary from SOURCE (standard input when it is
+      missing or "-"; pipes and process substitution are read to their
+      end). A TSV source holds one entry per line, headword TAB translation,
+      optionally TAB example; empty lines and lines that begin with "#" are
+      skipped, and \t, \n, \r, \\ and \xNN in a field stand for a tab, a
+      line end, a backslash and other bytes. A dictd source is NAME.index
+      with NAME.dict or NAME.dict.dz; a StarDict source NAME.ifo with
+      NAME.idx (or .idx.gz), NAME.dict (or .dict.dz) and NAME.syn if there
+      is one. A definition's lines are joined with "; ", its white space
+      collapsed and its markup removed; one longer than 254 bytes in CP932
+      is cut on a character boundary, and a character that CP932 cannot
+      hold becomes "〓". Entries whose headword CP932 cannot hold, lines
+      that cannot be taken and data that is no text are left out. The
+      summary counts what was imported, cut, changed and left out, and why.
+      The entries are sorted in byte order (equal headwords keep their
+      order). Without --block-size the smallest of 1024, 2048, 4096 and
+      8192 bytes at which every entry fits one file is taken. A dictionary
+      too large for one file goes to DICT, then DICT with -2, -3, ... before
+      its extension, in headword order, up to 8 files: named together they
+      list exactly what one file would. Unless --index-size is given, the
+      index area is as large as the entries need and at least as large as
+      create makes it, so that later additions find room. Nothing is
+      written when the source is damaged or holds no entry.
+  export DICT [TSV]
+      Writes every entry in index order as TSV (standard output when TSV is
+      missing or "-"), UTF-8, or CP932 bytes with --raw; a tab, line end,
+      backslash or other control byte in a text is written as an escape
+      that import reads back, so that import gives the same entries in the
+      same order.
 
 Options:
   --raw       Take WORD, TEXT, TRANSLATION, EXAMPLE and the terms as the
@@ -119,7 +139,13 @@ Options:
   --index-size I
               (create, import) bytes of the index area, 3 to 65535.
   --input-encoding E
-              (import) utf-8 (the default) or cp932.
+              (import) utf-8 (the default) or cp932, for a TSV source.
+  --from K    (import) the kind of SOURCE: tsv, dictd or stardict. Without
+              it, NAME.ifo is StarDict's, NAME.index dictd's, and any other
+              name a TSV source.
+  --report FILE
+              (import) writes every entry that was cut, changed or left
+              out, with its place in the source and the reason.
   --          ends the options: every word after it is an operand, also one
               that begins with "-".
   -h, --help  Prints this text.
@@ -149,7 +175,7 @@ Exit codes: 0 done; 1 lookup listed nothing, search or show found nothing,
 check found a fault, repair lost entries, an edit changed nothing (delete found no such word, or
 the dictionary refused the edit: no room in the index, an entry too large for
 a block, a damaged block, a dictionary that cannot be edited), or import
-skipped lines; 2 bad usage, an argument that cannot be used, a file that is
+left entries out; 2 bad usage, an argument that cannot be used, a file that is
 not a usable dictionary (for lookup, search and show: the first DICT), a file
 that could not be read or written, or a DICT to create that exists already.
 )HELP";
