@@ -69,11 +69,80 @@ std::optional<std::string> Decode(Converter& converter, std::string_view cp932) 
 
 }  // namespace
 
+namespace {
+
+constexpr char32_t kTableSize = 0x10000;  // CP932 holds nothing past the BMP
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+}  // namespace
+
 Cp932Encoder::Cp932Encoder() : converter_(new Converter("CP932", "UTF-8")) {}
 Cp932Encoder::~Cp932Encoder() { delete converter_; }
 
+void Cp932Encoder::FillTable() {
+  table_.assign(kTableSize, 0);
+  std::string utf8;
+  std::string cp932;
+  for (char32_t c = 0x80; c < kTableSize; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;  // no characters
+    utf8.clear();
+    cp932.clear();
+    AppendUtf8(c, utf8);
+    if (converter_->Convert(utf8, cp932) != utf8.size()) continue;
+    if (cp932.size() == 1) table_[c] = static_cast<unsigned char>(cp932[0]);
+    if (cp932.size() == 2) {
+      table_[c] = static_cast<std::uint16_t>((static_cast<unsigned char>(cp932[0]) << 8) |
+                                             static_cast<unsigned char>(cp932[1]));
+    }
+  }
+}
+
+bool Cp932Encoder::Encode(std::string_view utf8, const std::string_view* replacement, std::string& out,
+                          std::size_t& replaced, Cp932Refusal* refusal) {
+  if (table_.empty()) FillTable();
+  out.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[at]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++at;
+      continue;
+    }
+    const std::optional<Utf8Char> c = Utf8CharAt(utf8, at);
+    const std::uint16_t code = c && c->CodePoint < kTableSize ? table_[c->CodePoint] : 0;
+    if (code == 0) {
+      if (!c || replacement == nullptr) {
+        if (refusal != nullptr) *refusal = {at, c};
+        return false;
+      }
+      out += *replacement;
+      ++replaced;
+    } else if (code < 0x100) {
+      out += static_cast<char>(code);
+    } else {
+      out += static_cast<char>(code >> 8);
+      out += static_cast<char>(code & 0xFF);
+    }
+    at += c->Length;
+  }
+  return true;
+}
+
 std::optional<std::string> Cp932Encoder::Convert(std::string_view utf8, Cp932Refusal* refusal) {
-  return Encode(*converter_, utf8, refusal);
+  if (IsAscii(utf8)) return std::string(utf8);
+  std::string out;
+  std::size_t replaced = 0;
+  if (!Encode(utf8, nullptr, out, replaced, refusal)) return std::nullopt;
+  return out;
 }
 
 std::optional<std::string> Cp932Encoder::ConvertReplacing(std::string_view utf8, std::string_view replacement,
@@ -81,15 +150,7 @@ std::optional<std::string> Cp932Encoder::ConvertReplacing(std::string_view utf8,
   replaced = 0;
   if (IsAscii(utf8)) return std::string(utf8);
   std::string out;
-  while (!utf8.empty()) {
-    const std::size_t consumed = converter_->Convert(utf8, out);
-    if (consumed == utf8.size()) break;
-    const std::optional<Utf8Char> c = Utf8CharAt(utf8, consumed);
-    if (!c) return std::nullopt;
-    out += replacement;
-    ++replaced;
-    utf8.remove_prefix(consumed + c->Length);
-  }
+  if (!Encode(utf8, &replacement, out, replaced, nullptr)) return std::nullopt;
   return out;
 }
 

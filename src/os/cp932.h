@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "os/utf8_char.h"
 
@@ -40,7 +42,18 @@ class Cp932Encoder {
                                               std::size_t& replaced);
 
  private:
+  // The CP932 form of every character outside ASCII, as iconv gives it,
+  // asked once for each: a text is then converted without a call per
+  // character. 0: none; below 0x100 a single byte; else a lead and a
+  // trail byte.
+  void FillTable();
+  // The CP932 bytes of utf8 into out; false at the first character that
+  // has none (refusal tells which) unless replacement is given.
+  bool Encode(std::string_view utf8, const std::string_view* replacement, std::string& out, std::size_t& replaced,
+              Cp932Refusal* refusal);
+
   Converter* converter_;
+  std::vector<std::uint16_t> table_;
 };
 
 class Cp932Decoder {

@@ -3,6 +3,7 @@
 // Turns the headword and definition of a dictd or StarDict entry into the
 // headword and translation of a dictionary entry.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,8 @@ namespace quildo::sources {
 
 // The definition's lines, each without the white space around it, joined
 // with "; " (empty lines dropped); every run of white space inside becomes
-// one space.
-std::string FlattenDefinition(std::string_view utf8);
+// one space. Stops, on a character boundary, once maxBytes are reached.
+std::string FlattenDefinition(std::string_view utf8, std::size_t maxBytes = SIZE_MAX);
 
 // Converts the texts of one entry and adds it, or notes why it is left out.
 // A character that CP932 cannot hold becomes "〓" in the translation (noted

@@ -21,7 +21,10 @@ void ImportedEntries::Add(SourcePosition at, std::string_view word, std::string_
 }
 
 void ImportedEntries::Note(SourcePosition at, NoteKind kind, std::string category, std::string message) {
-  Notes.push_back({at, kind, std::move(category), std::move(message)});
+  ++Counts[{kind, category}];
+  // A large source may have a cut or change in most entries: without a
+  // report they are only counted.
+  if (kind == NoteKind::LeftOut || KeepEveryNote) Notes.push_back({at, kind, std::move(category), std::move(message)});
 }
 
 std::string ImportedEntries::Where(SourcePosition at) const {

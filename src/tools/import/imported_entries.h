@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,11 @@ struct ImportedEntries {
   BuildEntryList Entries;
   std::vector<SourcePosition> Positions;  // one for each entry
   std::vector<SourceFile> Files;
+  // Every note left out, and with KeepEveryNote the cuts and changes too;
+  // Counts counts them all, by kind and category.
   std::vector<SourceNote> Notes;
+  std::map<std::pair<NoteKind, std::string>, std::size_t> Counts;
+  bool KeepEveryNote = false;
   // Called now and then with the count of entries read so far.
   std::function<void(std::size_t)> Progress;
 

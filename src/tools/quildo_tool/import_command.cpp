@@ -114,6 +114,7 @@ int RunImport(const Invocation& invocation, const Terminal& terminal) {
 
   ProgressLine progress;
   ImportedEntries entries;
+  entries.KeepEveryNote = invocation.reportPath.has_value();
   entries.Progress = [&progress](std::size_t read) { progress.Show("reading: " + std::to_string(read) + " entries"); };
   const SourceKind kind = invocation.sourceKind.value_or(SourceKindOf(source));
   if (std::string problem = ReadSource(source, kind, invocation.sourceEncoding, entries); !problem.empty()) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <map>
 
 #include "tools/quildo_tool/count_text.h"
 
@@ -55,25 +54,23 @@ void NoteLeftOut(const std::vector<LeftOutEntry>& leftOut, ImportedEntries& entr
 }
 
 std::size_t CountNotes(const ImportedEntries& entries, NoteKind kind) {
-  return static_cast<std::size_t>(std::count_if(entries.Notes.begin(), entries.Notes.end(),
-                                                [kind](const SourceNote& n) { return n.Kind == kind; }));
+  std::size_t total = 0;
+  for (const auto& [key, count] : entries.Counts) {
+    if (key.first == kind) total += count;
+  }
+  return total;
 }
 
 std::vector<std::string> NoteSummary(const ImportedEntries& entries) {
   std::vector<std::string> lines;
   for (const NoteKind kind : {NoteKind::Cut, NoteKind::Changed, NoteKind::LeftOut}) {
-    std::map<std::string, std::size_t> byCategory;
-    std::size_t total = 0;
-    for (const SourceNote& note : entries.Notes) {
-      if (note.Kind != kind) continue;
-      ++byCategory[note.Category];
-      ++total;
-    }
+    const std::size_t total = CountNotes(entries, kind);
     if (total == 0) continue;
     std::string line = std::string(KindName(kind)) + " " + Counted(total, "entry", "entries") + ":";
     const char* separator = " ";
-    for (const auto& [category, count] : byCategory) {
-      line += separator + std::to_string(count) + " " + category;
+    for (const auto& [key, count] : entries.Counts) {
+      if (key.first != kind) continue;
+      line += separator + std::to_string(count) + " " + key.second;
       separator = "; ";
     }
     lines.push_back(std::move(line));
