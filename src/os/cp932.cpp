@@ -73,16 +73,6 @@ namespace {
 
 constexpr char32_t kTableSize = 0x10000;  // CP932 holds nothing past the BMP
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (c & 0x3F));
-}
-
 }  // namespace
 
 Cp932Encoder::Cp932Encoder() : converter_(new Converter("CP932", "UTF-8")) {}

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quildo::os {
@@ -15,5 +16,8 @@ struct Utf8Char {
 // when no such sequence starts there (a stray or missing continuation byte,
 // an overlong form, a surrogate, a value past U+10FFFF).
 std::optional<Utf8Char> Utf8CharAt(std::string_view text, std::size_t at);
+
+// Appends the UTF-8 sequence of c (at most U+10FFFF, no surrogate).
+void AppendUtf8(char32_t c, std::string& out);
 
 }  // namespace quildo::os

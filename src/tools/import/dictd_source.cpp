@@ -1,7 +1,5 @@
 #include "tools/import/dictd_source.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -23,11 +21,6 @@ constexpr std::string_view kDatabaseEntry = "00-database-";
 constexpr std::string_view kOldDatabaseEntry = "00database";
 // Eleven base-64 digits already pass 2^64.
 constexpr std::size_t kMaxBase64Digits = 10;
-
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
 
 std::optional<std::uint64_t> Base64Number(std::string_view digits) {
   if (digits.empty() || digits.size() > kMaxBase64Digits) return std::nullopt;
@@ -88,7 +81,7 @@ std::string_view WithoutHeadwordLine(std::string_view definition, std::string_vi
 
 std::string DefinitionsPath(const std::string& base) {
   for (const char* suffix : {".dict.dz", ".dict"}) {
-    if (FileExists(base + suffix)) return base + suffix;
+    if (PathExists(base + suffix)) return base + suffix;
   }
   return {};
 }

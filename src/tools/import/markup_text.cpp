@@ -5,6 +5,8 @@
 #include <charconv>
 #include <utility>
 
+#include "os/utf8_char.h"
+
 namespace quildo::sources {
 
 namespace {
@@ -37,24 +39,6 @@ bool IsOneOf(const std::string& name, const std::array<std::string_view, N>& nam
   return false;
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The text of the entity whose name (between & and ;) is given; false for
 // one that is not known, which then stays as it is.
 bool ReadEntity(std::string_view name, std::string& out) {
@@ -73,7 +57,7 @@ bool ReadEntity(std::string_view name, std::string& out) {
       (value >= 0xD800 && value <= 0xDFFF)) {
     return false;
   }
-  AppendUtf8(static_cast<char32_t>(value), out);
+  os::AppendUtf8(static_cast<char32_t>(value), out);
   return true;
 }
 

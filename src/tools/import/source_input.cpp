@@ -1,6 +1,7 @@
 #include "tools/import/source_input.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,11 @@ std::size_t SourceInput::Read(char* into, std::size_t room) {
     }
     return static_cast<std::size_t>(n);
   }
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
 }
 
 int ReadToEnd(const std::string& path, std::string& contents) {

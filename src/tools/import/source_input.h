@@ -34,6 +34,9 @@ class SourceInput {
   std::size_t total_ = 0;
 };
 
+// Whether something of that name is there.
+bool PathExists(const std::string& path);
+
 // The whole source (EFBIG past kMaxSourceBytes); 0 or an errno.
 int ReadToEnd(const std::string& path, std::string& contents);
 

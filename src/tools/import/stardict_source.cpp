@@ -1,7 +1,5 @@
 #include "tools/import/stardict_source.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -24,14 +22,9 @@ constexpr std::size_t kSizeBytes = 4;
 constexpr std::size_t kSynIndexBytes = 4;
 constexpr std::int64_t kNoEntry = -1;
 
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
-
 std::string FirstThatExists(const std::string& base, std::initializer_list<const char*> suffixes) {
   for (const char* suffix : suffixes) {
-    if (FileExists(base + suffix)) return base + suffix;
+    if (PathExists(base + suffix)) return base + suffix;
   }
   return {};
 }
@@ -245,7 +238,7 @@ std::string ReadStarDictSource(const std::string& ifoPath, ImportedEntries& entr
     if (entries.Entries.size() != before) entryOf[k] = static_cast<std::int64_t>(before);
   }
   const std::string synPath = base + ".syn";
-  if (!FileExists(synPath)) return {};
+  if (!PathExists(synPath)) return {};
   std::string syn;
   if (const int error = ReadToEnd(synPath, syn); error != 0) return synPath + ": cannot read: " + std::strerror(error);
   const std::uint32_t synFile = entries.AddFile(synPath, false);

@@ -1,17 +1,14 @@
 #include "tools/quildo_tool/source_kind.h"
 
-#include <sys/stat.h>
-
 #include <array>
+
+#include "tools/import/source_input.h"
 
 namespace quildo::tool {
 
-namespace {
+using sources::PathExists;
 
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
+namespace {
 
 // The name without the suffix of a definitions file, or nothing.
 std::optional<std::string> DefinitionsBase(const std::string& path) {
@@ -34,8 +31,8 @@ SourceKind SourceKindOf(const std::string& path) {
   if (path.ends_with(".ifo")) return SourceKind::StarDict;
   if (path.ends_with(".index")) return SourceKind::Dictd;
   if (const std::optional<std::string> base = DefinitionsBase(path)) {
-    if (FileExists(*base + ".index")) return SourceKind::Dictd;
-    if (FileExists(*base + ".ifo")) return SourceKind::StarDict;
+    if (PathExists(*base + ".index")) return SourceKind::Dictd;
+    if (PathExists(*base + ".ifo")) return SourceKind::StarDict;
   }
   return SourceKind::Tsv;
 }
