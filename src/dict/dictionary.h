@@ -45,6 +45,9 @@ struct IndexWalk {
 // A short English description, e.g. "cannot open: No such file or directory".
 std::string DescribeStatus(const DictionaryStatus& status);
 
+// Whether a translation scan gives the processor away before each block
+// (the window's worker, which also runs at the lowest priority), or runs
+// straight through (the tool and the benchmarks).
 enum class ScanPause { BeforeEachBlock, None };
 
 // One dictionary file, read-only: the normalised header and the whole index

@@ -1,32 +1,45 @@
 // The scan of a whole dictionary for translations that contain a term.
+//
+// Blocks are read in runs, as many neighbours as one read can take, and the
+// term is looked for in each block's bytes as a whole. Only a block where
+// it occurs is decoded, and only as far as its last occurrence: no
+// translation crosses a block, so a block without the term has no hit.
 
-#include <chrono>
-#include <cstring>
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "dict/dictionary.h"
 #include "dict/entry_layout.h"
+#include "dict/term_finder.h"
 
 namespace quildo {
 
 namespace {
 
-bool Contains(const std::uint8_t* haystack, std::size_t length, const Text& term) {
-  return ::memmem(haystack, length, term.data(), term.size()) != nullptr;
-}
+// The most one read takes: big enough that a read's cost is spread over
+// many blocks, small enough to stay in the processor's cache.
+constexpr std::size_t kRunBytes = 256 * 1024;
 
-// Walks one block's entries with a private headword; the dictionary's own
-// cursor and block buffer are not touched.
-void ScanBlock(const std::uint8_t* block, std::uint16_t blockSize, const Text& term, HitList& hits) {
+// Walks the entries of one block where the term occurs, with a private
+// headword, and puts a hit at the front for every entry whose translation
+// (its first 255 bytes, as a Text holds it) contains the whole term.
+void ScanBlock(const std::uint8_t* block, std::uint16_t blockSize, const TermFinder& finder, HitList& hits) {
+  const std::uint8_t* end = block + blockSize;
+  // The first occurrence at or after the last place searched from.
+  const std::uint8_t* found = finder.Find(block, blockSize);
   Text word;
   std::uint16_t pos = 1;
-  for (;;) {
+  while (found != nullptr) {
     const EntryLayout entry = ReadEntryLayout(block, blockSize, pos, true);
     if (entry.AtEnd()) return;
     ExpandHeadword(block, entry, word, word);
     const std::size_t length = std::min<std::size_t>(entry.TranslationLength, Text::kCapacity);
     const std::uint8_t* translation = block + entry.TranslationPos - 1;
-    if (Contains(translation, length, term)) hits.push_front(HitNode{word, Text(translation, length)});
+    if (found < translation) found = finder.Find(translation, static_cast<std::size_t>(end - translation));
+    if (found != nullptr && found + finder.size() <= translation + length) {
+      hits.push_front(HitNode{word, Text(translation, length)});
+    }
     pos = entry.NextPos(pos);
   }
 }
@@ -34,12 +47,32 @@ void ScanBlock(const std::uint8_t* block, std::uint16_t blockSize, const Text& t
 }  // namespace
 
 bool Dictionary::SearchTranslations(const Text& term, HitList& hits, ScanPause pause) {
-  if (term.empty()) return true;
-  BlockBytes block;
-  for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
-    // The pause keeps a long scan from starving the rest of the program.
-    if (pause == ScanPause::BeforeEachBlock) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (ReadBlock(Index[i].Block, block.data())) ScanBlock(block.data(), ValidBlockSize(), term, hits);
+  const std::uint16_t blockSize = ValidBlockSize();
+  if (term.empty() || blockSize == 0) return true;
+  const TermFinder finder(term);
+  const std::size_t runLimit = kRunBytes / blockSize;
+  std::vector<std::uint8_t> run(runLimit * blockSize);
+  const std::uint16_t count = IndexCount();
+  for (std::uint16_t first = 1; first <= count;) {
+    // Slots whose blocks follow each other in the file are read at once.
+    std::uint16_t blocks = 1;
+    while (first + blocks <= count && blocks < runLimit &&
+           Index[first + blocks].Block == Index[first].Block + blocks) {
+      ++blocks;
+    }
+    const std::uint32_t offset = format::BlockOffset(IndexSize(), blockSize, Index[first].Block);
+    const std::size_t bytes = static_cast<std::size_t>(blocks) * blockSize;
+    const bool whole = DataFile.ReadAt(offset, run.data(), bytes).Complete(bytes);
+    for (std::uint16_t k = 0; k < blocks; ++k) {
+      // The worker runs at the lowest priority; yielding before each block
+      // lets anything else that is ready run first.
+      if (pause == ScanPause::BeforeEachBlock) std::this_thread::yield();
+      std::uint8_t* block = run.data() + static_cast<std::size_t>(k) * blockSize;
+      // A run that came short is read again block by block, so that every
+      // block that is whole in the file is still scanned.
+      if (whole || ReadBlock(Index[first + k].Block, block)) ScanBlock(block, blockSize, finder, hits);
+    }
+    first = static_cast<std::uint16_t>(first + blocks);
   }
   return true;
 }

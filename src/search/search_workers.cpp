@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "os/thread_priority.h"
 #include "search/translation_job.h"
 
 namespace quildo::search {
@@ -102,6 +103,9 @@ void SearchWorkers::StartTranslation(const Text& term) {
 }
 
 void SearchWorkers::TranslationWorker(Text term) {
+  // The scan runs on whatever processor time is left over, so the window
+  // and its look-ups never wait for it; the scan yields before each block.
+  os::LowerThisThreadPriority();
   TranslationOutcome outcome = RunTranslationSearch(term, slots_);
   const std::size_t length = outcome.TranslationText.size();
   {

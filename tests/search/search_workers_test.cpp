@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 
+#include "os/thread_priority.h"
 #include "search/search_workers.h"
 #include "search_fixture.h"
 
@@ -26,6 +27,7 @@ class TestWindow : public search::SearchWindow {
  public:
   Text SearchFieldText() override { return field; }
   void Post(std::uint32_t message, std::uintptr_t mp1, std::uintptr_t) override {
+    if (message == WM_TRANSLATIONDONE) HoldTranslationDone();
     const std::lock_guard<std::mutex> hold(mutex_);
     posted_.push_back({message, mp1});
     arrived_.notify_all();
@@ -47,11 +49,33 @@ class TestWindow : public search::SearchWindow {
     return m;
   }
 
+  // While held, the translation worker waits in its Post, still busy.
+  void HoldTranslations(bool held) {
+    const std::lock_guard<std::mutex> hold(gateMutex_);
+    translationsHeld_ = held;
+    gate_.notify_all();
+  }
+  os::BackgroundPriority TranslationPriority() {
+    const std::lock_guard<std::mutex> hold(gateMutex_);
+    return translationPriority_;
+  }
+
   Text field;
   bool timerRunning = false;
   int stuckReports = 0;
 
  private:
+  void HoldTranslationDone() {
+    std::unique_lock<std::mutex> hold(gateMutex_);
+    translationPriority_ = os::ThisThreadPriority();  // on the worker's thread
+    gate_.wait(hold, [&] { return !translationsHeld_; });
+  }
+
+  std::mutex gateMutex_;
+  std::condition_variable gate_;
+  bool translationsHeld_ = false;
+  os::BackgroundPriority translationPriority_ = os::BackgroundPriority::Unchanged;
+
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<Message> posted_;
@@ -173,6 +197,38 @@ TEST_F(Workers, ASecondTranslationSearchIsNotStartedWhileOneRuns) {
   EXPECT_EQ(workers->TakeTranslationText(), "bank ginkou\r\n");
   workers->WaitForWorkers();
   EXPECT_FALSE(window.Next(std::chrono::milliseconds(50)));
+}
+
+// The translation worker runs at the lowest priority, and while it is busy
+// the window's look-ups are served all the same.
+TEST_F(Workers, LookUpsAreServedWhileATranslationSearchOfEightDictionariesRuns) {
+  for (int d = 0; d < 8; ++d) {
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 300; ++i) {
+      const std::string n = std::to_string(i * 8 + d);
+      pairs.emplace_back("w" + std::string(4 - n.size(), '0') + n, "t" + n);
+    }
+    files.Add(pairs);
+  }
+  Open();
+  window.HoldTranslations(true);
+  workers->StartTranslation(Text("t2399"));
+  for (const std::string term : {"w0", "w1", "w12", "w2"}) {
+    window.field = Text(term);
+    workers->StartLookup();
+    const std::optional<Message> done = window.Next();
+    ASSERT_TRUE(done) << term;
+    EXPECT_EQ(done->id, WM_LOOKUPDONE);
+    while (workers->LookupBusy()) std::this_thread::yield();
+    EXPECT_TRUE(workers->TranslationBusy());
+  }
+  EXPECT_EQ(ShownText().substr(0, 13), " w2000 t2000\r");
+  window.HoldTranslations(false);
+  const std::optional<Message> done = window.Next();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->id, WM_TRANSLATIONDONE);
+  EXPECT_EQ(workers->TakeTranslationText(), "w2399 t2399\r\n");
+  EXPECT_NE(window.TranslationPriority(), os::BackgroundPriority::Unchanged);
 }
 
 TEST_F(Workers, AnEditedSlotIsLookedUpAfresh) {
