@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "app/dictionary_set.h"
 #include "app/settings.h"
 #include "dict/builder.h"
@@ -123,6 +124,12 @@ bool OpenSet(app::DictionarySet& set, std::int64_t count) {
   return set.LexCount() == count && set.Unusable().empty();
 }
 
+// Heap allocations per iteration since before, as the counter "allocs".
+void CountAllocations(benchmark::State& state, std::uint64_t before) {
+  const auto made = static_cast<double>(bench::AllocationCount() - before);
+  state.counters["allocs"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
+}
+
 std::vector<Text> TypedWords() {
   std::vector<Text> words;
   for (std::size_t k = 0; k < kTypedWords; ++k) words.emplace_back(Headword(k * kWordStep % kHeadwords));
@@ -150,6 +157,11 @@ void IncrementalTyping(benchmark::State& state) {
   const std::vector<Text> keystrokes = Keystrokes();
   std::size_t next = 0;
   std::int64_t carriedOut = 0;
+  // The steady state: the job's publications exist once the first few
+  // look-ups have been published.
+  for (std::size_t k = 0; k < search::LookupJob::kKeptPublications * 4; ++k) (void)job.Run(keystrokes[k], kDispItems);
+  job.Reset();
+  const std::uint64_t allocationsBefore = bench::AllocationCount();
   for (auto _ : state) {
     const search::LookupOutcome outcome = job.Run(keystrokes[next], kDispItems);
     if (outcome.Run == search::LookupRun::Abandoned) {
@@ -160,6 +172,7 @@ void IncrementalTyping(benchmark::State& state) {
     benchmark::DoNotOptimize(outcome.Posted);
     if (++next == keystrokes.size()) next = 0;
   }
+  CountAllocations(state, allocationsBefore);
   // The share of keystrokes whose look-up could not be skipped.
   state.counters["carried_out"] = benchmark::Counter(static_cast<double>(carriedOut), benchmark::Counter::kAvgIterations);
 }
@@ -176,6 +189,8 @@ void ColdLookup(benchmark::State& state) {
   search::LookupJob job(set.Lexicons());
   const std::vector<Text> words = TypedWords();
   std::size_t next = 0;
+  for (std::size_t k = 0; k < search::LookupJob::kKeptPublications; ++k) (void)job.Run(words[k], kDispItems);
+  const std::uint64_t allocationsBefore = bench::AllocationCount();
   for (auto _ : state) {
     job.Reset();
     const search::LookupOutcome outcome = job.Run(words[next], kDispItems);
@@ -186,6 +201,7 @@ void ColdLookup(benchmark::State& state) {
     benchmark::DoNotOptimize(outcome.Posted);
     if (++next == words.size()) next = 0;
   }
+  CountAllocations(state, allocationsBefore);
 }
 BENCHMARK(ColdLookup)->ArgName("dictionaries")->Arg(kDictionaries)->Unit(benchmark::kMicrosecond);
 
@@ -200,6 +216,7 @@ void TranslationSearch(benchmark::State& state) {
   const bool frequent = state.range(0) != 0;
   const Text term(frequent ? Cp932(kFrequentMeaning) : std::string(kRareTerm));
   std::string text;
+  const std::uint64_t allocationsBefore = bench::AllocationCount();
   for (auto _ : state) {
     search::TranslationOutcome outcome = search::RunTranslationSearch(term, set.Lexicons(), ScanPause::None);
     if (!outcome.AllScanned || outcome.TranslationText.empty()) {
@@ -209,9 +226,15 @@ void TranslationSearch(benchmark::State& state) {
     text = std::move(outcome.TranslationText);
     benchmark::DoNotOptimize(text.data());
   }
+  CountAllocations(state, allocationsBefore);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kHeadwords));  // entries scanned
   std::size_t blocks = 0;
-  for (std::uint8_t s = 1; s <= set.LexCount(); ++s) blocks += set.Slot(s).IndexCount();
+  std::int64_t blockBytes = 0;
+  for (std::uint8_t s = 1; s <= set.LexCount(); ++s) {
+    blocks += set.Slot(s).IndexCount();
+    blockBytes += static_cast<std::int64_t>(set.Slot(s).IndexCount()) * set.Slot(s).BlockSize();
+  }
+  state.SetBytesProcessed(state.iterations() * blockBytes);  // the blocks' bytes scanned
   state.counters["blocks"] = static_cast<double>(blocks);
   state.counters["text_lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
   state.counters["text_bytes"] = static_cast<double>(text.size());

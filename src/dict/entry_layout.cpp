@@ -17,6 +17,15 @@ int TerminatedLength(const std::uint8_t* block, std::uint32_t from, std::uint32_
   return static_cast<int>(static_cast<const std::uint8_t*>(zero) - (block + from - 1));
 }
 
+// The same for a run that is mostly a few bytes long, such as a headword's
+// suffix, where a plain loop beats a call.
+int ShortTerminatedLength(const std::uint8_t* block, std::uint32_t from, std::uint32_t last) {
+  for (std::uint32_t i = from; i <= last; ++i) {
+    if (block[i - 1] == 0) return static_cast<int>(i - from);
+  }
+  return -1;
+}
+
 EntryLayout DamagedEnd() {
   EntryLayout end;
   end.Damaged = true;
@@ -60,7 +69,7 @@ EntryLayout ReadEntryLayout(const std::uint8_t* block, std::uint16_t blockSize, 
   if (entryLast > blockSize) return DamagedEnd();
   e.PrefixLength = block[pos + 1];
   e.SuffixPos = static_cast<std::uint16_t>(pos + 3);
-  const int n = TerminatedLength(block, e.SuffixPos, entryLast);
+  const int n = ShortTerminatedLength(block, e.SuffixPos, entryLast);
   // The suffix's zero and the attribute byte must both lie inside the entry.
   if (n < 0 || static_cast<std::uint32_t>(n) + 2 > e.EntryLength) return DamagedEnd();
   e.SuffixLength = static_cast<std::uint16_t>(n);

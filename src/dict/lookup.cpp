@@ -7,6 +7,15 @@
 
 namespace quildo {
 
+namespace {
+
+// Whether word sorts below key, given that their first match bytes agree.
+bool Below(const Text& word, const Text& key, std::size_t match) {
+  return match < key.size() && (match == word.size() || word[match] < key[match]);
+}
+
+}  // namespace
+
 void Dictionary::DecodeEntry() {
   const EntryLayout entry = ReadEntryLayout(BlockBuffer.data(), ValidBlockSize(), Cursor.EntryPos, WantTranslation);
   Cursor.EntryLength = entry.EntryLength;
@@ -88,10 +97,19 @@ void Dictionary::Lookup(const Text& key, EntryCursor& saved) {
   }
   WantTranslation = false;
   DecodeEntry();
-  while (Cursor.Word < key && Cursor.EntryLength != 0) {
+  // The walk compares each headword with key only past the bytes it is
+  // known to share with it.
+  std::size_t match = CommonPrefixLength(Cursor.Word, key);
+  while (Cursor.EntryLength != 0 && Below(Cursor.Word, key, match)) {
     Cursor.EntryPos = static_cast<std::uint16_t>(Cursor.EntryPos + Cursor.EntryLength + 3);
     Cursor.PrevWord = Cursor.Word;
     DecodeEntry();
+    if (Cursor.EntryLength == 0) break;
+    // The headword takes its first bytes from the one before. Taking more
+    // than that one shared with key keeps the byte where it fell below key,
+    // so it is below key too and shares as much.
+    const std::size_t taken = std::min<std::size_t>(BlockBuffer[Cursor.EntryPos + 1], Cursor.PrevWord.size());
+    if (taken <= match) match = CommonPrefixLength(Cursor.Word, key, taken);
   }
   saved = Cursor;
 }

@@ -74,8 +74,9 @@ class Text {
   std::array<std::uint8_t, kCapacity> bytes_{};
 };
 
-// Number of equal leading bytes of a and b, at most the shorter length.
-std::size_t CommonPrefixLength(const Text& a, const Text& b);
+// Number of equal leading bytes of a and b, at most the shorter length;
+// with from, bytes before from are taken as equal.
+std::size_t CommonPrefixLength(const Text& a, const Text& b, std::size_t from = 0);
 
 // The program-wide bounds of every headword: the empty text, and 255 bytes
 // of 0xFF, which sorts above every headword.

@@ -13,6 +13,24 @@ void LookupJob::ResetCursor(std::uint8_t slot) {
   if (slot >= 1 && slot <= kMaxLexCount) Dictionary::InitCursor(state_.Cursors[slot]);
 }
 
+std::shared_ptr<PublishedLookup> LookupJob::FreePublication() {
+  for (std::shared_ptr<PublishedLookup>& kept : publications_) {
+    if (!kept) {
+      kept = std::make_shared<PublishedLookup>();
+      kept->ListText.reserve(kLookupTextSize);
+      return kept;
+    }
+    // Only the job holds it: nobody else can come to hold it again. The
+    // copy's count increment (acquire and release in libstdc++) orders the
+    // other threads' last reads of it, ended by their count decrements,
+    // before the writes that follow.
+    std::shared_ptr<PublishedLookup> probe = kept;
+    if (probe.use_count() == 2) return probe;
+  }
+  // Every kept one is still held (a window holding on to old lists).
+  return std::make_shared<PublishedLookup>();
+}
+
 LookupOutcome LookupJob::Run(const Text& term, std::uint8_t dispItems) {
   LookupOutcome outcome;
   const bool stale = state_.Stale;
@@ -25,8 +43,8 @@ LookupOutcome LookupJob::Run(const Text& term, std::uint8_t dispItems) {
   ResultList& list = state_.List;
   const Text& first = list.Entries[1].Word;
   if (!refreshed && (list.Count == 0 || (first == lastShownWord_ && first != term))) return outcome;
-  auto published = std::make_shared<PublishedLookup>();
-  published->ListText = BuildListText(list, term);
+  std::shared_ptr<PublishedLookup> published = FreePublication();
+  WriteListText(list, term, published->ListText);
   published->List = list;
   published->Term = term;
   published->Generations = state_.Generations;

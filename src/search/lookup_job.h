@@ -49,8 +49,16 @@ class LookupJob {
   const LookupState& State() const { return state_; }
   const Text& LastShownWord() const { return lastShownWord_; }
 
+  // Publications kept for use again: the one the window shows, the one
+  // published last and the one being built are all that live at once in
+  // the steady state, so a look-up then allocates nothing.
+  static constexpr std::size_t kKeptPublications = 4;
+
  private:
+  std::shared_ptr<PublishedLookup> FreePublication();
+
   const LexSlots& slots_;
+  std::array<std::shared_ptr<PublishedLookup>, kKeptPublications> publications_;
   LookupState state_;
   Text lastShownWord_;
 };

@@ -9,19 +9,28 @@ namespace quildo::search {
 namespace {
 
 // Puts e directly behind the last listed entry whose headword is not above
-// its own; a full list lets its last entry go.
-void Insert(ResultList& list, std::uint8_t& n, std::uint8_t capacity, const ResultEntry& e) {
-  if (n == 0) {
-    list.Entries[1] = e;
-    n = 1;
-    return;
-  }
+// its own; a full list lets its last entry go. In a list in ascending order
+// (every sound dictionary's) that place is found by halving.
+void Insert(ResultList& list, std::uint8_t& n, std::uint8_t capacity, const ResultEntry& e, bool ascending) {
   std::uint8_t p = n;
-  while (p > 0 && list.Entries[p].Word > e.Word) --p;
+  if (ascending) {
+    const auto above = [](const Text& word, const ResultEntry& listed) { return word < listed.Word; };
+    const ResultEntry* first = &list.Entries[1];
+    p = static_cast<std::uint8_t>(std::upper_bound(first, first + n, e.Word, above) - first);
+  } else {
+    while (p > 0 && list.Entries[p].Word > e.Word) --p;
+  }
   ++p;
   for (std::uint8_t i = n; i >= p; --i) list.Entries[i + 1] = list.Entries[i];
   list.Entries[p] = e;
   if (n < capacity) ++n;
+}
+
+bool Ascending(const ResultList& list, std::uint8_t n) {
+  for (std::uint8_t i = 2; i <= n; ++i) {
+    if (list.Entries[i].Word < list.Entries[i - 1].Word) return false;
+  }
+  return true;
 }
 
 // A saved cursor from before an edit of its dictionary points into blocks
@@ -50,6 +59,7 @@ LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dis
   std::array<EntryCursor, kMaxLexCount + 1> cursors = state.Cursors;
   std::array<std::uint32_t, kMaxLexCount + 1> generations = state.Generations;
   std::uint8_t count = 0;
+  bool ascending = true;  // as the main dictionary's entries came
   list.Entries[1].Word.Clear();
   // With no entry to list, no dictionary is read.
   if (n != 0) {
@@ -68,7 +78,8 @@ LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dis
         // The main dictionary's entries are taken in its own order.
         for (; count < n && found; dict.Next(e, found)) list.Entries[++count] = e;
       } else {
-        for (; found && e.Word < list.Entries[n].Word; dict.Next(e, found)) Insert(list, count, n, e);
+        if (s == 2) ascending = Ascending(list, count);
+        for (; found && e.Word < list.Entries[n].Word; dict.Next(e, found)) Insert(list, count, n, e, ascending);
       }
     }
   }

@@ -17,18 +17,25 @@ void AppendLine(std::string& line, const Text& word, const Text& translation) {
 
 std::string BuildListText(ResultList& list, const Text& term, std::size_t capacity) {
   std::string text;
-  std::string line;
+  WriteListText(list, term, text, capacity);
+  return text;
+}
+
+void WriteListText(ResultList& list, const Text& term, std::string& text, std::size_t capacity) {
+  text.clear();
   bool full = false;
   for (std::uint8_t i = 1; i <= list.Count; ++i) {
     ResultEntry& entry = list.Entries[i];
-    line.assign(1, entry.Word == term ? '*' : ' ');
-    AppendLine(line, entry.Word, entry.Translation);
+    // Mark, headword, blank, translation, CR LF.
+    const std::size_t line = 1 + entry.Word.size() + 1 + entry.Translation.size() + kLineEnd.size();
     // Once a line does not fit, no later one is put behind the gap.
-    full = full || text.size() + line.size() > capacity;
-    if (!full) text += line;
+    full = full || text.size() + line > capacity;
+    if (!full) {
+      text.push_back(entry.Word == term ? '*' : ' ');
+      AppendLine(text, entry.Word, entry.Translation);
+    }
     entry.LineEnd = static_cast<std::uint16_t>(text.size());
   }
-  return text;
 }
 
 std::size_t TranslationLineSize(const HitNode& hit) {

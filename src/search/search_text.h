@@ -18,6 +18,9 @@ inline constexpr std::size_t kTranslationTextSize = 40960;
 // lines are kept, at most capacity bytes; entries beyond the text get the
 // text's length as LineEnd.
 std::string BuildListText(ResultList& list, const Text& term, std::size_t capacity = kLookupTextSize);
+// The same into text, which keeps its storage: nothing is allocated once
+// text has room for capacity bytes.
+void WriteListText(ResultList& list, const Text& term, std::string& text, std::size_t capacity = kLookupTextSize);
 
 // The bytes of a hit's line in the translation text.
 std::size_t TranslationLineSize(const HitNode& hit);

@@ -159,6 +159,37 @@ TEST(Lookup, AgreesWithASortedListForRandomKeysAndCarriedCursors) {
   }
 }
 
+// A damaged block whose headwords are out of order: a cold look-up stops at
+// the first entry from the block's start that is not below the key.
+TEST(Lookup, StopsAtTheFirstEntryNotBelowTheKeyInAnUnsortedBlock) {
+  std::mt19937 random(11);
+  auto randomWord = [&] {
+    std::string w(1 + random() % 4, 'a');
+    for (auto& ch : w) ch = static_cast<char>('a' + random() % 3);
+    return w;
+  };
+  for (int round = 0; round < 30; ++round) {
+    std::vector<test::WordEntry> block;
+    for (int i = 0; i < 12; ++i) block.push_back({randomWord(), "t", ""});
+    DictImage image(0x0100, 256, 32);
+    image.AddIndexEntry(0, "a");  // an empty one would end the index
+    image.SetBlock(0, PackEntries(block));
+    for (int k = 0; k < 10; ++k) {
+      const std::string key = randomWord();
+      OpenedImage opened(image);  // a working cursor from no look-up before
+      Words expected;
+      for (std::size_t i = 0; i < block.size(); ++i) {
+        if (block[i].word >= key) {
+          expected.push_back(block[i].word);
+          if (i + 1 < block.size()) expected.push_back(block[i + 1].word);
+          break;
+        }
+      }
+      EXPECT_EQ(ListFrom(opened.dict, key, 2), expected) << key;
+    }
+  }
+}
+
 TEST(FindIndexSlot, IsStrictOnTheLeftFromEveryStart) {
   DictImage image(0x0100, 64, 64);
   for (const char* w : {"b", "d", "d", "f"}) image.AddIndexEntry(0, w);

@@ -179,8 +179,13 @@ TEST_F(Workers, TranslationHitsOfLaterSlotsComeFirst) {
   EXPECT_EQ(text, "coast kaigan 2\r\nbeach hama 2\r\nshore kishi 1\r\nbank ginkou 1\r\n");
   EXPECT_EQ(done->mp1, text.size());
   EXPECT_EQ(workers->TakeTranslationText(), "");  // handed over once
+  // The worker clears its flag after posting, as its last act; at the
+  // lowest priority that may come a while later.
+  while (workers->TranslationBusy()) std::this_thread::yield();
   workers->StartTranslation(Text("nothing like it"));
-  ASSERT_EQ(window.Next()->mp1, 0u);
+  const std::optional<Message> none = window.Next();
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->mp1, 0u);
 }
 
 TEST_F(Workers, ASecondTranslationSearchIsNotStartedWhileOneRuns) {
