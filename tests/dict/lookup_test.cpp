@@ -109,16 +109,19 @@ TEST(Lookup, AKeyOf255BytesOf0xFFIsGreaterThanEveryHeadword) {
   EXPECT_EQ(ListFrom(opened.dict, std::string(254, '\xff'), 3).size(), 1u);
 }
 
+// One to four letters of a, b and c: many words are equal or share a start.
+std::string RandomWord(std::mt19937& random) {
+  std::string w(1 + random() % 4, 'a');
+  for (auto& ch : w) ch = static_cast<char>('a' + random() % 3);
+  return w;
+}
+
 // Random dictionaries with many equal headwords, looked up cold and with a
 // saved cursor carried from key to key as incremental search does: both must
 // give the sorted list's entries from the first headword not less than the key.
 TEST(Lookup, AgreesWithASortedListForRandomKeysAndCarriedCursors) {
   std::mt19937 random(7);
-  auto randomWord = [&] {
-    std::string w(1 + random() % 4, 'a');
-    for (auto& ch : w) ch = static_cast<char>('a' + random() % 3);
-    return w;
-  };
+  auto randomWord = [&] { return RandomWord(random); };
   for (int round = 0; round < 20; ++round) {
     std::vector<std::string> words(150);
     for (auto& w : words) w = randomWord();
@@ -163,11 +166,7 @@ TEST(Lookup, AgreesWithASortedListForRandomKeysAndCarriedCursors) {
 // the first entry from the block's start that is not below the key.
 TEST(Lookup, StopsAtTheFirstEntryNotBelowTheKeyInAnUnsortedBlock) {
   std::mt19937 random(11);
-  auto randomWord = [&] {
-    std::string w(1 + random() % 4, 'a');
-    for (auto& ch : w) ch = static_cast<char>('a' + random() % 3);
-    return w;
-  };
+  auto randomWord = [&] { return RandomWord(random); };
   for (int round = 0; round < 30; ++round) {
     std::vector<test::WordEntry> block;
     for (int i = 0; i < 12; ++i) block.push_back({randomWord(), "t", ""});
