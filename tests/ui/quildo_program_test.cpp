@@ -3,6 +3,7 @@
 // the program answers itself with Enter when the tests ask it to.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,10 +66,11 @@ class QuildoProgram : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", dir_.File("config").c_str(), 1);
     setenv("HOME", dir_.path().c_str(), 1);
   }
-  test::ToolRun Start(const StartCase& c) {
+  // A program that does not end within limit is killed.
+  test::ToolRun Start(const StartCase& c, std::chrono::seconds limit = std::chrono::seconds(20)) {
     std::filesystem::remove(dir_.File("QUILDO.CFG"));
     if (c.config != nullptr) test::WriteBytes(dir_.File("QUILDO.CFG"), c.config);
-    return test::RunProgramFile(program_, c.arguments, std::chrono::seconds(20));
+    return test::RunProgramFile(program_, c.arguments, limit);
   }
 
   test::TempDir dir_;
@@ -109,6 +111,27 @@ TEST_F(QuildoProgram, ASettingsFileTooLargeIsReportedAsSuch) {
   EXPECT_EQ(BoxesIn(run.err), (std::vector<std::string>{BoxLine(TextId::ConfigTooLargeText),
                                                          BoxLine(TextId::NoDictionaryText)}))
       << run.err;
+}
+
+// A copy of a sample cut short and a FIFO that nobody writes: the window
+// opens at once, and its start-up box lists both, the FIFO as unusable and
+// the cut copy as damaged. The program keeps running; the run is ended.
+TEST_F(QuildoProgram, TheStartUpBoxListsAFileCutShortAndAFifo) {
+  const std::string sample = test::ReadBytes(test::SamplesDir() + "/english-japanese.dic");
+  const std::string cut = dir_.File("cut.dic");
+  test::WriteBytes(cut, sample.substr(0, sample.size() - 100));
+  const std::string fifo = dir_.File("pipe.dic");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const test::ToolRun run = Start({"cut and fifo", {cut, fifo}, "0\r\n0\r\n0 0 0 0\r\n", {}}, std::chrono::seconds(4));
+  EXPECT_TRUE(run.timedOut) << "the window should still be open: " << run.err;
+  const auto utf8 = [](TextId text) { return *os::Utf8FromCp932(resources::GetText(text)); };
+  const std::string expected = utf8(TextId::StartupTitle) + ": " + utf8(TextId::UnusableDictionariesText) + " " +
+                               fifo + ": " + utf8(TextId::NotRegularFileReason) + " " +
+                               utf8(TextId::DamagedDictionariesText) + " " + cut + ": " +
+                               utf8(TextId::FileCutShortDamage) + "(" + utf8(TextId::IndexPositionNote) + " ";
+  const std::vector<std::string> boxes = BoxesIn(run.err);
+  ASSERT_EQ(boxes.size(), 1u) << run.err;
+  EXPECT_EQ(boxes[0].substr(0, expected.size()), expected);
 }
 
 }  // namespace
