@@ -1,5 +1,7 @@
 // Opens arbitrary bytes as a dictionary file and runs look-ups, iteration
-// across blocks, example fetches and a translation search on it.
+// across blocks, example fetches and a translation search on it; then the
+// checks, and the repair's salvage, whose entries must build a file that
+// passes the checker.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -9,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "dict/builder.h"
+#include "dict/check.h"
 #include "dict/dictionary.h"
+#include "dict/salvage.h"
+#include "fuzz_check.h"
 
 namespace {
 
@@ -20,17 +26,24 @@ using quildo::Text;
 
 // The dictionary reads a file by name; an in-memory file keeps the fuzzer
 // off the disk.
+std::string MemoryFile(const char* name) {
+  const int fd = memfd_create(name, 0);
+  if (fd < 0) std::abort();
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
 const std::string& InputPath() {
-  static const std::string path = [] {
-    const int fd = memfd_create("fuzz-dictionary", 0);
-    if (fd < 0) std::abort();
-    return "/proc/self/fd/" + std::to_string(fd);
-  }();
+  static const std::string path = MemoryFile("fuzz-dictionary");
   return path;
 }
 
-void WriteInput(const std::uint8_t* data, std::size_t size) {
-  const int fd = std::atoi(InputPath().c_str() + std::string("/proc/self/fd/").size());
+const std::string& RepairedPath() {
+  static const std::string path = MemoryFile("fuzz-repaired");
+  return path;
+}
+
+void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  const int fd = std::atoi(path.c_str() + std::string("/proc/self/fd/").size());
   if (ftruncate(fd, 0) != 0) std::abort();
   std::size_t done = 0;
   while (done < size) {
@@ -38,6 +51,25 @@ void WriteInput(const std::uint8_t* data, std::size_t size) {
     if (n <= 0) std::abort();
     done += static_cast<std::size_t>(n);
   }
+}
+
+void WriteInput(const std::uint8_t* data, std::size_t size) { WriteFile(InputPath(), data, size); }
+
+// What repair would write from the file must be sound and hold every
+// salvaged entry that the build did not leave out.
+void CheckRepair(const Dictionary& d) {
+  const quildo::Salvage salvage = quildo::SalvageEntries(d);
+  quildo::BuildOptions options;
+  options.Overflow = quildo::BuildOverflow::LeaveOut;
+  const quildo::BuildResult built = quildo::BuildDictionary(salvage.Entries, options);
+  FUZZ_CHECK(built.Ok());
+  FUZZ_CHECK(built.EntryCount + built.LeftOut.size() == salvage.Entries.size());
+  WriteFile(RepairedPath(), built.Bytes.data(), built.Bytes.size());
+  Dictionary repaired;
+  repaired.Init(Text(RepairedPath()));
+  const quildo::CheckReport report = quildo::CheckDictionary(repaired);
+  FUZZ_CHECK(report.Ok());
+  FUZZ_CHECK(report.Summary.Entries == built.EntryCount);
 }
 
 void ListAndFetch(Dictionary& d, const Text& key, EntryCursor& saved, int count) {
@@ -85,5 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   quildo::HitList hits;
   d.SearchTranslations(size > 2 ? Text(data + size / 2, 2) : Text("a"), hits, quildo::ScanPause::None);
+
+  // The cheap checks find no fault that the full check passes over.
+  const bool indexSound = !quildo::CheckIndex(d).has_value();
+  if (quildo::CheckDictionary(d).Ok()) FUZZ_CHECK(indexSound);
+  if (d.Status().Ok()) CheckRepair(d);
   return 0;
 }
