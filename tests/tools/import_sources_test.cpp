@@ -342,5 +342,34 @@ TEST_F(ImportSources, ExportThenImportGivesTheSameEntriesInTheSameOrder) {
   }
 }
 
+TEST_F(ImportSources, ExportOfADamagedDictionaryTakesWhatCanBeRead) {
+  std::string source;
+  for (int i = 10; i < 30; ++i) source += "a" + std::to_string(i) + "\t1\n";
+  ASSERT_EQ(RunTool({"import", dict(), "--block-size", "64"}, source).exitCode, 0);
+  // The second block's first entry claims more bytes than the block has.
+  std::string bytes = test::ReadBytes(dict());
+  const std::size_t secondBlock = 256 + 61443 + 64;
+  bytes[secondBlock] = '\xFF';
+  bytes[secondBlock + 1] = '\x7F';
+  test::WriteBytes(dict(), bytes);
+  const ToolRun r = RunTool({"export", dict()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quildo-tool: " + dict() +
+                       ": 1 block is damaged; the entries after the damage in them are not exported (check tells more)\n");
+  EXPECT_TRUE(r.out.starts_with("a10\t1\n")) << r.out;
+  EXPECT_TRUE(r.out.ends_with("a29\t1\n")) << r.out;
+}
+
+TEST_F(ImportSources, AFileNameTakenByAnyPartStopsTheImportBeforeItWrites) {
+  test::WriteBytes(file("part-2.dic"), "mine");
+  std::string source;
+  for (int i = 0; i < 4100; ++i) source += "k" + std::to_string(10000 + i) + "\tt\n";
+  const ToolRun r = RunTool({"import", file("part.dic"), "--block-size", "16"}, source);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(Has(r.err, file("part-2.dic") + " already exists")) << r.err;
+  EXPECT_EQ(DictionaryNames(), std::vector<std::string>{"part-2.dic"});
+  EXPECT_EQ(test::ReadBytes(file("part-2.dic")), "mine");
+}
+
 }  // namespace
 }  // namespace quildo
