@@ -242,7 +242,6 @@ std::string ReadStarDictSource(const std::string& ifoPath, ImportedEntries& entr
   std::string syn;
   if (const int error = ReadToEnd(synPath, syn); error != 0) return synPath + ": cannot read: " + std::strerror(error);
   const std::uint32_t synFile = entries.AddFile(synPath, false);
-  DefinitionTaker synTaker(entries);
   std::size_t offset = 0;
   for (std::uint64_t n = 1; offset < syn.size(); ++n) {
     const std::size_t zero = syn.find('\0', offset);
@@ -260,7 +259,7 @@ std::string ReadStarDictSource(const std::string& ifoPath, ImportedEntries& entr
     }
     // The translation as its word has it, already converted and cut.
     const std::string translation(entries.Entries.Translation(static_cast<std::size_t>(entryOf[target])));
-    synTaker.TakeConverted(at, word, translation);
+    taker.TakeConverted(at, word, translation);
   }
   return {};
 }
