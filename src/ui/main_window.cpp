@@ -151,6 +151,10 @@ void MainWindow::ReportUnusable() {
     text += resources::GetText(TextId::DamagedDictionariesText);
   }
   for (const app::DamagedSlot& slot : damaged) line(slot.FileName, DamageReason(slot.Damage));
+  if (!damaged.empty()) {
+    text += "\r\n";
+    text += resources::GetText(TextId::DamagedRepairHint);
+  }
   pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
 }
 

@@ -357,7 +357,8 @@ TEST_F(Window, DictionariesWithADamagedIndexAreListedAndStillOpen) {
                                std::string(GetText(TextId::DamagedDictionariesText)) + "\r\n" + cut + ": " +
                                std::string(GetText(TextId::FileCutShortDamage)) + "(" +
                                std::string(GetText(TextId::IndexPositionNote)) + " " +
-                               std::to_string(set.Slot(2).IndexCount()) + ")";
+                               std::to_string(set.Slot(2).IndexCount()) + ")\r\n" +
+                               std::string(GetText(TextId::DamagedRepairHint));
   EXPECT_EQ(boxes[0].Text, expected);
   EXPECT_TRUE(set.Slot(2).Status().Ok());
   EXPECT_GT(set.Slot(2).IndexCount(), 0);
