@@ -115,6 +115,16 @@ TEST_F(Repair, KeepsWhatTheFileStillHoldsAndNamesEachLoss) {
       {"keys out of order", disordered.Bytes(), " a 1\n b 2\n c 3\n d 4\n e 5\n f 6\n",
        {"2 entries out of order put in place"}},
   };
+  // Before the repair, a look-up reads the file cut short as the window
+  // does, and says that it is damaged as the window's start-up notice does.
+  test::WriteBytes(damaged(), whole.substr(0, lastBlock));
+  const ToolRun lookup = RunTool({"lookup", "-n", "1", "c", damaged()});
+  EXPECT_EQ(lookup.out, "*c 3\n");
+  EXPECT_TRUE(test::IsOneLine(lookup.err)) << lookup.err;
+  EXPECT_NE(lookup.err.find(damaged() + ": the index is damaged (block 2 (index position 3): the block"),
+            std::string::npos)
+      << lookup.err;
+
   for (const Case& c : cases) {
     std::remove(repaired().c_str());
     const ToolRun r = RunRepair(c.bytes);

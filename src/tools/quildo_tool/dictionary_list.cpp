@@ -31,6 +31,11 @@ bool OpenDictionaryList(std::span<const std::string> paths, const Terminal& term
     terminal.Complain(unusable.FileName.str() + ": " + DescribeStatus(unusable.Status));
     if (unusable.Slot == kMainSlot) mainUsable = false;
   }
+  // Read as the window reads it, and said as its start-up notice says it.
+  for (const app::DamagedSlot& damaged : set.Damaged()) {
+    terminal.Complain(damaged.FileName.str() + ": the index is damaged (" + DescribeViolation(damaged.Damage) +
+                      "); what it lists may be incomplete");
+  }
   return mainUsable;
 }
 
