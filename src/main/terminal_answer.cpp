@@ -1,11 +1,11 @@
-#include "app/main/terminal_answer.h"
+#include "main/terminal_answer.h"
 
 #include <cstdio>
 #include <string>
 
 #include "app/version_line.h"
 
-namespace quildo::app {
+namespace quildo::program {
 
 std::string_view HelpText() {
   return R"HELP(quildo: look words up in up to eight dictionary files of the PDIC format at
@@ -49,11 +49,11 @@ std::optional<int> AnswerOnTerminal(int argc, const char* const* argv) {
   if (argument == "--help") {
     std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
   } else if (argument == "--version") {
-    std::fputs(VersionLine(kProgramName).c_str(), stdout);
+    std::fputs(app::VersionLine(kProgramName).c_str(), stdout);
   } else {
     return std::nullopt;
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-}  // namespace quildo::app
+}  // namespace quildo::program

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quildo::app {
+namespace quildo::program {
 
 inline constexpr std::string_view kProgramName = "quildo";
 
@@ -17,4 +17,4 @@ std::string_view HelpText();
 // "--version" and its answer has been printed; nothing otherwise.
 std::optional<int> AnswerOnTerminal(int argc, const char* const* argv);
 
-}  // namespace quildo::app
+}  // namespace quildo::program

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/dictionary_set.h"
-#include "app/main/terminal_answer.h"
+#include "main/terminal_answer.h"
 #include "app/settings.h"
 #include "os/program.h"
 #include "pm/application.h"
@@ -27,7 +27,7 @@ constexpr int kExitNoDictionaryList = 1;
 
 int main(int argc, char** argv) {
   using namespace quildo;
-  if (const std::optional<int> answered = app::AnswerOnTerminal(argc, argv)) return *answered;
+  if (const std::optional<int> answered = program::AnswerOnTerminal(argc, argv)) return *answered;
   os::IgnoreFileSizeSignal();
   app::Settings& settings = app::ProgramSettings();
   app::SetDefaults(settings);
