@@ -160,6 +160,12 @@ const FaultCase kFaultCases[] = {
        p.indexSize = 19;
      },
      CheckFault::IndexWalk, InIndex(3)},
+    {"index word longer than 255 bytes",
+     [](FileParts& p) {
+       p.index[2].second = "dog" + std::string(300, 'g');
+       p.indexSize = 400;
+     },
+     CheckFault::IndexWalk, {CheckArea::Index, 0, format::kNoBlock, 0}},
     {"stored index count differs", [](FileParts& p) { p.storedIndexCount = 2; }, CheckFault::IndexCountMismatch,
      {CheckArea::Header, 0, format::kNoBlock, 0}},
     {"index out of order", [](FileParts& p) { std::swap(p.index[1].second, p.index[2].second); },
