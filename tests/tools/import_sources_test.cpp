@@ -56,7 +56,7 @@ class ImportSources : public ::testing::Test {
   }
   // A shell command line run by bash, for pipes and process substitution.
   ToolRun Shell(const std::string& line) const {
-    const std::string command = "cd '" + dir_.path() + "' && T='" + test::BinDir() + "/quildo-tool' && " + line +
+    const std::string command = "cd '" + dir_.path() + "' && export T='" + test::BinDir() + "/quildo-tool' && " + line +
                                 " >out.txt 2>err.txt";
     const std::string script = file("run.sh");
     test::WriteBytes(script, command + "\n");
@@ -216,6 +216,19 @@ TEST_F(ImportSources, PipesAndProcessSubstitutionAreReadToTheirEnd) {
     EXPECT_TRUE(Has(r.err, "holds no entry that could be imported; empty.dic was not written")) << r.err;
   }
   EXPECT_EQ(DictionaryNames(), (std::vector<std::string>{"a.dic", "b.dic"}));
+}
+
+TEST_F(ImportSources, AProgressLineOnlyWhenStandardErrorIsATerminal) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) is not installed";
+  std::string source;
+  for (int i = 0; i < 20000; ++i) source += "w" + std::to_string(i) + "\tt\n";
+  test::WriteBytes(file("many.tsv"), source);
+  // script gives the program a terminal and keeps what it wrote there.
+  const ToolRun onTerminal = Shell("script -qec '\"$T\" import a.dic many.tsv' typescript </dev/null >/dev/null; cat typescript");
+  EXPECT_TRUE(Has(onTerminal.out, "\r\x1b[Kreading: 16384 entries")) << onTerminal.out;
+  EXPECT_TRUE(Has(onTerminal.out, "imported 20000 entries")) << onTerminal.out;
+  const ToolRun toFile = Shell("\"$T\" import b.dic many.tsv");
+  EXPECT_EQ(toFile.err, "");
 }
 
 // ---- block size and files ----------------------------------------------------------
