@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dict/builder.h"
+#include "dict/check.h"
 #include "dict/editable_dictionary.h"
 
 namespace {
@@ -80,5 +81,25 @@ void AddAndDelete(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 2));
 }
 BENCHMARK(AddAndDelete)->Unit(benchmark::kMillisecond);
+
+// The checks of the index that every edit and the window's start run first:
+// one fstat and one walk of the index in memory.
+void IndexChecks(benchmark::State& state) {
+  const LargeDictionary file;
+  Dictionary dict;
+  dict.Init(Text(file.path()));
+  if (!file.ok() || !dict.Status().Ok()) {
+    state.SkipWithError("the dictionary could not be made");
+    return;
+  }
+  for (auto _ : state) {
+    if (CheckIndex(dict).has_value()) {
+      state.SkipWithError("the index failed its checks");
+      return;
+    }
+  }
+  state.counters["blocks"] = dict.IndexCount();
+}
+BENCHMARK(IndexChecks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
