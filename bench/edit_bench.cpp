@@ -57,9 +57,8 @@ class LargeDictionary {
   bool ok_ = false;
 };
 
-bool WrittenBack(EditableDictionary& dict) { return dict.WriteHeader().Changed() && dict.WriteIndex().Changed(); }
-
-// Adds a word inside the dictionary and deletes it again: two edits.
+// Adds a word inside the dictionary and deletes it again: two edits, each
+// with its write-back of header and index and its journal.
 void AddAndDelete(benchmark::State& state) {
   const LargeDictionary file;
   EditableDictionary dict;
@@ -71,8 +70,8 @@ void AddAndDelete(benchmark::State& state) {
   std::size_t n = 0;
   for (auto _ : state) {
     const Text word(Headword(n++ * 7919 % kEntries) + "x");
-    if (!dict.AddEntry(word, Text("added"), Text()).Changed() || !WrittenBack(dict) ||
-        !dict.DeleteEntry(word).Changed() || !WrittenBack(dict)) {
+    if (!dict.ApplyEdit({EditKind::Add, word, Text("added"), Text()}).Changed() ||
+        !dict.ApplyEdit({EditKind::Delete, word, Text(), Text()}).Changed()) {
       state.SkipWithError("an edit failed");
       return;
     }

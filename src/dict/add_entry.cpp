@@ -28,7 +28,7 @@ struct EditableDictionary::Place {
 };
 
 EditResult EditableDictionary::AddEntry(const Text& word, const Text& translation, const Text& example) {
-  return RunUndoable([&] { return AddLocked(word, translation, example); }, false);
+  return ApplyEdit({EditKind::Add, word, translation, example});
 }
 
 // What can be told of an entry before anything changes.

@@ -75,11 +75,10 @@ EditResult EditableDictionary::SplitBlock(bool& ok, bool& noSplitPoint) {
   if (prefix != 0) std::memcpy(upper.data() + 3, best.data(), prefix);
   std::memcpy(upper.data() + 3 + prefix, from + 3, static_cast<std::size_t>(size) - bp - 2);
 
-  // The new block is on the disk before the index names it, and the index
+  // The new block is written before the index names it, and the index
   // names it before the old block lets its entries go.
   const std::uint32_t offset = format::BlockOffset(IndexSize(), size, newBlock);
   if (EditResult r = WriteAt(offset, upper.data(), size); !r.Changed()) return r;
-  if (EditResult r = Sync(); !r.Changed()) return r;
   if (EditResult r = WriteIndexThenHeader(); !r.Changed()) return r;
   std::fill(BlockBuffer.begin() + (bp - 1), BlockBuffer.begin() + size, 0);
   if (EditResult r = WriteBlock(Cursor.Block); !r.Changed()) return r;

@@ -6,11 +6,11 @@
 namespace quildo {
 
 EditResult EditableDictionary::DeleteEntry(const Text& word) {
-  return RunUndoable([&] { return DeleteLocked(word); }, false);
+  return ApplyEdit({EditKind::Delete, word, Text(), Text()});
 }
 
 EditResult EditableDictionary::ModifyEntry(const Text& word, const Text& translation, const Text& example) {
-  return RunUndoable([&] { return ModifyLocked(word, translation, example); }, true);
+  return ApplyEdit({EditKind::Modify, word, translation, example});
 }
 
 EditResult EditableDictionary::DeleteLocked(const Text& word) {
@@ -50,8 +50,8 @@ EditResult EditableDictionary::ModifyLocked(const Text& word, const Text& transl
   if (EditResult r = CheckNewEntry(word, translation, example); !r.Changed()) return r;
   const EditResult deleted = DeleteLocked(word);
   if (deleted.Outcome != EditOutcome::Deleted && deleted.Outcome != EditOutcome::NotFound) return deleted;
-  if (EditResult r = WriteHeader(); !r.Changed()) return r;
-  if (EditResult r = WriteIndex(); !r.Changed()) return r;
+  if (EditResult r = WriteHeaderLocked(); !r.Changed()) return r;
+  if (EditResult r = WriteIndexLocked(); !r.Changed()) return r;
   EditResult added = AddLocked(word, translation, example);
   if (added.Outcome != EditOutcome::Added) return added;
   return EditResult::Of(deleted.Outcome == EditOutcome::Deleted ? EditOutcome::Modified : EditOutcome::Added);

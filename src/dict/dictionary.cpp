@@ -37,19 +37,26 @@ void Dictionary::Init(const Text& fileName) { Open(fileName, os::FileAccess::Rea
 
 void Dictionary::Open(const Text& fileName, os::FileAccess access) {
   FileName = fileName;
+  access_ = access;
   status_ = {};
+  overlay_.clear();
+  overlayLimit_ = kNoLimit;
+  interruptedEdit_ = false;
+  journalError_ = 0;
+  stamp_ = {};
+  head_.clear();
   if (const int error = DataFile.Open(fileName.str(), access); error != 0) {
     status_ = {DictionaryFault::CannotOpen, error, 0};
+    LoadIndex();  // virtual: a derived dictionary builds its own state too
   } else {
-    ReadHeader();
+    LoadFromFile();
   }
-  LoadIndex();  // virtual: a derived dictionary builds its own state too
   ResetCursor();
 }
 
 void Dictionary::ReadHeader() {
   format::HeaderBytes header{};
-  const os::IoResult read = DataFile.ReadAt(0, header.data(), header.size());
+  const os::IoResult read = ReadFileAt(0, header.data(), header.size());
   if (!read.Complete(header.size())) {
     status_ = {DictionaryFault::HeaderUnreadable, read.error, static_cast<std::uint32_t>(read.bytes)};
     return;
@@ -70,7 +77,7 @@ void Dictionary::LoadIndex() {
   walk_ = {};
   if (!status_.Ok()) return;
   std::vector<std::uint8_t> area(IndexSize());
-  const os::IoResult read = DataFile.ReadAt(format::kIndexAreaOffset, area.data(), area.size());
+  const os::IoResult read = ReadFileAt(format::kIndexAreaOffset, area.data(), area.size());
   if (!read.Complete(area.size())) {
     status_ = {DictionaryFault::IndexUnreadable, read.error, IndexSize()};
     return;
@@ -121,7 +128,7 @@ std::size_t Dictionary::ReadBlockBytes(std::uint16_t block, std::uint8_t* buffer
   const std::uint16_t size = ValidBlockSize();
   if (size == 0) return 0;
   const std::uint32_t offset = format::BlockOffset(IndexSize(), size, block);
-  const os::IoResult read = DataFile.ReadAt(offset, buffer, size);
+  const os::IoResult read = ReadFileAt(offset, buffer, size);
   return read.error != 0 ? 0 : read.bytes;
 }
 

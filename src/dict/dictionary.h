@@ -9,6 +9,7 @@
 
 #include "dict/format.h"
 #include "dict/records.h"
+#include "dict/rollback_journal.h"
 #include "dict/text.h"
 #include "os/file.h"
 #include "os/recursive_timed_mutex.h"
@@ -84,6 +85,16 @@ class Dictionary {
   void NextBlock();
   void FetchExample(ResultEntry& result);
 
+  // Reads header and index again when the file changed since they were
+  // read, and opens the name again when it names another file now (or the
+  // file was removed). Call under Lock before a look-up, an example fetch
+  // or a scan; the check costs one fstat. True when the dictionary was
+  // read again (Generation() then moved on).
+  bool FollowFile();
+  // The file was read as it was before an edit of it was cut short: a
+  // journal of that edit lies beside it and no edit has rolled it back.
+  bool InterruptedEdit() const { return interruptedEdit_; }
+
   const Text& Name() const { return FileName; }
   const DictionaryStatus& Status() const { return status_; }
   const IndexWalk& Walk() const { return walk_; }
@@ -128,6 +139,24 @@ class Dictionary {
 
   // The body shared by both kinds of dictionary: open, header, index, cursor.
   void Open(const Text& fileName, os::FileAccess access);
+  // Header and index, read under the file's lock so that no edit of
+  // another program is half-way through. A journal of an edit that was cut
+  // short is rolled back into a file opened for writing; a file opened for
+  // reading is read as the journal says it was.
+  void LoadFromFile();
+  // All reads of the file, with overlay_ over the file's bytes.
+  os::IoResult ReadFileAt(std::uint64_t offset, void* buffer, std::size_t count) const;
+  // Notes the file's stamp and first bytes as they are now read.
+  void TakeStamp();
+  // Whether the header and index area in the file still hold the bytes
+  // they held when the stamp was taken.
+  bool HeadUnchanged() const;
+  // Whether a change made soon after the stamp could have kept it (file
+  // times are only so fine).
+  bool StampRacy() const;
+  // Reads everything again (opening the name again when reopen is set).
+  void Reload(bool reopen);
+  std::string JournalPath() const { return JournalPathOf(FileName.str()); }
   std::uint16_t HeaderWord(std::size_t offset) const { return format::GetWord(Header.data() + offset); }
   // BlockSize() when the dictionary is usable, else 0, so that nothing is
   // ever decoded past the block buffer.
@@ -150,7 +179,25 @@ class Dictionary {
   bool LoadFailed = false;
   std::uint32_t generation_ = 0;
 
+  os::FileAccess access_ = os::FileAccess::ReadOnly;
+  // Bytes read over the file's own: a journal's, or an edit's writes that
+  // are not yet in the file; nothing is read at or past overlayLimit_.
+  std::vector<JournalRegion> overlay_;
+  std::uint64_t overlayLimit_ = kNoLimit;
+  bool interruptedEdit_ = false;
+  bool rolledBack_ = false;
+  int journalError_ = 0;  // a journal that could not be read or applied
+  // Set while an edit holds the file's lock.
+  bool fileLocked_ = false;
+  os::FileStamp stamp_;
+  std::int64_t stampTakenNs_ = 0;
+  std::string head_;  // the file's header and index area when stamped
+
+  static constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
+
  private:
+  void TakeJournal(bool locked);
+
   static std::vector<IndexSlot> EmptyIndex();
 
   os::RecursiveTimedMutex lock_;

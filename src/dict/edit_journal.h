@@ -1,37 +1,27 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include <cstddef>
 
 #include "dict/editable_dictionary.h"
 
 namespace quildo {
 
-// What one edit overwrote, so that it can be put back: the file's length,
-// the bytes each write replaced, and the dictionary's state in memory.
+// What one edit changed in memory, so that it can be put back: the
+// dictionary's state and how many of the change's writes came before it.
+// The writes themselves reach the file only when the change is committed.
 class EditJournal {
  public:
   explicit EditJournal(EditableDictionary& dict) : dict_(dict) {}
 
-  // Records the length and the state; 0 or errno.
-  [[nodiscard]] int Begin();
-  // Keeps the bytes that a write of count bytes at offset will replace;
-  // 0 or errno.
-  [[nodiscard]] int Save(std::uint32_t offset, std::size_t count);
-  // Writes back what was saved, newest first, cuts the file to its old
-  // length, flushes it, and restores the state. 0 or the first errno.
-  [[nodiscard]] int Undo();
+  // Records the state.
+  void Begin();
+  // Drops the writes made since Begin and restores the state.
+  void Undo();
 
  private:
-  struct SavedBytes {
-    std::uint32_t Offset = 0;
-    std::vector<std::uint8_t> Bytes;
-  };
-
   EditableDictionary& dict_;
   EditableDictionary::State state_;
-  std::uint64_t length_ = 0;
-  std::vector<SavedBytes> saved_;
+  std::size_t writes_ = 0;
 };
 
 }  // namespace quildo

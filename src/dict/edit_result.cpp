@@ -27,6 +27,9 @@ std::string DescribeRefusal(const EditRefusal& refusal) {
       return "the index names block " + Number(refusal.Value) + ", above the highest supported block number";
     case EditBlocker::BlockNumberRepeated:
       return "two index entries name block " + Number(refusal.Value);
+    case EditBlocker::JournalNotApplied:
+      return std::string("an edit was cut short and its journal could not be rolled back (") +
+             std::strerror(refusal.Error) + ")";
     case EditBlocker::EarlierWriteFailed:
       return std::string("an earlier edit could not be written or undone (") + std::strerror(refusal.Error) +
              "); reopen the dictionary and check it";
@@ -72,6 +75,9 @@ std::string DescribeEditResult(const EditResult& result) {
       }
       return "the dictionary cannot be edited: " + DescribeRefusal(result.Refusal);
     case EditOutcome::LockTimeout:
+      if (result.Value == kHeldByAnotherProgram) {
+        return "another program kept the dictionary locked for a minute; nothing was changed";
+      }
       return "the dictionary stayed busy for a minute; nothing was changed";
     case EditOutcome::ReadFailed: {
       std::string text = result.Value == kHeaderPlace ? std::string("the header")

@@ -24,6 +24,7 @@ enum class EditBlocker : std::uint8_t {
   BlockNumberRepeated,  // Value: a block that two index entries name
   EarlierWriteFailed,   // an edit failed and could not be undone (Error)
   IndexDamaged,         // the index fails CheckIndex now; EditResult::Damage says how
+  JournalNotApplied,    // the journal of an edit cut short could not be read or rolled back (Error)
 };
 
 struct EditRefusal {
@@ -44,10 +45,13 @@ enum class EditOutcome : std::uint8_t {
   EntryTooLarge,  // the entry would not fit even an empty block
   BlockDamaged,   // Value: the block to change is not sound
   NotEditable,    // Refusal says why
-  LockTimeout,    // another thread held the dictionary for the whole wait
+  LockTimeout,    // another thread (Value 0) or program (kHeldByAnotherProgram) held it for the whole wait
   ReadFailed,     // Value: a block (or the header, 0xFFFF) that could not be read
   WriteFailed,    // a write or flush of the file failed (Error)
 };
+
+// LockTimeout's Value when another program held the file's lock.
+inline constexpr std::uint32_t kHeldByAnotherProgram = 1;
 
 // ReadFailed's Value when the header could not be read.
 inline constexpr std::uint32_t kHeaderPlace = 0xFFFF;

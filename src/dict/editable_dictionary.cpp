@@ -57,6 +57,8 @@ void EditableDictionary::FindBlocker() {
     refusal_ = {EditBlocker::TooManyIndexEntries, {}, 0, format::kMaxIndexEntries};
   } else if (!Walk().TerminatorFound || Walk().LastEntryCut || Walk().HeadwordCut) {
     refusal_ = {EditBlocker::IndexNotWhole, {}, 0, IndexSize()};
+  } else if (journalError_ != 0) {
+    refusal_ = {EditBlocker::JournalNotApplied, {}, journalError_, 0};
   }
   if (refusal_.Blocker != EditBlocker::None) return;
   BlockNumberSet seen;
@@ -161,37 +163,37 @@ os::IoResult EditableDictionary::WriteFileBytes(std::uint32_t offset, const std:
 
 int EditableDictionary::SyncFile() { return DataFile.SyncData(); }
 
+// Writes are kept for the commit of the change; the change's reads see them.
 EditResult EditableDictionary::WriteAt(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) {
-  if (journal_ != nullptr) {
-    // Without a copy of the bytes it replaces, the write could not be undone.
-    if (const int error = journal_->Save(offset, count); error != 0) return WriteFailure(error);
+  if (!fileLocked_) return WriteFailure(ENOLCK);  // never outside a change
+  // A write-back that finds the file as it would leave it need not be
+  // journalled, written or flushed.
+  std::vector<std::uint8_t> now(count);
+  if (ReadFileAt(offset, now.data(), count).Complete(count) && std::memcmp(now.data(), bytes, count) == 0) {
+    return EditResult::Of(EditOutcome::Written);
   }
-  const os::IoResult written = WriteFileBytes(offset, bytes, count);
-  if (!written.Complete(count)) return WriteFailure(written.error != 0 ? written.error : EIO);
-  return EditResult::Of(EditOutcome::Written);
-}
-
-// Separates writes whose order matters, so that no later write reaches the
-// disk before an earlier one.
-EditResult EditableDictionary::Sync() {
-  if (const int error = SyncFile(); error != 0) return WriteFailure(error);
+  overlay_.push_back(JournalRegion{offset, std::vector<std::uint8_t>(bytes, bytes + count)});
   return EditResult::Of(EditOutcome::Written);
 }
 
 EditResult EditableDictionary::WriteBlock(std::uint16_t block) {
   const std::uint32_t offset = format::BlockOffset(IndexSize(), BlockSize(), block);
-  if (EditResult r = WriteAt(offset, BlockBuffer.data(), BlockSize()); !r.Changed()) return r;
-  return Sync();
+  return WriteAt(offset, BlockBuffer.data(), BlockSize());
 }
 
 EditResult EditableDictionary::WriteHeader() {
-  const LockHold hold(Lock(), LockWait());
-  if (!hold) return EditResult::Of(EditOutcome::LockTimeout);
-  if (!Editable()) return NotEditable();
+  return RunUndoable([this] { return WriteHeaderLocked(); }, Undo::WhenFileFailed, false);
+}
+
+EditResult EditableDictionary::WriteIndex() {
+  return RunUndoable([this] { return WriteIndexLocked(); }, Undo::WhenFileFailed, false);
+}
+
+EditResult EditableDictionary::WriteHeaderLocked() {
   // The file's own header is patched, so that the normalised fields of the
   // copy in memory never reach the file.
   format::HeaderBytes header{};
-  const os::IoResult read = DataFile.ReadAt(0, header.data(), header.size());
+  const os::IoResult read = ReadFileAt(0, header.data(), header.size());
   if (!read.Complete(header.size())) return ReadFailure(kHeaderPlace, read.error);
   format::PutWord(&header[format::kIndexCountOffset], IndexCount());
   format::PutWord(&header[format::kEntryCountOffset], entryCount_);
@@ -202,13 +204,10 @@ EditResult EditableDictionary::WriteHeader() {
   format::PutWord(&Header[format::kIndexCountOffset], IndexCount());
   format::PutWord(&Header[format::kEntryCountOffset], entryCount_);
   format::PutWord(&Header[format::kBlockCountOffset], versionZero ? entryCount_ : blockCount_);
-  return Sync();
+  return EditResult::Of(EditOutcome::Written);
 }
 
-EditResult EditableDictionary::WriteIndex() {
-  const LockHold hold(Lock(), LockWait());
-  if (!hold) return EditResult::Of(EditOutcome::LockTimeout);
-  if (!Editable()) return NotEditable();
+EditResult EditableDictionary::WriteIndexLocked() {
   if (IndexAreaBytes() > IndexSize()) return EditResult::Of(EditOutcome::NoIndexRoom);  // never past the area
   std::vector<std::uint8_t> area(IndexSize(), 0);
   std::size_t pos = 0;
@@ -218,13 +217,12 @@ EditResult EditableDictionary::WriteIndex() {
     if (!slot.FirstWord.empty()) std::memcpy(&area[pos + 2], slot.FirstWord.data(), slot.FirstWord.size());
     pos += slot.FirstWord.size() + format::kIndexEntryOverhead;
   }
-  if (EditResult r = WriteAt(format::kIndexAreaOffset, area.data(), area.size()); !r.Changed()) return r;
-  return Sync();
+  return WriteAt(format::kIndexAreaOffset, area.data(), area.size());
 }
 
 EditResult EditableDictionary::WriteIndexThenHeader() {
-  if (EditResult r = WriteIndex(); !r.Changed()) return r;
-  return WriteHeader();
+  if (EditResult r = WriteIndexLocked(); !r.Changed()) return r;
+  return WriteHeaderLocked();
 }
 
 EditResult EditableDictionary::NotEditable() const {
@@ -266,35 +264,64 @@ void EditableDictionary::Restore(const State& state) {
   LoadFailed = state.LoadFailed;
 }
 
-EditResult EditableDictionary::RunUndoable(const std::function<EditResult()>& edit, bool undoUnlessChanged) {
+EditResult EditableDictionary::RunUndoable(const std::function<EditResult()>& edit, Undo undo, bool countsAsEdit) {
   const LockHold hold(Lock(), LockWait());
   if (!hold) return EditResult::Of(EditOutcome::LockTimeout);
-  if (!Editable()) return NotEditable();
-  if (journal_ != nullptr) return edit();  // inside a modify, whose journal covers this edit too
-  if (EditResult refused = RefuseDamage(*this); refused.Outcome == EditOutcome::NotEditable) return refused;
-  ++generation_;  // even a refused edit may move entries (a split stays)
-  EditJournal journal(*this);
-  if (const int error = journal.Begin(); error != 0) {
-    EditResult result = WriteFailure(error);
-    result.Undone = true;  // nothing was written
-    return result;
+  if (journal_ != nullptr) {
+    // Part of a change already, whose journal covers this edit too.
+    if (!Editable()) return NotEditable();
+    return edit();
   }
+  if (EditResult r = BeginChange(); !r.Changed()) return r;
+  EditResult result = RunInChange(edit, undo, countsAsEdit);
+  EndChange();
+  return result;
+}
+
+EditResult EditableDictionary::RunInChange(const std::function<EditResult()>& edit, Undo undo, bool countsAsEdit) {
+  if (!Editable()) return NotEditable();
+  if (EditResult refused = RefuseDamage(*this); refused.Outcome == EditOutcome::NotEditable) return refused;
+  if (countsAsEdit) ++generation_;  // even a refused edit may move entries (a split stays)
+  EditJournal journal(*this);
+  journal.Begin();
   journal_ = &journal;
   EditResult result = edit();
   journal_ = nullptr;
   replacedKeys_.clear();
-  const bool undo = result.FileFailed() || (undoUnlessChanged && !result.Changed());
-  if (!undo) {
-    ResetCursor();  // the next look-up starts afresh in the changed blocks
+  if (result.FileFailed() || (undo == Undo::UnlessChanged && !result.Changed())) {
+    journal.Undo();
+    result.Undone = true;
     return result;
   }
-  if (const int error = journal.Undo(); error != 0) {
-    // The file may now hold part of the edit; no further edit may build on it.
-    refusal_ = {EditBlocker::EarlierWriteFailed, {}, error, 0};
-    if (result.FileFailed()) return result;
-    return WriteFailure(error);
+  if (EditResult committed = CommitChange(); !committed.Changed()) {
+    journal.Undo();
+    return committed;
   }
-  result.Undone = true;
+  if (countsAsEdit) ResetCursor();  // the next look-up starts afresh in the changed blocks
+  return result;
+}
+
+EditResult EditableDictionary::ApplyEdit(const EditRequest& request) {
+  const Undo undo = request.Kind == EditKind::Modify ? Undo::UnlessChanged : Undo::WhenFileFailed;
+  return RunUndoable([&] { return ApplyLocked(request); }, undo);
+}
+
+EditResult EditableDictionary::ApplyLocked(const EditRequest& request) {
+  EditResult result;
+  switch (request.Kind) {
+    case EditKind::Add: result = AddLocked(request.Word, request.Translation, request.Example); break;
+    case EditKind::Delete: result = DeleteLocked(request.Word); break;
+    case EditKind::Modify: result = ModifyLocked(request.Word, request.Translation, request.Example); break;
+  }
+  if (result.FileFailed()) return result;
+  // A refused addition may still have split a block, so the counts and the
+  // index follow every edit. Without them the change is not made at all.
+  for (EditResult written : {WriteHeaderLocked(), WriteIndexLocked()}) {
+    if (written.Changed()) continue;
+    journal_->Undo();
+    written.Undone = true;
+    return written;
+  }
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "dict/block_number_set.h"
@@ -15,11 +16,28 @@ namespace quildo {
 
 class EditJournal;
 
+enum class EditKind : std::uint8_t { Add, Delete, Modify };
+
+// One edit as the user asks for it; Translation and Example only with Add
+// and Modify (an empty example means none).
+struct EditRequest {
+  EditKind Kind = EditKind::Add;
+  Text Word;
+  Text Translation;
+  Text Example;
+};
+
 // The one dictionary the user may change: a Dictionary opened for reading
-// and writing, whose entries are added and deleted in place. Blocks are
-// written during an edit; the caller then writes back header and index
-// with WriteHeader and WriteIndex. Writes are ordered and flushed so that
-// an edit cut short at any write loses no entry it did not mean to remove.
+// and writing, whose entries are added and deleted in place.
+//
+// Every change of the file is one step that other programs see whole: it
+// holds the file's lock from before it reads the file until its writes are
+// flushed, reads header and index again when another program changed the
+// file meanwhile, and keeps its writes in memory until it commits them.
+// The commit first writes the bytes the writes replace to a journal beside
+// the dictionary and flushes it, then writes and flushes the dictionary,
+// then removes the journal; a journal left by a commit cut short is rolled
+// back by the next open or edit.
 class EditableDictionary : public Dictionary {
  public:
   // The position InsertIndexSlot gives when the index has no room.
@@ -52,6 +70,17 @@ class EditableDictionary : public Dictionary {
   EditResult WriteHeader();
   EditResult WriteIndex();
 
+  // The edit together with the write-back of header and index that follows
+  // it, as one change of the file: the window and quildo-tool edit through
+  // this. The outcome is the edit's, or that of a write-back that failed,
+  // in which case nothing was changed.
+  EditResult ApplyEdit(const EditRequest& request);
+
+  // Whether an edit cut short (by this or another program) was rolled back
+  // from its journal, when the file was opened or before an edit, since the
+  // last call: each rollback is told once.
+  bool TakeRollBackNote() { return std::exchange(rolledBack_, false); }
+
   bool Editable() const { return refusal_.Blocker == EditBlocker::None; }
   const EditRefusal& Refusal() const { return refusal_; }
   const BlockNumberSet& UsedBlocks() const { return usedBlocks_; }
@@ -70,10 +99,13 @@ class EditableDictionary : public Dictionary {
   std::uint16_t UsedBytes();
   void SeekBlockEnd();
 
-  // Every write and flush of the file goes through these two, so that a
-  // test can watch or fail them.
+  // Every write and flush of the file and of the journal goes through
+  // these, so that a test can watch, fail or stop them.
   virtual os::IoResult WriteFileBytes(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count);
   virtual int SyncFile();
+  // Makes the journal at path with bytes and flushes it with its folder.
+  virtual int WriteJournalFile(const std::string& path, const std::string& bytes);
+  virtual int RemoveJournalFile(const std::string& path);
 
  private:
   friend class EditJournal;
@@ -93,10 +125,25 @@ class EditableDictionary : public Dictionary {
     bool LoadFailed = false;
   };
 
-  // Runs edit under Lock with a journal; undoes it when a write failed, or
-  // when undoUnlessChanged is set and the edit did not change what it was
-  // asked to.
-  EditResult RunUndoable(const std::function<EditResult()>& edit, bool undoUnlessChanged);
+  enum class Undo : std::uint8_t { WhenFileFailed, UnlessChanged };
+  // Runs edit under Lock as one change of the file, unless it is part of a
+  // change already; undoes it when a read failed, or when it did not change
+  // what it was asked to and undo says so. countsAsEdit: the entries may
+  // move (saved cursors go stale).
+  EditResult RunUndoable(const std::function<EditResult()>& edit, Undo undo, bool countsAsEdit = true);
+  EditResult RunInChange(const std::function<EditResult()>& edit, Undo undo, bool countsAsEdit);
+  // Takes the file's lock and brings the dictionary up to the file as it
+  // is now; Written, or why the change cannot start.
+  EditResult BeginChange();
+  void EndChange();
+  // Journal, writes, flush, journal removed; Written, or WriteFailed with
+  // the file rolled back (Undone) or, failing that, left to the journal.
+  EditResult CommitChange();
+  EditResult RollBackCommit(const RollbackJournal& journal, int error);
+  bool NamesThisFile() const;
+  EditResult WriteHeaderLocked();
+  EditResult WriteIndexLocked();
+  EditResult ApplyLocked(const EditRequest& request);
   EditResult CheckNewEntry(const Text& word, const Text& translation, const Text& example) const;
   EditResult AddLocked(const Text& word, const Text& translation, const Text& example);
   EditResult AddAttempt(const Text& word, const Text& translation, const Text& example, bool& retry);
@@ -125,7 +172,6 @@ class EditableDictionary : public Dictionary {
   void AdvanceCursor();
 
   EditResult WriteAt(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count);
-  EditResult Sync();
   EditResult WriteIndexThenHeader();
   EditResult NotEditable() const;
   static EditResult WriteFailure(int error);

@@ -11,6 +11,7 @@
 
 #include "dict/dictionary.h"
 #include "dict/entry_layout.h"
+#include "dict/lock_hold.h"
 #include "dict/term_finder.h"
 
 namespace quildo {
@@ -47,13 +48,20 @@ void ScanBlock(const std::uint8_t* block, std::uint16_t blockSize, const TermFin
 }  // namespace
 
 bool Dictionary::SearchTranslations(const Text& term, HitList& hits, ScanPause pause) {
-  const std::uint16_t blockSize = ValidBlockSize();
-  if (term.empty() || blockSize == 0) return true;
+  if (term.empty()) return true;
   const TermFinder finder(term);
-  const std::size_t runLimit = kRunBytes / blockSize;
-  std::vector<std::uint8_t> run(runLimit * blockSize);
-  const std::uint16_t count = IndexCount();
-  for (std::uint16_t first = 1; first <= count;) {
+  std::vector<std::uint8_t> run;
+  for (std::uint16_t first = 1;;) {
+    // Run by run under Lock, so that look-ups go on meanwhile; a file read
+    // again meanwhile is scanned on from the same position.
+    const LockHold hold(Lock(), LockWait());
+    if (!hold) return false;
+    if (first == 1) FollowFile();
+    const std::uint16_t blockSize = ValidBlockSize();
+    const std::uint16_t count = IndexCount();
+    if (blockSize == 0 || first > count) return true;
+    const std::size_t runLimit = kRunBytes / blockSize;
+    run.resize(runLimit * blockSize);
     // Slots whose blocks follow each other in the file are read at once.
     std::uint16_t blocks = 1;
     while (first + blocks <= count && blocks < runLimit &&
@@ -62,7 +70,7 @@ bool Dictionary::SearchTranslations(const Text& term, HitList& hits, ScanPause p
     }
     const std::uint32_t offset = format::BlockOffset(IndexSize(), blockSize, Index[first].Block);
     const std::size_t bytes = static_cast<std::size_t>(blocks) * blockSize;
-    const bool whole = DataFile.ReadAt(offset, run.data(), bytes).Complete(bytes);
+    const bool whole = ReadFileAt(offset, run.data(), bytes).Complete(bytes);
     for (std::uint16_t k = 0; k < blocks; ++k) {
       // The worker runs at the lowest priority; yielding before each block
       // lets anything else that is ready run first.
@@ -74,7 +82,6 @@ bool Dictionary::SearchTranslations(const Text& term, HitList& hits, ScanPause p
     }
     first = static_cast<std::uint16_t>(first + blocks);
   }
-  return true;
 }
 
 }  // namespace quildo

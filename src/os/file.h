@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,30 @@ enum class RefusedKind : int {
 std::string DescribeOpenError(int error);
 // Whether error is one of the RefusedKind codes.
 inline bool IsRefusedKind(int error) { return error < 0; }
+
+// Advisory locks on a whole file, shared among readers or held by one.
+enum class LockKind { Shared, Exclusive };
+
+// What fstat or stat says of a file, enough to see that it was changed or
+// replaced: the same name now naming another file gives another inode.
+struct FileStamp {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::int64_t Size = 0;
+  std::int64_t ModifiedSeconds = 0;
+  std::int64_t ModifiedNanoseconds = 0;
+  std::int64_t ChangedSeconds = 0;
+  std::int64_t ChangedNanoseconds = 0;
+  std::uint64_t Links = 0;
+  std::uint32_t Mode = 0;  // the permission bits
+
+  bool SameFile(const FileStamp& other) const { return Device == other.Device && Inode == other.Inode; }
+  bool SameState(const FileStamp& other) const {
+    return SameFile(other) && Size == other.Size && ModifiedSeconds == other.ModifiedSeconds &&
+           ModifiedNanoseconds == other.ModifiedNanoseconds && ChangedSeconds == other.ChangedSeconds &&
+           ChangedNanoseconds == other.ChangedNanoseconds;
+  }
+};
 
 // Outcome of a positioned transfer: how many bytes moved, and the errno of
 // the failure that stopped it early (0 when it stopped at the end of file or
@@ -66,10 +91,30 @@ class File {
   [[nodiscard]] int Truncate(std::uint64_t size) const;
   // The file's size in bytes, or -1 with errno set.
   std::int64_t Size() const;
+  // 0 or errno.
+  [[nodiscard]] int Stamp(FileStamp& stamp) const;
+
+  // Locks the whole file for this open file (not for the process, so that
+  // two opens of one file in a process keep each other out too), waiting
+  // at most wait. 0, ETIMEDOUT when another holder kept it, or errno.
+  [[nodiscard]] int LockWhole(LockKind kind, std::chrono::milliseconds wait) const;
+  void UnlockWhole() const;
+
+  // Makes path anew (emptied when it exists) for writing, with mode's
+  // permission bits; 0 or errno. A symbolic link at path is refused.
+  [[nodiscard]] int Create(const std::string& path, std::uint32_t mode);
 
  private:
   int fd_ = -1;
 };
+
+// stat of a name; 0 or errno.
+[[nodiscard]] int StampOfName(const std::string& path, FileStamp& stamp);
+// Removes a file; 0 or errno (ENOENT when there was none).
+[[nodiscard]] int RemoveFile(const std::string& path);
+// Flushes the folder that holds path, so that files made or removed there
+// stay made or removed after a power cut; 0 or errno.
+[[nodiscard]] int SyncFolderOf(const std::string& path);
 
 // Reads a whole existing file of at most maxBytes bytes. Returns 0 and
 // fills contents, or an errno (EFBIG when the file is larger).

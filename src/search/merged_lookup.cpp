@@ -68,6 +68,7 @@ LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dis
       Dictionary& dict = slots[s];
       const LockHold hold(dict.Lock(), dict.LockWait());
       if (!hold) return LookupRun::Abandoned;
+      dict.FollowFile();
       DropStaleCursor(dict, cursors[s], generations[s]);
       dict.Lookup(term, cursors[s]);
       ResultEntry e;
@@ -98,8 +99,29 @@ bool FetchExampleOf(const LexSlots& slots, ResultEntry& entry) {
   Dictionary& dict = slots[entry.Slot];
   const LockHold hold(dict.Lock(), dict.LockWait());
   if (!hold) return false;
+  // Read again from a changed file, the entry may stand elsewhere now.
+  if (dict.FollowFile() && !FindEntryAgain(dict, entry)) return true;
   dict.FetchExample(entry);
   return true;
+}
+
+bool FindEntryAgain(Dictionary& dict, ResultEntry& entry) {
+  EntryCursor cold;
+  Dictionary::InitCursor(cold);
+  dict.Lookup(entry.Word, cold);
+  ResultEntry e;
+  for (bool found = true;;) {
+    dict.Next(e, found);
+    if (!found || e.Word != entry.Word) break;
+    if (e.Translation == entry.Translation) {
+      entry.Block = e.Block;
+      entry.ExtPos = e.ExtPos;
+      entry.ExtType = e.ExtType;
+      return true;
+    }
+  }
+  entry.ExtType = 0;
+  return false;
 }
 
 }  // namespace quildo::search

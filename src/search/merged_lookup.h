@@ -44,4 +44,8 @@ LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dis
 // had.
 bool FetchExampleOf(const LexSlots& slots, ResultEntry& entry);
 
+// Finds the first entry of dict with entry's headword and translation and
+// points entry at it; without one, entry has no example. Under dict's Lock.
+bool FindEntryAgain(Dictionary& dict, ResultEntry& entry);
+
 }  // namespace quildo::search

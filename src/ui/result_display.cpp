@@ -26,22 +26,7 @@ bool RefindEntry(const search::LexSlots& slots, const search::PublishedLookup& p
   const LockHold hold(dict.Lock(), dict.LockWait());
   if (!hold) return false;
   if (dict.Generation() == published.Generations[entry.Slot]) return true;
-  EntryCursor cold;
-  Dictionary::InitCursor(cold);
-  dict.Lookup(entry.Word, cold);
-  ResultEntry e;
-  for (bool found = true;;) {
-    dict.Next(e, found);
-    if (!found || e.Word != entry.Word) break;
-    if (e.Translation == entry.Translation) {
-      entry.Block = e.Block;
-      entry.ExtPos = e.ExtPos;
-      entry.ExtType = e.ExtType;
-      return true;
-    }
-  }
-  entry.ExtType = 0;
-  return false;
+  return search::FindEntryAgain(dict, entry);
 }
 
 std::string BuildDetailsText(const search::LexSlots& slots, const search::PublishedLookup& published,

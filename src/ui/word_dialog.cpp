@@ -81,35 +81,24 @@ void MainWindow::InitWordDialog(pm::HWND dialog, WordRole role) {
 }
 
 // False when the edit changed nothing: the user has been told why, and the
-// dialog stays open with what was typed, to be changed or given up. A
-// failed write-back after a made edit closes it, so that the edit is not
-// made twice.
+// dialog stays open with what was typed, to be changed or given up. An
+// edit whose write-back failed was not made at all.
 bool MainWindow::ConfirmWordDialog(pm::HWND dialog, WordRole role) {
   EditableDictionary* dict = set_.Editable();
   const Text word(pm::WinQueryDlgItemText(dialog, kWordFieldId, kFieldBufferBytes));
   if (dict == nullptr || !AboveBlank(word)) return true;
   const Text translation(pm::WinQueryDlgItemText(dialog, kMeaningFieldId, kFieldBufferBytes));
   const Text example(pm::WinQueryDlgItemText(dialog, kExampleFieldId, kFieldBufferBytes));
-  EditResult result;
-  switch (role) {
-    case WordRole::Add: result = dict->AddEntry(word, translation, example); break;
-    case WordRole::Delete: result = dict->DeleteEntry(word); break;
-    // Deletion and addition stand or fall together.
-    case WordRole::Modify: result = dict->ModifyEntry(word, translation, example); break;
-  }
-  const bool made = result.Changed();
-  // The header and index follow every edit that reached the dictionary; a
-  // refused addition may have split blocks.
-  const bool reached = !result.Failed() && result.Outcome != EditOutcome::NotEditable;
-  if (reached) {
-    for (const EditResult& written : {dict->WriteHeader(), dict->WriteIndex()}) {
-      if (!written.Changed() && result.Changed()) result = written;
-    }
-  }
+  // The edit with its write-back of header and index, as one change;
+  // deletion and addition of a modify stand or fall together.
+  EditRequest request{EditKind::Add, word, translation, example};
+  if (role == WordRole::Delete) request.Kind = EditKind::Delete;
+  if (role == WordRole::Modify) request.Kind = EditKind::Modify;
+  const EditResult result = dict->ApplyEdit(request);
   // The list, the details and the next dialog start from what the files hold.
   workers_->LookUpAgainAfterEdit(set_.EditableSlot());
   ReportEdit(dialog, result, TitleOf(role), word);
-  return made;
+  return result.Changed();
 }
 
 void MainWindow::ReportEdit(pm::HWND owner, const EditResult& result, TextId title, const Text& word) {

@@ -205,16 +205,11 @@ class ModelRun {
   // ---- Applying it -----------------------------------------------------------
 
   EditResult Run(const Step& s) {
-    const Text word(s.Entry.Word);
-    switch (s.Kind) {
-      case Op::Add:
-        return dict_->AddEntry(word, Text(s.Entry.Translation), Text(s.Entry.Example));
-      case Op::Delete:
-        return dict_->DeleteEntry(word);
-      case Op::Modify:
-        return dict_->ModifyEntry(word, Text(s.Entry.Translation), Text(s.Entry.Example));
-    }
-    return {};
+    // As the window and quildo-tool make it: with its write-back.
+    EditRequest request{EditKind::Add, Text(s.Entry.Word), Text(s.Entry.Translation), Text(s.Entry.Example)};
+    if (s.Kind == Op::Delete) request.Kind = EditKind::Delete;
+    if (s.Kind == Op::Modify) request.Kind = EditKind::Modify;
+    return dict_->ApplyEdit(request);
   }
 
   // The answer the model expects when the edit goes through.
@@ -299,7 +294,7 @@ class ModelRun {
   const RunCase& case_;
   std::uint32_t seed_;
   std::mt19937 random_;
-  test::TempDir dir_;
+  test::TempDir dir_{test::TempDir::Medium::Memory};
   std::string path_ = dir_.File("edit.dic");
   EntryModel model_;
   std::unique_ptr<EditableDictionary> dict_;

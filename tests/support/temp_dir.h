@@ -9,7 +9,11 @@ namespace quildo::test {
 // everything in it when the object goes.
 class TempDir {
  public:
-  TempDir();
+  // Where the files live: on the disk, or in memory (/dev/shm where there
+  // is one), for tests that make thousands of edits, each of them flushed.
+  enum class Medium { Disk, Memory };
+
+  explicit TempDir(Medium medium = Medium::Disk);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -9,8 +9,8 @@ int RunAdd(const Invocation& invocation, const Terminal& terminal) {
   if (!ReadEditOperands(invocation, true, terminal, operands)) return kExitFailure;
   EditableDictionary dict;
   if (const int code = OpenForEditing(operands.path, terminal, dict); code != kExitOk) return code;
-  const EditResult added = dict.AddEntry(operands.word, operands.translation, operands.example);
-  return FinishEdit(dict, added, operands, kAddWording, terminal);
+  const EditRequest request{EditKind::Add, operands.word, operands.translation, operands.example};
+  return RunEdit(dict, request, operands, kAddWording, terminal);
 }
 
 }  // namespace quildo::tool

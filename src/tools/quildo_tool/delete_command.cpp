@@ -9,8 +9,8 @@ int RunDelete(const Invocation& invocation, const Terminal& terminal) {
   if (!ReadEditOperands(invocation, false, terminal, operands)) return kExitFailure;
   EditableDictionary dict;
   if (const int code = OpenForEditing(operands.path, terminal, dict); code != kExitOk) return code;
-  const EditResult deleted = dict.DeleteEntry(operands.word);
-  return FinishEdit(dict, deleted, operands, kDeleteWording, terminal);
+  const EditRequest request{EditKind::Delete, operands.word, operands.translation, operands.example};
+  return RunEdit(dict, request, operands, kDeleteWording, terminal);
 }
 
 }  // namespace quildo::tool

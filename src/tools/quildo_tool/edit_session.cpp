@@ -11,6 +11,8 @@ namespace {
 // keeps the empty word out.
 const Text kWordFloor(" ");
 
+const char* const kRolledBackNote = "an edit that was cut short was rolled back";
+
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 bool CheckWordFloor(const EditOperands& operands, const Terminal& terminal) {
@@ -33,18 +35,6 @@ int ExitCodeFor(const EditResult& result) {
     default:
       return kExitFailure;
   }
-}
-
-// The edit did not reach the file, so there is nothing to write back.
-bool NeverReachedTheFile(const EditResult& result) {
-  return result.Outcome == EditOutcome::WriteFailed || result.Outcome == EditOutcome::LockTimeout ||
-         result.Outcome == EditOutcome::NotEditable;
-}
-
-bool WriteBack(const EditResult& result, std::string_view part, const std::string& path, const Terminal& terminal) {
-  if (result.Changed()) return true;
-  terminal.Complain(path + ": writing back the " + std::string(part) + " failed: " + DescribeEditResult(result));
-  return false;
 }
 
 void Tell(const EditResult& edit, const EditOperands& operands, const EditWording& wording,
@@ -84,6 +74,7 @@ int OpenForEditing(const std::string& path, const Terminal& terminal, EditableDi
     terminal.Complain(path + ": " + DescribeStatus(dict.Status()));
     return kExitFailure;
   }
+  if (dict.TakeRollBackNote()) terminal.Complain(path + ": " + kRolledBackNote);
   if (!dict.Editable()) {
     terminal.Complain(path + ": cannot be edited: " + DescribeRefusal(dict.Refusal()));
     return kExitNegative;
@@ -91,14 +82,11 @@ int OpenForEditing(const std::string& path, const Terminal& terminal, EditableDi
   return kExitOk;
 }
 
-int FinishEdit(EditableDictionary& dict, const EditResult& edit, const EditOperands& operands,
-               const EditWording& wording, const Terminal& terminal) {
-  if (!NeverReachedTheFile(edit)) {
-    // A refused addition may still have split a block, so the counts and
-    // the index are written back whatever the edit's outcome.
-    if (!WriteBack(dict.WriteHeader(), "header", operands.path, terminal)) return kExitFailure;
-    if (!WriteBack(dict.WriteIndex(), "index", operands.path, terminal)) return kExitFailure;
-  }
+int RunEdit(EditableDictionary& dict, const EditRequest& request, const EditOperands& operands,
+            const EditWording& wording, const Terminal& terminal) {
+  const EditResult edit = dict.ApplyEdit(request);
+  // The edit may have rolled back one that was cut short before it.
+  if (dict.TakeRollBackNote()) terminal.Complain(operands.path + ": " + kRolledBackNote);
   Tell(edit, operands, wording, terminal);
   return ExitCodeFor(edit);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 // What add, delete and modify share: their operands, the dictionary opened
-// for editing, the write-back of header and index that follows every edit,
-// and what the user is told.
+// for editing, the edit with its write-back, and what the user is told.
 
 #include <string>
 #include <string_view>
@@ -42,9 +41,9 @@ inline constexpr EditWording kDeleteWording{"deleted", "from"};
 // A word that is not there to modify is added, as the window does.
 inline constexpr EditWording kModifyWording{"modified", "in"};
 
-// Writes header and index back after edit, unless the edit never got to
-// the file; tells what happened and returns the exit code.
-int FinishEdit(EditableDictionary& dict, const EditResult& edit, const EditOperands& operands,
-               const EditWording& wording, const Terminal& terminal);
+// Applies the edit with its write-back of header and index, tells what
+// happened and returns the exit code.
+int RunEdit(EditableDictionary& dict, const EditRequest& request, const EditOperands& operands,
+            const EditWording& wording, const Terminal& terminal);
 
 }  // namespace quildo::tool

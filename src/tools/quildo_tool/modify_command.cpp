@@ -12,8 +12,8 @@ int RunModify(const Invocation& invocation, const Terminal& terminal) {
   if (!ReadEditOperands(invocation, true, terminal, operands)) return kExitFailure;
   EditableDictionary dict;
   if (const int code = OpenForEditing(operands.path, terminal, dict); code != kExitOk) return code;
-  const EditResult modified = dict.ModifyEntry(operands.word, operands.translation, operands.example);
-  return FinishEdit(dict, modified, operands, kModifyWording, terminal);
+  const EditRequest request{EditKind::Modify, operands.word, operands.translation, operands.example};
+  return RunEdit(dict, request, operands, kModifyWording, terminal);
 }
 
 }  // namespace quildo::tool

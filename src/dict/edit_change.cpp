@@ -1,0 +1,144 @@
+// One change of the editable dictionary's file, as other programs see it:
+// under the file's lock, on the file as it now is, and all or nothing.
+
+#include <algorithm>
+#include <cerrno>
+
+#include "dict/editable_dictionary.h"
+
+namespace quildo {
+
+namespace {
+
+// A name that keeps naming another file each time it is opened again.
+constexpr int kMostReopens = 8;
+
+}  // namespace
+
+bool EditableDictionary::NamesThisFile() const {
+  os::FileStamp named;
+  os::FileStamp open;
+  return os::StampOfName(FileName.str(), named) == 0 && DataFile.Stamp(open) == 0 && named.SameFile(open);
+}
+
+EditResult EditableDictionary::BeginChange() {
+  for (int reopens = 0;; ++reopens) {
+    if (!DataFile.IsOpen()) {
+      ++generation_;
+      Open(FileName, access_);
+    }
+    if (!writable_ || !DataFile.IsOpen()) return NotEditable();
+    const int error = DataFile.LockWhole(os::LockKind::Exclusive, LockWait());
+    if (error == ETIMEDOUT) return EditResult::Of(EditOutcome::LockTimeout, kHeldByAnotherProgram);
+    if (error != 0) {
+      EditResult result = WriteFailure(error);
+      result.Undone = true;  // nothing was written
+      return result;
+    }
+    fileLocked_ = true;
+    if (NamesThisFile()) break;
+    // Replaced by another file (or removed): the name is what the user
+    // chose, so that is what is edited.
+    EndChange();
+    DataFile.Close();
+    if (reopens == kMostReopens) return NotEditable();
+  }
+  os::FileStamp now;
+  const bool journal = os::StampOfName(JournalPath(), now) == 0;
+  if (journal || DataFile.Stamp(now) != 0 || !now.SameState(stamp_) || !HeadUnchanged()) {
+    // Another program changed the file (or was cut short changing it).
+    ++generation_;
+    status_ = {};
+    LoadFromFile();
+    ResetCursor();
+  }
+  return EditResult::Of(EditOutcome::Written);
+}
+
+void EditableDictionary::EndChange() {
+  DataFile.UnlockWhole();
+  fileLocked_ = false;
+}
+
+EditResult EditableDictionary::CommitChange() {
+  if (overlay_.empty()) return EditResult::Of(EditOutcome::Written);
+  std::vector<JournalRegion> writes = std::move(overlay_);
+  overlay_.clear();
+  RollbackJournal journal;
+  const std::int64_t length = DataFile.Size();
+  if (length < 0) {
+    EditResult result = WriteFailure(errno != 0 ? errno : EIO);
+    result.Undone = true;
+    return result;
+  }
+  journal.Length = static_cast<std::uint64_t>(length);
+  for (const JournalRegion& write : writes) {
+    // Bytes past the old end need no copy: the rollback cuts them off.
+    if (write.Offset >= journal.Length) continue;
+    const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(write.Bytes.size(), journal.Length - write.Offset));
+    JournalRegion original{write.Offset, std::vector<std::uint8_t>(kept)};
+    const os::IoResult read = DataFile.ReadAt(write.Offset, original.Bytes.data(), kept);
+    if (!read.Complete(kept)) {
+      EditResult result = ReadFailure(kHeaderPlace, read.error);
+      result.Undone = true;
+      return result;
+    }
+    journal.Regions.push_back(std::move(original));
+  }
+  if (const int error = WriteJournalFile(JournalPath(), EncodeJournal(journal)); error != 0) {
+    // The dictionary is untouched; a journal cut short is known as such.
+    (void)RemoveJournalFile(JournalPath());
+    EditResult result = WriteFailure(error);
+    result.Undone = true;
+    return result;
+  }
+  for (const JournalRegion& write : writes) {
+    const os::IoResult written = WriteFileBytes(write.Offset, write.Bytes.data(), write.Bytes.size());
+    if (!written.Complete(write.Bytes.size())) return RollBackCommit(journal, written.error != 0 ? written.error : EIO);
+  }
+  if (const int error = SyncFile(); error != 0) return RollBackCommit(journal, error);
+  // A journal that stayed would undo this change at the next open.
+  if (const int error = RemoveJournalFile(JournalPath()); error != 0) return RollBackCommit(journal, error);
+  TakeStamp();
+  return EditResult::Of(EditOutcome::Written);
+}
+
+EditResult EditableDictionary::RollBackCommit(const RollbackJournal& journal, int error) {
+  EditResult result = WriteFailure(error);
+  int undoError = 0;
+  for (const JournalRegion& region : journal.Regions) {
+    const os::IoResult written = WriteFileBytes(region.Offset, region.Bytes.data(), region.Bytes.size());
+    if (!written.Complete(region.Bytes.size()) && undoError == 0) undoError = written.error != 0 ? written.error : EIO;
+  }
+  if (const int e = DataFile.Truncate(journal.Length); e != 0 && undoError == 0) undoError = e;
+  if (const int e = SyncFile(); e != 0 && undoError == 0) undoError = e;
+  if (undoError == 0 && RemoveJournalFile(JournalPath()) == 0) {
+    TakeStamp();
+    result.Undone = true;
+    return result;
+  }
+  // The journal stays and puts the file back at the next open or edit; no
+  // edit may build on the file until then.
+  refusal_ = {EditBlocker::EarlierWriteFailed, {}, undoError != 0 ? undoError : error, 0};
+  return result;
+}
+
+int EditableDictionary::WriteJournalFile(const std::string& path, const std::string& bytes) {
+  os::File journal;
+  if (const int error = journal.Create(path, stamp_.Mode != 0 ? stamp_.Mode : 0600); error != 0) return error;
+  const os::IoResult written = journal.WriteAt(0, bytes.data(), bytes.size());
+  if (!written.Complete(bytes.size())) return written.error != 0 ? written.error : EIO;
+  if (const int error = journal.SyncData(); error != 0) return error;
+  journal.Close();
+  return os::SyncFolderOf(path);
+}
+
+int EditableDictionary::RemoveJournalFile(const std::string& path) {
+  const int error = os::RemoveFile(path);
+  if (error != 0 && error != ENOENT) return error;
+  // A removal lost in a power cut would only undo this edit again.
+  (void)os::SyncFolderOf(path);
+  return 0;
+}
+
+}  // namespace quildo

@@ -1,0 +1,137 @@
+// Keeping a dictionary in step with its file while other programs change,
+// replace or interrupt edits of it.
+
+#include <cerrno>
+#include <ctime>
+
+#include "dict/dictionary.h"
+
+namespace quildo {
+
+namespace {
+
+std::int64_t NowNs() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+std::int64_t Ns(std::int64_t seconds, std::int64_t nanoseconds) { return seconds * 1000000000 + nanoseconds; }
+
+}  // namespace
+
+os::IoResult Dictionary::ReadFileAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+  os::IoResult read = DataFile.ReadAt(offset, buffer, count);
+  if ((overlay_.empty() && overlayLimit_ == kNoLimit) || read.error != 0) return read;
+  read.bytes = OverlayRegions(overlay_, overlayLimit_, offset, static_cast<std::uint8_t*>(buffer), count, read.bytes);
+  return read;
+}
+
+void Dictionary::LoadFromFile() {
+  // An edit that holds the lock already has it for the whole change.
+  const bool lockHere = !fileLocked_;
+  bool locked = fileLocked_;
+  if (lockHere) {
+    const os::LockKind kind = access_ == os::FileAccess::ReadWrite ? os::LockKind::Exclusive : os::LockKind::Shared;
+    // Without a lock (none to be had on this file system, or an edit that
+    // outlasted the wait) the file is read as it is.
+    locked = DataFile.LockWhole(kind, LockWait()) == 0;
+  }
+  TakeJournal(locked);
+  ReadHeader();
+  LoadIndex();  // virtual: a derived dictionary builds its own state too
+  TakeStamp();
+  if (lockHere && locked) DataFile.UnlockWhole();
+}
+
+void Dictionary::TakeJournal(bool locked) {
+  overlay_.clear();
+  overlayLimit_ = kNoLimit;
+  interruptedEdit_ = false;
+  journalError_ = 0;
+  RollbackJournal journal;
+  int error = 0;
+  const JournalState state = ReadJournal(JournalPath(), journal, error);
+  // Under the lock no edit is running, so a journal is one left by an edit
+  // cut short. Without the lock it may be a running edit's.
+  const bool mayRepair = locked && access_ == os::FileAccess::ReadWrite;
+  switch (state) {
+    case JournalState::Absent:
+      return;
+    case JournalState::Torn:
+      // Cut short before the dictionary was touched.
+      if (mayRepair && os::RemoveFile(JournalPath()) == 0) (void)os::SyncFolderOf(JournalPath());
+      return;
+    case JournalState::Unreadable:
+      journalError_ = error;
+      return;
+    case JournalState::Whole:
+      break;
+  }
+  if (mayRepair) {
+    error = ApplyJournal(DataFile, journal);
+    if (error == 0) error = os::RemoveFile(JournalPath());
+    if (error == 0) {
+      (void)os::SyncFolderOf(JournalPath());
+      rolledBack_ = true;
+      return;
+    }
+    journalError_ = error;
+  }
+  // Read as it was before the interrupted edit.
+  overlay_ = std::move(journal.Regions);
+  overlayLimit_ = journal.Length;
+  interruptedEdit_ = locked;
+}
+
+void Dictionary::TakeStamp() {
+  stampTakenNs_ = NowNs();
+  if (DataFile.Stamp(stamp_) != 0) stamp_ = {};
+  const std::size_t count = format::kIndexAreaOffset + (status_.Ok() ? IndexSize() : 1);
+  head_.resize(count);
+  head_.resize(DataFile.ReadAt(0, head_.data(), count).bytes);
+}
+
+bool Dictionary::HeadUnchanged() const {
+  std::string now(head_.size() + 1, '\0');  // one byte more: a file grown past it changed
+  now.resize(DataFile.ReadAt(0, now.data(), now.size()).bytes);
+  if (now.size() > head_.size()) now.resize(head_.size());
+  return now == head_;
+}
+
+bool Dictionary::StampRacy() const {
+  // A file system that keeps whole seconds only gives no nanoseconds.
+  const bool coarse = stamp_.ModifiedNanoseconds == 0 && stamp_.ChangedNanoseconds == 0;
+  const std::int64_t grain = coarse ? 2000000000 : 20000000;
+  const std::int64_t changed = std::max(Ns(stamp_.ModifiedSeconds, stamp_.ModifiedNanoseconds),
+                                        Ns(stamp_.ChangedSeconds, stamp_.ChangedNanoseconds));
+  return changed + grain >= stampTakenNs_;
+}
+
+void Dictionary::Reload(bool reopen) {
+  ++generation_;
+  if (reopen) {
+    Open(FileName, access_);
+    return;
+  }
+  status_ = {};
+  LoadFromFile();
+  ResetCursor();
+}
+
+bool Dictionary::FollowFile() {
+  if (fileLocked_ || FileName.empty()) return false;
+  os::FileStamp now;
+  const bool stamped = DataFile.IsOpen() && DataFile.Stamp(now) == 0;
+  // A file whose last name went (removed, or replaced by another under its
+  // name) has no links left.
+  const bool gone = !stamped || now.Links == 0;
+  // A stamp taken right after a change may not show the next one, and a
+  // change of a block alone leaves header and index as they were: such a
+  // stamp is not trusted.
+  if (!gone && now.SameState(stamp_) && !StampRacy()) return false;
+  Reload(gone);
+  return true;
+}
+
+}  // namespace quildo
