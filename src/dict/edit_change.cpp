@@ -92,25 +92,38 @@ EditResult EditableDictionary::CommitChange() {
     result.Undone = true;
     return result;
   }
-  for (const JournalRegion& write : writes) {
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    const JournalRegion& write = writes[i];
     const os::IoResult written = WriteFileBytes(write.Offset, write.Bytes.data(), write.Bytes.size());
-    if (!written.Complete(write.Bytes.size())) return RollBackCommit(journal, written.error != 0 ? written.error : EIO);
+    if (!written.Complete(write.Bytes.size())) {
+      // The writes after this one never happened; their places need no undo.
+      writes.resize(i + 1);
+      return RollBackCommit(journal, writes, written.error != 0 ? written.error : EIO);
+    }
   }
-  if (const int error = SyncFile(); error != 0) return RollBackCommit(journal, error);
+  if (const int error = SyncFile(); error != 0) return RollBackCommit(journal, writes, error);
   // A journal that stayed would undo this change at the next open.
-  if (const int error = RemoveJournalFile(JournalPath()); error != 0) return RollBackCommit(journal, error);
+  if (const int error = RemoveJournalFile(JournalPath()); error != 0) return RollBackCommit(journal, writes, error);
   TakeStamp();
   return EditResult::Of(EditOutcome::Written);
 }
 
-EditResult EditableDictionary::RollBackCommit(const RollbackJournal& journal, int error) {
+EditResult EditableDictionary::RollBackCommit(const RollbackJournal& journal, const std::vector<JournalRegion>& tried,
+                                               int error) {
   EditResult result = WriteFailure(error);
   int undoError = 0;
   for (const JournalRegion& region : journal.Regions) {
+    const auto overlaps = [&region](const JournalRegion& write) {
+      return write.Offset < region.Offset + region.Bytes.size() && region.Offset < write.Offset + write.Bytes.size();
+    };
+    if (std::none_of(tried.begin(), tried.end(), overlaps)) continue;
     const os::IoResult written = WriteFileBytes(region.Offset, region.Bytes.data(), region.Bytes.size());
     if (!written.Complete(region.Bytes.size()) && undoError == 0) undoError = written.error != 0 ? written.error : EIO;
   }
-  if (const int e = DataFile.Truncate(journal.Length); e != 0 && undoError == 0) undoError = e;
+  const std::int64_t length = DataFile.Size();
+  if (length < 0 || static_cast<std::uint64_t>(length) != journal.Length) {
+    if (const int e = DataFile.Truncate(journal.Length); e != 0 && undoError == 0) undoError = e;
+  }
   if (const int e = SyncFile(); e != 0 && undoError == 0) undoError = e;
   if (undoError == 0 && RemoveJournalFile(JournalPath()) == 0) {
     TakeStamp();

@@ -139,7 +139,8 @@ class EditableDictionary : public Dictionary {
   // Journal, writes, flush, journal removed; Written, or WriteFailed with
   // the file rolled back (Undone) or, failing that, left to the journal.
   EditResult CommitChange();
-  EditResult RollBackCommit(const RollbackJournal& journal, int error);
+  // Puts back the places of the writes that were tried.
+  EditResult RollBackCommit(const RollbackJournal& journal, const std::vector<JournalRegion>& tried, int error);
   bool NamesThisFile() const;
   EditResult WriteHeaderLocked();
   EditResult WriteIndexLocked();

@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dict/check.h"
 #include "dict/editable_dictionary.h"
+#include "dict/rollback_journal.h"
 #include "edit_model_support.h"
 #include "support/dict_image.h"
 #include "support/temp_dir.h"
@@ -232,7 +238,7 @@ TEST(EditInterruption, EveryPrefixOfTheWritesLeavesAReadableFileThatKeepsItsEntr
     const EntryModel before = StartModel(layout);
     for (const EditCase& c : EditCases()) {
       SCOPED_TRACE(std::string(c.Name) + ", " + LayoutName(layout));
-      test::TempDir dir;
+      test::TempDir dir(test::TempDir::Medium::Memory);
       const std::string edited = dir.File("edited.dic");
       test::WriteBytes(edited, original);
       RecordingDictionary dict;
@@ -259,7 +265,7 @@ TEST(EditInterruption, EveryPrefixOfTheWritesLeavesAReadableFileThatKeepsItsEntr
 // set for a call the edit never makes leaves the edit whole.
 int CallsOfEdit(const EditCase& c, FailingCall which, const std::string& original) {
   constexpr int kMostCalls = 100;
-  test::TempDir dir;
+  test::TempDir dir(test::TempDir::Medium::Memory);
   const std::string path = dir.File("count.dic");
   for (int k = 1; k <= kMostCalls; ++k) {
     test::WriteBytes(path, original);
@@ -280,7 +286,7 @@ TEST(EditInterruption, AFailedWriteOrFlushIsUndoneToTheOriginalBytes) {
                      (which == FailingCall::Write ? ", write " : ", flush ") + "of " + std::to_string(calls));
         EXPECT_GE(calls, 1);
         for (int k = 1; k <= calls; ++k) {
-          test::TempDir dir;
+          test::TempDir dir(test::TempDir::Medium::Memory);
           const std::string path = dir.File("failing.dic");
           test::WriteBytes(path, original);
           FailingDictionary dict(which, k);
@@ -299,6 +305,156 @@ TEST(EditInterruption, AFailedWriteOrFlushIsUndoneToTheOriginalBytes) {
       }
     }
   }
+}
+
+// ---- Killed while committing -------------------------------------------------
+
+// Ends the process in the middle of the k-th step of a commit (counting
+// from 1): half of the journal or of a write is on the disk, or a flush or
+// the journal's removal did not happen. Steps past the commit's last let it
+// finish.
+class DyingDictionary : public EditableDictionary {
+ public:
+  explicit DyingDictionary(int k) : dieAt_(k) {}
+
+ protected:
+  int WriteJournalFile(const std::string& path, const std::string& bytes) override {
+    if (Step()) {
+      test::WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+      ::_exit(kKilled);
+    }
+    return EditableDictionary::WriteJournalFile(path, bytes);
+  }
+  os::IoResult WriteFileBytes(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) override {
+    if (Step()) {
+      (void)EditableDictionary::WriteFileBytes(offset, bytes, count / 2);
+      ::_exit(kKilled);
+    }
+    return EditableDictionary::WriteFileBytes(offset, bytes, count);
+  }
+  int SyncFile() override {
+    if (Step()) ::_exit(kKilled);
+    return EditableDictionary::SyncFile();
+  }
+  int RemoveJournalFile(const std::string& path) override {
+    if (Step()) ::_exit(kKilled);
+    return EditableDictionary::RemoveJournalFile(path);
+  }
+
+ public:
+  static constexpr int kKilled = 9;
+
+ private:
+  bool Step() { return ++steps_ == dieAt_; }
+  int dieAt_;
+  int steps_ = 0;
+};
+
+// Runs the edit in a child process that dies at step k; true when the
+// child died there, false when the edit went through whole.
+bool KilledAtStep(const std::string& path, const EditCase& c, int k) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    DyingDictionary dict(k);
+    dict.Init(Text(path));
+    const EditResult result = RunEdit(dict, c);
+    ::_exit(result.Outcome == Success(c.Kind) ? 0 : 1);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 1) << "the edit failed without being killed";
+  return WEXITSTATUS(status) == DyingDictionary::kKilled;
+}
+
+std::string EditedBytes(const std::string& original, const EditCase& c) {
+  test::TempDir dir(test::TempDir::Medium::Memory);
+  const std::string path = dir.File("whole.dic");
+  test::WriteBytes(path, original);
+  EditableDictionary dict;
+  dict.Init(Text(path));
+  EXPECT_EQ(RunEdit(dict, c).Outcome, Success(c.Kind));
+  return test::ReadBytes(path);
+}
+
+::testing::AssertionResult Checks(const std::string& path) {
+  Dictionary reader;
+  reader.Init(Text(path));
+  const CheckReport report = CheckDictionary(reader);
+  if (report.Ok()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << test::DescribeCheck(report);
+}
+
+TEST(EditInterruption, AnEditKilledAtAnyStepOfItsCommitIsWholeOrUndone) {
+  for (const Layout layout : kLayouts) {
+    const std::string original = StartBytes(layout);
+    for (const EditCase& c : EditCases()) {
+      const std::string edited = EditedBytes(original, c);
+      const EntryModel before = StartModel(layout);
+      int steps = 0;
+      for (int k = 1;; ++k) {
+        SCOPED_TRACE(std::string(c.Name) + ", " + LayoutName(layout) + ", killed at step " + std::to_string(k));
+        test::TempDir dir(test::TempDir::Medium::Memory);
+        const std::string path = dir.File("killed.dic");
+        const std::string journal = JournalPathOf(path);
+        test::WriteBytes(path, original);
+        if (!KilledAtStep(path, c, k)) {
+          ASSERT_EQ(test::ReadBytes(path), edited);
+          break;
+        }
+        ++steps;
+        // Whole journal: the file is read as it was; a torn one is no journal.
+        RollbackJournal kept;
+        const bool whole = DecodeJournal(std::filesystem::exists(journal) ? test::ReadBytes(journal) : "", kept);
+        {
+          Dictionary reader;
+          reader.Init(Text(path));
+          EXPECT_EQ(reader.InterruptedEdit(), whole);
+          const bool changed = test::ReadBytes(path) != original;
+          if (changed && !whole) {
+            EXPECT_EQ(test::ReadBytes(path), edited) << "changed without a journal, so it must be whole";
+          } else {
+            EXPECT_TRUE(test::HoldsExactly(reader, before));
+            EXPECT_TRUE(CheckDictionary(reader).Ok());
+          }
+        }
+        EXPECT_TRUE(Checks(path));
+        // An open for editing puts the file back and says so.
+        EditableDictionary dict;
+        dict.Init(Text(path));
+        EXPECT_EQ(dict.TakeRollBackNote(), whole);
+        EXPECT_FALSE(std::filesystem::exists(journal));
+        const std::string now = test::ReadBytes(path);
+        EXPECT_TRUE(now == original || now == edited);
+        if (whole) {
+          EXPECT_EQ(now, original);
+        }
+        EXPECT_TRUE(Checks(path));
+      }
+      // Journal, every write, the flush, the removal.
+      EXPECT_GE(steps, 4) << c.Name;
+    }
+  }
+}
+
+TEST(EditInterruption, AJournalCutShortOrChangedAnywhereIsNoJournal) {
+  RollbackJournal journal;
+  journal.Length = 4096;
+  journal.Regions = {{0, std::vector<std::uint8_t>(257, 7)}, {256, std::vector<std::uint8_t>(64, 0)}};
+  const std::string bytes = EncodeJournal(journal);
+  RollbackJournal read;
+  ASSERT_TRUE(DecodeJournal(bytes, read));
+  EXPECT_EQ(read.Length, journal.Length);
+  ASSERT_EQ(read.Regions.size(), 2u);
+  EXPECT_EQ(read.Regions[1].Offset, 256u);
+  EXPECT_EQ(read.Regions[0].Bytes, journal.Regions[0].Bytes);
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    EXPECT_FALSE(DecodeJournal(bytes.substr(0, n), read)) << "cut to " << n << " bytes";
+    std::string changed = bytes;
+    changed[n] = static_cast<char>(changed[n] ^ 0x20);
+    EXPECT_FALSE(DecodeJournal(changed, read)) << "byte " << n << " changed";
+  }
+  EXPECT_FALSE(DecodeJournal(bytes + "x", read));
 }
 
 }  // namespace
