@@ -66,4 +66,14 @@ std::vector<DamagedSlot> DictionarySet::Damaged() const {
   return damaged;
 }
 
+std::vector<Text> DictionarySet::InterruptedEdits() const {
+  std::vector<Text> names;
+  for (std::uint8_t i = 1; i <= slots_.Count; ++i) {
+    Dictionary& dict = slots_[i];
+    const bool rolledBack = &dict == editable_ && editable_->TakeRollBackNote();
+    if (dict.InterruptedEdit() || rolledBack) names.push_back(dict.Name());
+  }
+  return names;
+}
+
 }  // namespace quildo::app

@@ -55,6 +55,10 @@ class DictionarySet {
   std::vector<UnusableSlot> Unusable() const;
   // The usable slots whose index is damaged as their files are now, in slot order.
   std::vector<DamagedSlot> Damaged() const;
+  // The names of the files that an edit cut short had left changed: read
+  // as they were before it, or (the editable one) rolled back. Each is told
+  // once.
+  std::vector<Text> InterruptedEdits() const;
 
  private:
   Dictionary main_;

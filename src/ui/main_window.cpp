@@ -64,6 +64,7 @@ bool MainWindow::Create() {
     pm::WinPostMsg(frame_, pm::WM_UPDATEFRAME, 0, 0);
   }
   ReportUnusable();
+  ReportInterruptedEdits();
   return true;
 }
 
@@ -154,6 +155,17 @@ void MainWindow::ReportUnusable() {
   if (!damaged.empty()) {
     text += "\r\n";
     text += resources::GetText(TextId::DamagedRepairHint);
+  }
+  pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
+}
+
+void MainWindow::ReportInterruptedEdits() {
+  const std::vector<Text> names = set_.InterruptedEdits();
+  if (names.empty()) return;
+  std::string text(resources::GetText(TextId::InterruptedEditText));
+  for (const Text& name : names) {
+    text += "\r\n";
+    text += name.view();
   }
   pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
 }

@@ -89,6 +89,7 @@ class MainWindow : public search::SearchWindow {
  private:
   bool InitDialog();
   void ReportUnusable();
+  void ReportInterruptedEdits();
   void OnControl(pm::MPARAM mp1);
   void OnCommand(std::uint16_t id);
   void OnLookupDone(pm::MPARAM length);

@@ -26,6 +26,7 @@ bool OpenDictionaryList(std::span<const std::string> paths, const Terminal& term
     if (!CheckFileNameOperand(path, terminal)) return false;
   }
   set.Open(SettingsNaming(paths));
+  for (std::uint8_t slot = 1; slot <= set.LexCount(); ++slot) NoteInterruptedEdit(set.Slot(slot), terminal);
   bool mainUsable = true;
   for (const app::UnusableSlot& unusable : set.Unusable()) {
     terminal.Complain(unusable.FileName.str() + ": " + DescribeStatus(unusable.Status));

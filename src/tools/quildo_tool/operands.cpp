@@ -33,9 +33,16 @@ bool CheckFileNameOperand(const std::string& path, const Terminal& terminal) {
   return false;
 }
 
+void NoteInterruptedEdit(const Dictionary& dict, const Terminal& terminal) {
+  if (!dict.InterruptedEdit()) return;
+  terminal.Complain(dict.Name().str() +
+                    ": an edit of this file was cut short; it is read as it was before that edit (an edit rolls it back)");
+}
+
 bool OpenDictionaryOperand(const std::string& path, const Terminal& terminal, Dictionary& dict) {
   if (!CheckFileNameOperand(path, terminal)) return false;
   dict.Init(Text(path));
+  NoteInterruptedEdit(dict, terminal);
   if (dict.Status().Ok()) return true;
   terminal.Complain(path + ": " + DescribeStatus(dict.Status()));
   return false;

@@ -20,6 +20,10 @@ bool ReadFieldOperand(const std::string& argument, bool raw, std::string_view fi
 // Whether path can be held as a dictionary's file name.
 bool CheckFileNameOperand(const std::string& path, const Terminal& terminal);
 
+// Tells, on the error stream, that dict was read as it was before an edit
+// of it that was cut short (its journal lies beside it).
+void NoteInterruptedEdit(const Dictionary& dict, const Terminal& terminal);
+
 // Opens path as dict; false when its status is not ok.
 bool OpenDictionaryOperand(const std::string& path, const Terminal& terminal, Dictionary& dict);
 
