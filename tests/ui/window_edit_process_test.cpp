@@ -1,0 +1,138 @@
+// The desktop program run as a process under a virtual X server, driven
+// with real keys, on a dictionary it holds editable while quildo-tool edits
+// the same file: the window's own edit keeps everything the other program
+// added. Skipped where xvfb-run or xdotool are not installed.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dict/dictionary.h"
+#include "dict/rollback_journal.h"
+#include "support/build_paths.h"
+#include "support/temp_dir.h"
+#include "tools/tool_runner.h"
+
+namespace quildo {
+namespace {
+
+bool Installed(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Starts the program, looks a new word up in the window, lets quildo-tool
+// add words meanwhile, then adds the word with the window's add dialog,
+// and ends the program. A start-up notice, when the test expects one, is
+// answered first. Prints "notice" when there was one.
+constexpr const char* kDriver = R"(
+program=$1 tool=$2 dict=$3 notice=$4
+"$program" > "$program.out" 2>&1 &
+pid=$!
+if [ "$notice" = yes ]; then
+  box=$(xdotool search --sync --onlyvisible --name 'QUILDO起動条件' | head -1)
+  echo notice
+  xdotool windowfocus --sync "$box" key Return
+fi
+main=$(xdotool search --sync --onlyvisible --name '^QUILDO 2.2$' | head -1)
+# Enter looks the word up, which reads the file as it is now.
+xdotool windowfocus --sync "$main" type --delay 5 windowword
+xdotool key Return
+sleep 0.2
+i=0
+while [ $i -lt 30 ]; do "$tool" add "$dict" tool$i "from the tool" >/dev/null || echo "tool failed $i"; i=$((i + 1)); done
+# From the button, Ctrl+A opens the add dialog with the word looked up last.
+xdotool windowfocus --sync "$main" key Tab ctrl+a
+dialog=$(xdotool search --sync --onlyvisible --name '単語の追加' | head -1)
+xdotool windowfocus --sync "$dialog" key Return
+n=0
+while xdotool search --onlyvisible --name '単語の追加' >/dev/null 2>&1 && [ $n -lt 100 ]; do sleep 0.05; n=$((n + 1)); done
+xdotool windowfocus --sync "$main" key ctrl+q
+wait $pid
+echo "exit $?"
+)";
+
+class WindowEditProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Installed("xvfb-run") || !Installed("xdotool")) GTEST_SKIP() << "xvfb-run and xdotool are needed";
+    program_ = dir_.File("quildo");
+    std::filesystem::copy_file(test::BinDir() + "/quildo", program_);
+    const test::ToolRun made = test::RunTool({"create", "--block-size", "256", dict_});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    ASSERT_EQ(test::RunTool({"add", dict_, "belly", "onaka"}).exitCode, 0);
+    // The program's configuration lies beside it: the sample, then the
+    // dictionary to edit.
+    std::ofstream config(dir_.File("QUILDO.CFG"), std::ios::binary);
+    config << "5\r\n0\r\n0 0 0 0\r\n" << test::SamplesDir() << "/english-japanese.dic\r\n!" << dict_ << "\r\n";
+  }
+
+  std::string Drive(bool notice) {
+    const std::string script = dir_.File("drive.sh");
+    std::ofstream(script, std::ios::binary) << kDriver;
+    const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh " + script + " " + program_ +
+                                " " + test::BinDir() + "/quildo-tool " + dict_ + (notice ? " yes" : " no") + " > " +
+                                dir_.File("driver.out") + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return test::ReadBytes(dir_.File("driver.out"));
+  }
+
+  ::testing::AssertionResult HoldsEveryWord() {
+    Dictionary dict;
+    dict.Init(Text(dict_));
+    EntryCursor saved;
+    Dictionary::InitCursor(saved);
+    dict.Lookup(Text(), saved);
+    std::set<std::string> words;
+    ResultEntry e;
+    for (bool found = true;;) {
+      dict.Next(e, found);
+      if (!found) break;
+      words.insert(e.Word.str());
+    }
+    std::set<std::string> expected = {"belly", "windowword"};
+    for (int i = 0; i < 30; ++i) expected.insert("tool" + std::to_string(i));
+    if (words == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << words.size() << " words instead of " << expected.size();
+  }
+
+  test::TempDir dir_;
+  std::string program_;
+  const std::string dict_ = dir_.File("edit.dic");
+};
+
+TEST_F(WindowEditProcess, AnEditInTheWindowKeepsWhatAnotherProgramAdded) {
+  const std::string out = Drive(false);
+  EXPECT_EQ(out.find("tool failed"), std::string::npos) << out;
+  EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+  EXPECT_TRUE(HoldsEveryWord()) << out;
+  const test::ToolRun check = test::RunTool({"check", dict_});
+  EXPECT_EQ(check.exitCode, 0) << check.out;
+}
+
+// An edit cut short in the middle of its commit (a header changed, its
+// journal beside it): the window tells at start-up and works on the file
+// as it was.
+TEST_F(WindowEditProcess, AnInterruptedEditIsToldAtStartUpAndRolledBack) {
+  std::string bytes = test::ReadBytes(dict_);
+  RollbackJournal journal;
+  journal.Length = bytes.size();
+  journal.Regions = {{0, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 257)}};
+  test::WriteBytes(JournalPathOf(dict_), EncodeJournal(journal));
+  bytes[0xA0] = 7;  // the entry count as the interrupted edit left it
+  test::WriteBytes(dict_, bytes);
+  const std::string out = Drive(true);
+  EXPECT_NE(out.find("notice"), std::string::npos) << out;
+  EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(JournalPathOf(dict_)));
+  EXPECT_TRUE(HoldsEveryWord()) << out;
+  const test::ToolRun check = test::RunTool({"check", dict_});
+  EXPECT_EQ(check.exitCode, 0) << check.out;
+}
+
+}  // namespace
+}  // namespace quildo
