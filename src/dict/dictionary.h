@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -88,8 +89,8 @@ class Dictionary {
   // Reads header and index again when the file changed since they were
   // read, and opens the name again when it names another file now (or the
   // file was removed). Call under Lock before a look-up, an example fetch
-  // or a scan; the check costs one fstat. True when the dictionary was
-  // read again (Generation() then moved on).
+  // or a scan; the check costs one fstat, made at most once a millisecond.
+  // True when the dictionary was read again (Generation() then moved on).
   bool FollowFile();
   // The file was read as it was before an edit of it was cut short: a
   // journal of that edit lies beside it and no edit has rolled it back.
@@ -130,9 +131,10 @@ class Dictionary {
   // How long a request for Lock waits (kLockWait unless changed).
   std::chrono::milliseconds LockWait() const { return lockWait_; }
   void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
-  // Counts the edits made to this dictionary in memory, so that a cursor
-  // saved before one is known to be stale. Read and changed under Lock.
-  std::uint32_t Generation() const { return generation_; }
+  // Counts the edits made to this dictionary in memory and the times it
+  // was read again from a changed file, so that a cursor saved before one
+  // is known to be stale. Changed under Lock.
+  std::uint32_t Generation() const { return generation_.load(std::memory_order_relaxed); }
 
  protected:
   using BlockBytes = std::array<std::uint8_t, format::kMaxBlockSize>;
@@ -177,7 +179,8 @@ class Dictionary {
   // Whether the last LoadBlock found the block unreadable and left zeros;
   // an edit must never write such a buffer back.
   bool LoadFailed = false;
-  std::uint32_t generation_ = 0;
+  // Atomic: a look-up that finds the file changed moves it on its thread.
+  std::atomic<std::uint32_t> generation_{0};
 
   os::FileAccess access_ = os::FileAccess::ReadOnly;
   // Bytes read over the file's own: a journal's, or an edit's writes that
@@ -191,6 +194,8 @@ class Dictionary {
   bool fileLocked_ = false;
   os::FileStamp stamp_;
   std::int64_t stampTakenNs_ = 0;
+  std::int64_t checkedNs_ = 0;  // when FollowFile last looked at the file
+  static constexpr std::int64_t kFollowIntervalNs = 1000000;
   std::string head_;  // the file's header and index area when stamped
 
   static constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};

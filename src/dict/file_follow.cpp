@@ -121,15 +121,28 @@ void Dictionary::Reload(bool reopen) {
 
 bool Dictionary::FollowFile() {
   if (fileLocked_ || FileName.empty()) return false;
+  const std::int64_t asked = NowNs();
+  // Look-ups of one burst of typing share a check: no one can tell a change
+  // made this close before a look-up from one made just after it.
+  if (asked >= checkedNs_ && asked - checkedNs_ < kFollowIntervalNs) return false;
+  checkedNs_ = asked;
   os::FileStamp now;
   const bool stamped = DataFile.IsOpen() && DataFile.Stamp(now) == 0;
   // A file whose last name went (removed, or replaced by another under its
   // name) has no links left.
   const bool gone = !stamped || now.Links == 0;
-  // A stamp taken right after a change may not show the next one, and a
-  // change of a block alone leaves header and index as they were: such a
-  // stamp is not trusted.
-  if (!gone && now.SameState(stamp_) && !StampRacy()) return false;
+  if (!gone && now.SameState(stamp_)) {
+    if (!StampRacy()) return false;
+    // A stamp taken right after a change may not show the next one. With
+    // header and index as they were, only a block can have changed: the
+    // block buffer is read afresh.
+    if (HeadUnchanged()) {
+      ResetCursor();
+      stamp_ = now;
+      stampTakenNs_ = asked;
+      return false;
+    }
+  }
   Reload(gone);
   return true;
 }

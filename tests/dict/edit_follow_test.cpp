@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dict/check.h"
@@ -28,9 +29,15 @@ std::string SmallDictionary(const std::vector<std::string>& words) {
   return test::BuiltBytes(entries, options);
 }
 
+// Past the time within which look-ups share one check of the file.
+bool Follow(Dictionary& dict) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return dict.FollowFile();
+}
+
 // The headwords a fresh look-up from the start lists, after following the file.
 std::vector<std::string> Listed(Dictionary& dict) {
-  dict.FollowFile();
+  Follow(dict);
   std::vector<std::string> words;
   for (const test::ModelEntry& e : test::ReadEntries(dict, "", 1000)) words.push_back(e.Word);
   return words;
@@ -80,7 +87,7 @@ TEST_F(TwoOpeners, AReaderFollowsAChangeAndMovesItsGeneration) {
   EXPECT_EQ(Listed(reader_), (std::vector<std::string>{"bb", "dd", "ff"}));
   const std::uint32_t generation = reader_.Generation();
   ASSERT_EQ(Add(first_, "cc").Outcome, EditOutcome::Added);
-  EXPECT_TRUE(reader_.FollowFile());
+  EXPECT_TRUE(Follow(reader_));
   EXPECT_NE(reader_.Generation(), generation);
   EXPECT_EQ(Listed(reader_), (std::vector<std::string>{"bb", "cc", "dd", "ff"}));
 }

@@ -31,7 +31,10 @@ bool Installed(const std::string& program) {
 // answered first. Prints "notice" when there was one.
 constexpr const char* kDriver = R"(
 program=$1 tool=$2 dict=$3 notice=$4
-"$program" > "$program.out" 2>&1 &
+# The X11 platform's D-Bus library keeps a buffer to the end, which the
+# leak checker of sanitizer builds would count against the program.
+echo leak:libdbus-1.so > "$program.lsan"
+LSAN_OPTIONS="suppressions=$program.lsan" "$program" > "$program.out" 2>&1 &
 pid=$!
 if [ "$notice" = yes ]; then
   box=$(xdotool search --sync --onlyvisible --name 'QUILDO起動条件' | head -1)
@@ -54,6 +57,7 @@ while xdotool search --onlyvisible --name '単語の追加' >/dev/null 2>&1 && [
 xdotool windowfocus --sync "$main" key ctrl+q
 wait $pid
 echo "exit $?"
+cat "$program.out"
 )";
 
 class WindowEditProcess : public ::testing::Test {
