@@ -3,7 +3,7 @@
 // After every edit and its write-back the file must pass the checker and
 // hold exactly the entries of a plain sorted list; refusals change nothing.
 
-#include <sys/mman.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,20 +69,36 @@ struct Model {
 
 // ---- The file ----------------------------------------------------------------
 
+// The dictionary and its journal live in a folder of their own, in memory
+// where /dev/shm is there, so that the fuzzer stays off the disk.
+const std::string& FolderPath() {
+  static const std::string folder = [] {
+    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/fuzz-edit-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }();
+  return folder;
+}
+
+const std::string& FilePath() {
+  static const std::string path = FolderPath() + "/fuzz.dic";
+  return path;
+}
+
+void RemoveFolder() {
+  unlink((FilePath() + "-journal").c_str());
+  unlink(FilePath().c_str());
+  rmdir(FolderPath().c_str());
+}
+
 int FileFd() {
   static const int fd = [] {
-    const int made = memfd_create("fuzz-edit", 0);
+    const int made = open(FilePath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (made < 0) std::abort();
+    std::atexit(RemoveFolder);
     return made;
   }();
   return fd;
-}
-
-// The dictionary opens files by name; an in-memory file keeps the fuzzer
-// off the disk.
-const std::string& FilePath() {
-  static const std::string path = "/proc/self/fd/" + std::to_string(FileFd());
-  return path;
 }
 
 void SetFile(const std::vector<std::uint8_t>& bytes) {
