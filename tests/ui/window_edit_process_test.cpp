@@ -26,35 +26,43 @@ bool Installed(const std::string& program) {
 }
 
 // Starts the program, looks a new word up in the window, lets quildo-tool
-// add words meanwhile, then adds the word with the window's add dialog,
-// and ends the program. A start-up notice, when the test expects one, is
+// add words meanwhile, then adds the word with a meaning through the
+// window's add dialog (Ctrl+Shift+N), and ends the program with Ctrl+Q. A start-up notice, when the test expects one, is
 // answered first. Prints "notice" when there was one.
 constexpr const char* kDriver = R"(
 program=$1 tool=$2 dict=$3 notice=$4
+# A window that does not come within the time ends the run.
+find() { timeout 15 xdotool search --sync --onlyvisible --name "$1" | head -1; }
 # The X11 platform's D-Bus library keeps a buffer to the end, which the
 # leak checker of sanitizer builds would count against the program.
 echo leak:libdbus-1.so > "$program.lsan"
 LSAN_OPTIONS="suppressions=$program.lsan" "$program" > "$program.out" 2>&1 &
 pid=$!
 if [ "$notice" = yes ]; then
-  box=$(xdotool search --sync --onlyvisible --name 'QUILDO起動条件' | head -1)
-  echo notice
-  xdotool windowfocus --sync "$box" key Return
+  box=$(find 'QUILDO起動条件')
+  [ -n "$box" ] && echo notice && xdotool windowfocus --sync "$box" key Return
 fi
-main=$(xdotool search --sync --onlyvisible --name '^QUILDO 2.2$' | head -1)
+main=$(find '^QUILDO 2.2$')
 # Enter looks the word up, which reads the file as it is now.
 xdotool windowfocus --sync "$main" type --delay 5 windowword
 xdotool key Return
 sleep 0.2
 i=0
 while [ $i -lt 30 ]; do "$tool" add "$dict" tool$i "from the tool" >/dev/null || echo "tool failed $i"; i=$((i + 1)); done
-# From the button, Ctrl+A opens the add dialog with the word looked up last.
-xdotool windowfocus --sync "$main" key Tab ctrl+a
-dialog=$(xdotool search --sync --onlyvisible --name '単語の追加' | head -1)
-xdotool windowfocus --sync "$dialog" key Return
+# The add dialog starts with the word looked up last; Tab moves on to the
+# meaning, Shift+Tab back to the word, where Enter is the OK button.
+xdotool windowfocus --sync "$main" key ctrl+shift+n
+dialog=$(find '単語の追加')
+if [ -n "$dialog" ]; then
+  xdotool windowfocus --sync "$dialog" key Tab type --delay 5 'from the window'
+  xdotool key shift+Tab Return
+fi
 n=0
 while xdotool search --onlyvisible --name '単語の追加' >/dev/null 2>&1 && [ $n -lt 100 ]; do sleep 0.05; n=$((n + 1)); done
 xdotool windowfocus --sync "$main" key ctrl+q
+n=0
+while kill -0 $pid 2>/dev/null && [ $n -lt 100 ]; do sleep 0.05; n=$((n + 1)); done
+kill $pid 2>/dev/null
 wait $pid
 echo "exit $?"
 cat "$program.out"
@@ -97,6 +105,9 @@ class WindowEditProcess : public ::testing::Test {
       dict.Next(e, found);
       if (!found) break;
       words.insert(e.Word.str());
+      if (e.Word == Text("windowword") && e.Translation != Text("from the window")) {
+        return ::testing::AssertionFailure() << "the window's word means \"" << e.Translation.str() << '"';
+      }
     }
     std::set<std::string> expected = {"belly", "windowword"};
     for (int i = 0; i < 30; ++i) expected.insert("tool" + std::to_string(i));
