@@ -26,11 +26,6 @@ int ShortTerminatedLength(const std::uint8_t* block, std::uint32_t from, std::ui
   return -1;
 }
 
-EntryLayout DamagedEnd() {
-  EntryLayout end;
-  end.Damaged = true;
-  return end;
-}
 
 void ReadBody(const std::uint8_t* block, std::uint32_t entryLast, EntryLayout& e) {
   const std::uint32_t attributePos = e.SuffixPos + e.SuffixLength + 1u;
@@ -59,19 +54,27 @@ void ReadBody(const std::uint8_t* block, std::uint32_t entryLast, EntryLayout& e
 
 EntryLayout ReadEntryLayout(const std::uint8_t* block, std::uint16_t blockSize, std::uint16_t pos,
                             bool withBody) {
+  // One object returned on every path, so that it is built in place: a
+  // copy of a temporary made of narrow fields stalls the loads that read it.
+  EntryLayout e;
   // The length word must lie inside the block; an entry that ends exactly
   // at the block's end leaves no room for the end mark.
-  if (pos == 0 || static_cast<std::uint32_t>(pos) + 1 > blockSize) return DamagedEnd();
-  EntryLayout e;
-  e.EntryLength = format::GetWord(block + pos - 1);
-  if (e.EntryLength == 0) return e;
-  const std::uint32_t entryLast = static_cast<std::uint32_t>(pos) + e.EntryLength + 2;
-  if (entryLast > blockSize) return DamagedEnd();
-  e.PrefixLength = block[pos + 1];
-  e.SuffixPos = static_cast<std::uint16_t>(pos + 3);
-  const int n = ShortTerminatedLength(block, e.SuffixPos, entryLast);
+  // A damaged entry ends the block's entries: e then holds no other field.
+  e.Damaged = pos == 0 || static_cast<std::uint32_t>(pos) + 1 > blockSize;
+  if (e.Damaged) return e;
+  const std::uint16_t length = format::GetWord(block + pos - 1);
+  if (length == 0) return e;
+  const std::uint32_t entryLast = static_cast<std::uint32_t>(pos) + length + 2;
+  e.Damaged = entryLast > blockSize;
+  if (e.Damaged) return e;
+  const auto suffixPos = static_cast<std::uint16_t>(pos + 3);
+  const int n = ShortTerminatedLength(block, suffixPos, entryLast);
   // The suffix's zero and the attribute byte must both lie inside the entry.
-  if (n < 0 || static_cast<std::uint32_t>(n) + 2 > e.EntryLength) return DamagedEnd();
+  e.Damaged = n < 0 || static_cast<std::uint32_t>(n) + 2 > length;
+  if (e.Damaged) return e;
+  e.EntryLength = length;
+  e.PrefixLength = block[pos + 1];
+  e.SuffixPos = suffixPos;
   e.SuffixLength = static_cast<std::uint16_t>(n);
   if (withBody) ReadBody(block, entryLast, e);
   return e;
