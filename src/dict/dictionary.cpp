@@ -1,5 +1,6 @@
 #include "dict/dictionary.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quildo {
@@ -83,6 +84,9 @@ void Dictionary::LoadIndex() {
     return;
   }
   Index.pop_back();  // the upper sentinel goes behind the entries read
+  // Room for as many slots as the area can hold, so that the slots are never
+  // moved while they are read: the pages that stay unused are never touched.
+  Index.reserve(std::min(area.size() / format::kIndexTerminatorSize, format::kMaxIndexEntries) + 2);
   std::size_t pos = 0;
   while (pos + format::kIndexTerminatorSize <= area.size()) {
     const std::uint16_t block = format::GetWord(&area[pos]);
