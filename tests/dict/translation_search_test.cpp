@@ -137,7 +137,7 @@ TEST(TranslationScan, SearchesTheFirst255BytesOfALongTranslation) {
 TEST(TermFinder, FindsTheFirstPlaceAtEveryOffset) {
   std::mt19937 random(7);
   for (int round = 0; round < 300; ++round) {
-    const std::string haystack = RandomText(random, 80);
+    const std::string haystack = RandomText(random, 200);  // past both vector widths
     const std::string term = RandomText(random, round % 5 + 1);
     const TermFinder finder{Text(term)};
     const auto* data = reinterpret_cast<const std::uint8_t*>(haystack.data());

@@ -57,6 +57,9 @@ TEST(HitList, LetsTheOldestGoBeyondItsCapacity) {
   ASSERT_EQ(hits.size(), 3u);
   EXPECT_EQ(hits.begin()->Word, Text("9"));
   EXPECT_EQ(std::prev(hits.end())->Word, Text("7"));
+  std::string order;
+  for (const HitNode& hit : hits) order += hit.Word.str();
+  EXPECT_EQ(order, "987");
 }
 
 }  // namespace
