@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 
@@ -821,6 +822,33 @@ TEST_F(Window, AResizeMovesAndSizesTheControlsAndBack) {
   EXPECT_EQ(rect(kSearchFieldId), field);
   EXPECT_EQ(rect(kResultPaneId), pane);
   EXPECT_EQ(rect(kActionButtonId), button);
+}
+
+// Another program replaces the dictionary file under its name while the
+// window is open: the next look-up lists the entries of the new file.
+TEST_F(Window, ALookUpReadsAFileThatAnotherProgramReplaced) {
+  test::TempDir dir;
+  const auto write = [](const std::string& path, const std::string& meaning) {
+    BuildOptions options;
+    const BuildResult built = BuildDictionary({{Text("alpha"), Text("a-" + meaning), Text()},
+                                               {Text("beta"), Text("b-" + meaning), Text()}},
+                                              options);
+    ASSERT_TRUE(built.Ok());
+    test::WriteBytes(path, std::string(built.Bytes.begin(), built.Bytes.end()));
+  };
+  const std::string path = dir.File("shared.dic");
+  write(path, "old");
+  settings.LexFile(1) = Text(path);
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "alpha");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return Pane().rfind("*alpha a-old", 0) == 0; })) << Pane();
+  write(dir.File("new.dic"), "new");
+  ASSERT_EQ(std::rename(dir.File("new.dic").c_str(), path.c_str()), 0);
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "b");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  EXPECT_TRUE(RunUntil([&] { return Pane().find("beta b-new") != std::string::npos; })) << Pane();
+  EXPECT_EQ(Pane().find("old"), std::string::npos) << Pane();
 }
 
 }  // namespace
