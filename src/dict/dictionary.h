@@ -188,7 +188,8 @@ class Dictionary {
   std::vector<JournalRegion> overlay_;
   std::uint64_t overlayLimit_ = kNoLimit;
   bool interruptedEdit_ = false;
-  bool rolledBack_ = false;
+  // Atomic: a look-up on a worker thread may roll back a journal it finds.
+  std::atomic<bool> rolledBack_{false};
   int journalError_ = 0;  // a journal that could not be read or applied
   // Set while an edit holds the file's lock.
   bool fileLocked_ = false;

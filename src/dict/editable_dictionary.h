@@ -5,7 +5,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "dict/block_number_set.h"
@@ -79,7 +78,7 @@ class EditableDictionary : public Dictionary {
   // Whether an edit cut short (by this or another program) was rolled back
   // from its journal, when the file was opened or before an edit, since the
   // last call: each rollback is told once.
-  bool TakeRollBackNote() { return std::exchange(rolledBack_, false); }
+  bool TakeRollBackNote() { return rolledBack_.exchange(false); }
 
   bool Editable() const { return refusal_.Blocker == EditBlocker::None; }
   const EditRefusal& Refusal() const { return refusal_; }
