@@ -1,6 +1,7 @@
 // The translation scan against a model of it: every entry in index order,
 // in front of the hits before, when its translation holds the term.
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -46,9 +47,10 @@ Hits Modelled(Dictionary& dict, const std::string& term) {
   bool found = false;
   for (dict.Next(e, found); found; dict.Next(e, found)) {
     if (e.Translation.view().find(term) != std::string_view::npos) {
-      out.insert(out.begin(), Hit{e.Word.str(), e.Translation.str()});
+      out.push_back(Hit{e.Word.str(), e.Translation.str()});
     }
   }
+  std::reverse(out.begin(), out.end());
   return out;
 }
 
