@@ -1,6 +1,7 @@
 #include "pm/dialogs.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <utility>
 
@@ -25,7 +26,12 @@ DialogFrame* OpenDialog(HWND owner, WindowProc procedure, const DialogTemplate& 
   const MRESULT focusTaken = WinSendMsg(frame->Handle(), WM_INITDLG, static_cast<MPARAM>(focus), parameter);
   if (frame->Dismissed()) return frame;
   frame->show();
-  if (focusTaken == 0 && first != nullptr) first->Widget()->setFocus(Qt::OtherFocusReason);
+  if (focusTaken == 0 && first != nullptr) {
+    first->Widget()->setFocus(Qt::OtherFocusReason);
+    // The first field's text is selected as the dialog opens, so that what
+    // the user types replaces it.
+    if (auto* field = qobject_cast<QLineEdit*>(first->Widget())) field->selectAll();
+  }
   if (const DialogHook& hook = CurrentDialogHook()) hook(dialog.Id, frame->Handle());
   return frame;
 }

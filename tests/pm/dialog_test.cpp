@@ -122,6 +122,21 @@ TEST_F(DialogTest, FocusGoesToTheFirstTabStopUnlessInitTookIt) {
   EXPECT_EQ(QApplication::focusWidget(), WidgetOf(WinWindowFromID(second, DID_CANCEL)));
 }
 
+// A field that the dialog fills as it opens, such as the word dialog's word,
+// has its text selected, so that what the user types replaces it.
+TEST_F(DialogTest, TheFirstFieldsTextIsSelectedAsTheDialogOpens) {
+  testing::Recorder filling;
+  filling.React = [](const testing::Message& m) -> std::optional<MRESULT> {
+    if (m.Id == WM_INITDLG) WinSetDlgItemText(m.Window, kField, "bank");
+    return std::nullopt;
+  };
+  const HWND dialog = Keep(WinLoadDlg(HWND_DESKTOP, filling.Proc(), Search(), 0));
+  WidgetOf(dialog)->activateWindow();
+  testing::Flush();
+  testing::Type(QApplication::focusWidget(), QStringLiteral("zebra"));
+  EXPECT_EQ(WinQueryDlgItemText(dialog, kField, 255), "zebra");
+}
+
 // As the word dialog: only the first field has a tab stop, yet Tab reaches
 // every control but the static texts, and never goes into a text.
 TEST_F(DialogTest, TabAndShiftTabWalkTheControlsInTemplateOrder) {
