@@ -47,7 +47,6 @@ class LookupJob {
   void Refresh() { state_.Stale = true; }
 
   const LookupState& State() const { return state_; }
-  const Text& LastShownWord() const { return lastShownWord_; }
 
   // Publications kept for use again: the one the window shows, the one
   // published last and the one being built are all that live at once in

@@ -170,9 +170,9 @@ void MainWindow::ReportInterruptedEdits() {
   pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
 }
 
-void MainWindow::SetButtonMode(std::uint8_t mode) {
+void MainWindow::SetButtonMode(ButtonMode mode) {
   buttonMode_ = mode;
-  const TextId label = mode == 1 ? TextId::SearchLabel : TextId::DetailsLabel;
+  const TextId label = mode == ButtonMode::Search ? TextId::SearchLabel : TextId::DetailsLabel;
   pm::WinSetDlgItemText(frame_, kActionButtonId, resources::GetText(label));
 }
 
@@ -180,19 +180,19 @@ void MainWindow::OnControl(pm::MPARAM mp1) {
   const std::uint16_t id = pm::Short1FromMp(mp1);
   const std::uint16_t code = pm::Short2FromMp(mp1);
   if (id == kSearchFieldId && code == pm::EN_SETFOCUS) {
-    SetButtonMode(1);
+    SetButtonMode(ButtonMode::Search);
   } else if (id == kSearchFieldId && code == pm::EN_CHANGE) {
-    if (buttonMode_ == 0) SetButtonMode(1);
+    if (buttonMode_ == ButtonMode::Details) SetButtonMode(ButtonMode::Search);
     if (settings_.RunMode == app::RunModes::IncMode) workers_->StartLookup();
   } else if (id == kResultPaneId && code == pm::MLN_SETFOCUS) {
-    SetButtonMode(0);
+    SetButtonMode(ButtonMode::Details);
   }
 }
 
 void MainWindow::OnCommand(std::uint16_t id) {
   switch (id) {
     case kActionButtonId:
-      if (buttonMode_ == 1) {
+      if (buttonMode_ == ButtonMode::Search) {
         workers_->StartLookup();
         pm::WinSetFocus(pm::WinWindowFromID(frame_, kSearchFieldId));
       } else {

@@ -63,6 +63,11 @@ class MainWindow : public search::SearchWindow {
   MainWindow(app::Settings& settings, const app::DictionarySet& set);
   ~MainWindow() override;
 
+  // What the action button does: show the details of the selected entry
+  // (while the result pane has the focus) or look the field's word up
+  // (once the search field has had the focus or changed).
+  enum class ButtonMode : std::uint8_t { Details, Search };
+
   // Loads the dialog (its start-up checks run meanwhile), the menu, and the
   // saved position. False when the program is to end, with no window left:
   // the start-up checks found no dictionary list.
@@ -80,7 +85,7 @@ class MainWindow : public search::SearchWindow {
   void StopTimer(std::uint16_t id) override;
   void ReportLookupStuck() override;
 
-  std::uint8_t ButtonMode() const { return buttonMode_; }
+  ButtonMode ActionMode() const { return buttonMode_; }
   // The details text that the details dialog shows; built by the action
   // button while it reads "詳細".
   const std::string& DetailsText() const { return detailsText_; }
@@ -94,7 +99,7 @@ class MainWindow : public search::SearchWindow {
   void OnCommand(std::uint16_t id);
   void OnLookupDone(pm::MPARAM length);
   void OnWindowPosChanged(pm::MPARAM mp1);
-  void SetButtonMode(std::uint8_t mode);
+  void SetButtonMode(ButtonMode mode);
   void ClipboardSearch();
   void ShowDetails();
   void StartConfigurator();
@@ -114,7 +119,7 @@ class MainWindow : public search::SearchWindow {
   app::Settings& settings_;
   const app::DictionarySet& set_;
   pm::HWND frame_ = pm::kNullHandle;
-  std::uint8_t buttonMode_ = 0;
+  ButtonMode buttonMode_ = ButtonMode::Details;
   std::int32_t importPos_ = 0;
   std::unique_ptr<search::SearchWorkers> workers_;
   // The look-up whose text the pane shows.

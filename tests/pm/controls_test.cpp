@@ -28,7 +28,7 @@ constexpr std::uint16_t kBox = 201;
 constexpr std::uint16_t kManualBox = 202;
 constexpr std::uint16_t kLabel = 210;
 
-class ControlsTest : public testing::PmTest {
+class ControlsTest : public testing::FrameTest {
  protected:
   void SetUp() override {
     DialogTemplate t{100, 10, 10, 200, 120, kFrameTitleBar, "controls", {}};
@@ -39,9 +39,8 @@ class ControlsTest : public testing::PmTest {
         Ctl(ControlKind::CheckBox, kBox, 10, 15, 78, 10, kStyleAutoCheckBox | kStyleTabStop, Sjis("インクリメンタル")),
         Ctl(ControlKind::CheckBox, kManualBox, 100, 15, 78, 10, kStyleTabStop, "manual"),
         Ctl(ControlKind::StaticText, kLabel, 3, 2, 40, 10, kStyleCentered, Sjis("単語"))};
-    frame_ = Keep(WinLoadDlg(HWND_DESKTOP, recorder_.Proc(), t, 0));
-    testing::Flush();
-    recorder_.Clear();
+    LoadFrame(t);
+    Settle();
   }
 
   template <typename W>
@@ -60,9 +59,6 @@ class ControlsTest : public testing::PmTest {
     pane->setTextCursor(cursor);
     return WinSendDlgItemMsg(frame_, kPane, MLM_QUERYSEL, MLFQS_CURSORSEL, 0);
   }
-
-  testing::Recorder recorder_;
-  HWND frame_ = kNullHandle;
 };
 
 TEST_F(ControlsTest, ImportPutsBytesInAndMovesTheInsertionPoint) {

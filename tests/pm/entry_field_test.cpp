@@ -19,16 +19,14 @@ using testing::Sjis;
 constexpr std::uint16_t kField = 101;
 constexpr std::uint16_t kOther = 102;
 
-class EntryFieldTest : public testing::PmTest {
+class EntryFieldTest : public testing::FrameTest {
  protected:
   void SetUp() override {
     DialogTemplate t{7, 10, 10, 200, 60, kFrameTitleBar, "entry", {}};
     t.Controls = {Ctl(ControlKind::EntryField, kField, 5, 30, 150, 10, kStyleMargin | kStyleTabStop),
                   Ctl(ControlKind::EntryField, kOther, 5, 10, 150, 10, kStyleTabStop)};
-    frame_ = Keep(WinLoadDlg(HWND_DESKTOP, recorder_.Proc(), t, 0));
-    ASSERT_NE(frame_, kNullHandle);
-    testing::Flush();
-    recorder_.Clear();
+    ASSERT_NE(LoadFrame(t), kNullHandle);
+    Settle();
   }
 
   QLineEdit* Field() { return dynamic_cast<QLineEdit*>(FindWindow(WinWindowFromID(frame_, kField))->Widget()); }
@@ -38,9 +36,6 @@ class EntryFieldTest : public testing::PmTest {
     for (const auto& m : recorder_.Of(id)) codes.push_back(m.Mp1);
     return codes;
   }
-
-  testing::Recorder recorder_;
-  HWND frame_ = kNullHandle;
 };
 
 constexpr MPARAM kChange = (MPARAM{EN_CHANGE} << 16) | kField;

@@ -36,7 +36,7 @@ MenuTemplate Menu() {
   return MenuTemplate{100, {file, edit, MenuItem{600, Sjis("Cボード検索"), MenuItemKind::Command, {}}}};
 }
 
-class MenuTest : public testing::PmTest {
+class MenuTest : public testing::FrameTest {
  protected:
   void SetUp() override {
     DialogTemplate t{100, 108, 43, 200, 96, kFrameTitleBar | kFrameSysMenu | kFrameSizeBorder, "menu", {}};
@@ -47,7 +47,7 @@ class MenuTest : public testing::PmTest {
       if (m.Id == WM_COMMAND || m.Id == WM_CLOSE) return 0;  // a main window handles these itself
       return std::nullopt;
     };
-    frame_ = Keep(WinLoadDlg(HWND_DESKTOP, recorder_.Proc(), t, 0));
+    LoadFrame(t);
     fieldWidget_ = FindWindow(WinWindowFromID(frame_, kField))->Widget();
     heightBefore_ = FindWindow(frame_)->Widget()->height();
     fieldTopBefore_ = fieldWidget_->y();
@@ -61,8 +61,6 @@ class MenuTest : public testing::PmTest {
     return ids;
   }
 
-  testing::Recorder recorder_;
-  HWND frame_ = kNullHandle;
   HWND menu_ = kNullHandle;
   QWidget* fieldWidget_ = nullptr;
   int heightBefore_ = 0;

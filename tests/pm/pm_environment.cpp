@@ -100,4 +100,14 @@ HWND PmTest::Keep(HWND frame) {
   return frame;
 }
 
+HWND FrameTest::LoadFrame(const DialogTemplate& t) {
+  frame_ = Keep(WinLoadDlg(HWND_DESKTOP, recorder_.Proc(), t, 0));
+  return frame_;
+}
+
+void FrameTest::Settle() {
+  Flush();
+  recorder_.Clear();
+}
+
 }  // namespace quildo::pm::testing

@@ -61,4 +61,16 @@ class PmTest : public ::testing::Test {
   std::vector<HWND> frames_;
 };
 
+// A test of one frame loaded from a template, its messages recorded.
+class FrameTest : public PmTest {
+ protected:
+  // Loads t as frame_, kept for destruction, its procedure the recorder's.
+  HWND LoadFrame(const DialogTemplate& t);
+  // Lets the messages of the loading run, then forgets them.
+  void Settle();
+
+  Recorder recorder_;
+  HWND frame_ = kNullHandle;
+};
+
 }  // namespace quildo::pm::testing

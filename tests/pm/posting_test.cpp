@@ -13,13 +13,12 @@ namespace {
 
 constexpr ULONG kDone = WM_USER + 1;
 
-class PostingTest : public testing::PmTest {
+class PostingTest : public testing::FrameTest {
  protected:
   HWND Open() {
     DialogTemplate t{9, 0, 0, 100, 50, kFrameTitleBar, "post", {}};
-    return Keep(WinLoadDlg(HWND_DESKTOP, recorder_.Proc(), t, 0));
+    return LoadFrame(t);
   }
-  testing::Recorder recorder_;
 };
 
 TEST_F(PostingTest, MessagesPostedFromAThreadArriveOnTheMainThreadInOrder) {

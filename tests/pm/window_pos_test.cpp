@@ -19,7 +19,7 @@ using testing::Ctl;
 
 constexpr std::uint16_t kField = 101;
 
-class WindowPosTest : public testing::PmTest {
+class WindowPosTest : public testing::FrameTest {
  protected:
   void SetUp() override {
     DialogTemplate t{100, 108, 43, 200, 96, kFrameTitleBar | kFrameSizeBorder, "pos", {}};
@@ -31,8 +31,8 @@ class WindowPosTest : public testing::PmTest {
       }
       return std::nullopt;
     };
-    frame_ = Keep(WinLoadDlg(HWND_DESKTOP, recorder_.Proc(), t, 0));
-    testing::Flush();
+    LoadFrame(t);
+    Settle();
     changes_.clear();
     widget_ = FindWindow(frame_)->Widget();
     units_ = DialogUnits::Of(widget_->font());
@@ -44,9 +44,7 @@ class WindowPosTest : public testing::PmTest {
     return pos;
   }
 
-  testing::Recorder recorder_;
   std::vector<std::pair<WindowPos, WindowPos>> changes_;  // new, old
-  HWND frame_ = kNullHandle;
   QWidget* widget_ = nullptr;
   DialogUnits units_;
 };

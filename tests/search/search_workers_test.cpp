@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <optional>
 
 #include "os/thread_priority.h"
 #include "search/search_workers.h"
+#include "fake_search_window.h"
 #include "search_fixture.h"
 
 namespace quildo::test {
@@ -18,74 +17,11 @@ using search::SearchWorkers;
 using search::WM_LOOKUPDONE;
 using search::WM_TRANSLATIONDONE;
 
-struct Message {
-  std::uint32_t id = 0;
-  std::uintptr_t mp1 = 0;
-};
-
-class TestWindow : public search::SearchWindow {
- public:
-  Text SearchFieldText() override { return field; }
-  void Post(std::uint32_t message, std::uintptr_t mp1, std::uintptr_t) override {
-    if (message == WM_TRANSLATIONDONE) HoldTranslationDone();
-    const std::lock_guard<std::mutex> hold(mutex_);
-    posted_.push_back({message, mp1});
-    arrived_.notify_all();
-  }
-  void StartTimer(std::uint16_t id, std::chrono::milliseconds interval) override {
-    EXPECT_EQ(id, search::kLookupTimerId);
-    EXPECT_EQ(interval, search::kLookupRetryInterval);
-    timerRunning = true;
-  }
-  void StopTimer(std::uint16_t) override { timerRunning = false; }
-  void ReportLookupStuck() override { ++stuckReports; }
-
-  // The next posted message, waiting for it a while; none when none came.
-  std::optional<Message> Next(std::chrono::milliseconds wait = std::chrono::seconds(10)) {
-    std::unique_lock<std::mutex> hold(mutex_);
-    if (!arrived_.wait_for(hold, wait, [&] { return !posted_.empty(); })) return std::nullopt;
-    const Message m = posted_.front();
-    posted_.pop_front();
-    return m;
-  }
-
-  // While held, the translation worker waits in its Post, still busy.
-  void HoldTranslations(bool held) {
-    const std::lock_guard<std::mutex> hold(gateMutex_);
-    translationsHeld_ = held;
-    gate_.notify_all();
-  }
-  os::BackgroundPriority TranslationPriority() {
-    const std::lock_guard<std::mutex> hold(gateMutex_);
-    return translationPriority_;
-  }
-
-  Text field;
-  bool timerRunning = false;
-  int stuckReports = 0;
-
- private:
-  void HoldTranslationDone() {
-    std::unique_lock<std::mutex> hold(gateMutex_);
-    translationPriority_ = os::ThisThreadPriority();  // on the worker's thread
-    gate_.wait(hold, [&] { return !translationsHeld_; });
-  }
-
-  std::mutex gateMutex_;
-  std::condition_variable gate_;
-  bool translationsHeld_ = false;
-  os::BackgroundPriority translationPriority_ = os::BackgroundPriority::Unchanged;
-
-  std::mutex mutex_;
-  std::condition_variable arrived_;
-  std::deque<Message> posted_;
-};
-
 class Workers : public ::testing::Test {
  protected:
   void Open() { workers = std::make_unique<SearchWorkers>(files.slots, window, [this] { return dispItems; }); }
   // Starts a look-up of term and waits for it to end.
-  std::optional<Message> LookUp(const std::string& term) {
+  std::optional<PostedMessage> LookUp(const std::string& term) {
     window.field = Text(term);
     workers->StartLookup();
     workers->WaitForWorkers();
@@ -94,7 +30,7 @@ class Workers : public ::testing::Test {
   std::string ShownText() const { return workers->LatestLookup()->ListText; }
 
   SlotFiles files;
-  TestWindow window;
+  FakeSearchWindow window;
   std::uint8_t dispItems = 3;
   std::unique_ptr<SearchWorkers> workers;
 };
@@ -102,7 +38,7 @@ class Workers : public ::testing::Test {
 TEST_F(Workers, PostsTheListTextUnlessNothingNewIsShown) {
   files.Add({{"apple", "ringo"}, {"apply", "tekiyou"}, {"banana", "banana"}});
   Open();
-  const std::optional<Message> first = LookUp("ap");
+  const std::optional<PostedMessage> first = LookUp("ap");
   ASSERT_TRUE(first);
   EXPECT_EQ(first->id, WM_LOOKUPDONE);
   EXPECT_EQ(ShownText(), " apple ringo\r\n apply tekiyou\r\n banana banana\r\n");
@@ -172,7 +108,7 @@ TEST_F(Workers, TranslationHitsOfLaterSlotsComeFirst) {
   files.Add({{"beach", "hama 2"}, {"coast", "kaigan 2"}});
   Open();
   workers->StartTranslation(Text(" "));
-  const std::optional<Message> done = window.Next();
+  const std::optional<PostedMessage> done = window.Next();
   ASSERT_TRUE(done);
   EXPECT_EQ(done->id, WM_TRANSLATIONDONE);
   const std::string text = workers->TakeTranslationText();
@@ -183,7 +119,7 @@ TEST_F(Workers, TranslationHitsOfLaterSlotsComeFirst) {
   // lowest priority that may come a while later.
   while (workers->TranslationBusy()) std::this_thread::yield();
   workers->StartTranslation(Text("nothing like it"));
-  const std::optional<Message> none = window.Next();
+  const std::optional<PostedMessage> none = window.Next();
   ASSERT_TRUE(none);
   EXPECT_EQ(none->mp1, 0u);
 }
@@ -197,7 +133,7 @@ TEST_F(Workers, ASecondTranslationSearchIsNotStartedWhileOneRuns) {
   workers->StartTranslation(Text("kou"));
   EXPECT_EQ(workers->TranslationTerm(), Text("kou"));
   held.unlock();
-  const std::optional<Message> done = window.Next();
+  const std::optional<PostedMessage> done = window.Next();
   ASSERT_TRUE(done);
   EXPECT_EQ(workers->TakeTranslationText(), "bank ginkou\r\n");
   workers->WaitForWorkers();
@@ -221,7 +157,7 @@ TEST_F(Workers, LookUpsAreServedWhileATranslationSearchOfEightDictionariesRuns) 
   for (const std::string term : {"w0", "w1", "w12", "w2"}) {
     window.field = Text(term);
     workers->StartLookup();
-    const std::optional<Message> done = window.Next();
+    const std::optional<PostedMessage> done = window.Next();
     ASSERT_TRUE(done) << term;
     EXPECT_EQ(done->id, WM_LOOKUPDONE);
     while (workers->LookupBusy()) std::this_thread::yield();
@@ -229,7 +165,7 @@ TEST_F(Workers, LookUpsAreServedWhileATranslationSearchOfEightDictionariesRuns) 
   }
   EXPECT_EQ(ShownText().substr(0, 13), " w2000 t2000\r");
   window.HoldTranslations(false);
-  const std::optional<Message> done = window.Next();
+  const std::optional<PostedMessage> done = window.Next();
   ASSERT_TRUE(done);
   EXPECT_EQ(done->id, WM_TRANSLATIONDONE);
   EXPECT_EQ(workers->TakeTranslationText(), "w2399 t2399\r\n");
@@ -266,7 +202,7 @@ TEST_F(Workers, AfterAnEditTheFieldIsLookedUpAgainAndShown) {
   ASSERT_TRUE(files.Editable(2).DeleteEntry(Text("b")).Changed());
   workers->LookUpAgainAfterEdit(2);
   workers->WaitForWorkers();
-  const std::optional<Message> emptied = window.Next(std::chrono::milliseconds(0));
+  const std::optional<PostedMessage> emptied = window.Next(std::chrono::milliseconds(0));
   ASSERT_TRUE(emptied);
   EXPECT_EQ(emptied->mp1, 0u);
   EXPECT_EQ(workers->LatestLookup()->List.Count, 0);

@@ -10,13 +10,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <iostream>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -34,6 +32,7 @@
 #include "search/merged_lookup.h"
 #include "search/search_text.h"
 #include "search/search_workers.h"
+#include "fake_search_window.h"
 #include "support/temp_dir.h"
 
 namespace quildo::test {
@@ -139,43 +138,6 @@ class EntryHistory {
   std::map<Pair, Record> records_;
 };
 
-struct Message {
-  std::uint32_t id = 0;
-  std::uintptr_t mp1 = 0;
-};
-
-// The main window as the workers see it. Post comes from the workers'
-// threads; everything else from the test's main thread.
-class StressWindow : public search::SearchWindow {
- public:
-  Text SearchFieldText() override { return field; }
-  void Post(std::uint32_t message, std::uintptr_t mp1, std::uintptr_t) override {
-    const std::lock_guard<std::mutex> hold(mutex_);
-    posted_.push_back({message, mp1});
-  }
-  void StartTimer(std::uint16_t id, std::chrono::milliseconds) override {
-    EXPECT_EQ(id, search::kLookupTimerId);
-    nextTick = std::chrono::steady_clock::now() + kTickInterval;
-    timerRunning = true;
-  }
-  void StopTimer(std::uint16_t) override { timerRunning = false; }
-  void ReportLookupStuck() override { ++stuckReports; }
-
-  std::deque<Message> TakePosted() {
-    const std::lock_guard<std::mutex> hold(mutex_);
-    return std::exchange(posted_, {});
-  }
-
-  Text field;
-  bool timerRunning = false;
-  std::chrono::steady_clock::time_point nextTick;
-  int stuckReports = 0;
-
- private:
-  std::mutex mutex_;
-  std::deque<Message> posted_;
-};
-
 std::vector<std::string> WordPool(std::mt19937& random) {
   std::uniform_int_distribution<std::size_t> length(2, 6);
   std::uniform_int_distribution<std::size_t> symbol(0, kSymbols.size() - 1);
@@ -246,6 +208,9 @@ class SearchStress : public ::testing::Test {
   const std::string& EditedWord();
   void StartTranslation();
   void FetchExample();
+  // The window's retry timer, played by the test's loop: it ticks every
+  // kTickInterval from its start.
+  void PlayTimer();
   void HandlePosted();
   void CheckLookup(const PublishedLookup& published);
   void CheckTranslationText(const std::string& text);
@@ -280,7 +245,9 @@ class SearchStress : public ::testing::Test {
   int ticks_ = 0;
 
   app::DictionarySet set_;
-  StressWindow window_;
+  FakeSearchWindow window_;
+  int timerStartsSeen_ = 0;
+  std::chrono::steady_clock::time_point nextTick_;
   std::unique_ptr<SearchWorkers> workers_;
 };
 
@@ -289,11 +256,7 @@ void SearchStress::Run() {
   const auto end = std::chrono::steady_clock::now() + kRunTime;
   while (std::chrono::steady_clock::now() < end && !HasFatalFailure()) {
     HandlePosted();
-    if (window_.timerRunning && std::chrono::steady_clock::now() >= window_.nextTick) {
-      window_.nextTick += kTickInterval;
-      workers_->RetryTick();
-      ++ticks_;
-    }
+    PlayTimer();
     const int a = action(random_);
     if (a < 50) {
       // Fast typing: the next keys come while the look-up of the first runs.
@@ -406,8 +369,21 @@ void SearchStress::FetchExample() {
   ++examplesChecked_;
 }
 
+void SearchStress::PlayTimer() {
+  if (!window_.timerRunning) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (window_.timerStarts != timerStartsSeen_) {
+    timerStartsSeen_ = window_.timerStarts;
+    nextTick_ = now + kTickInterval;
+  } else if (now >= nextTick_) {
+    nextTick_ += kTickInterval;
+    workers_->RetryTick();
+    ++ticks_;
+  }
+}
+
 void SearchStress::HandlePosted() {
-  for (const Message& m : window_.TakePosted()) {
+  for (const PostedMessage& m : window_.TakePosted()) {
     if (m.id == search::WM_LOOKUPDONE) {
       EXPECT_LE(m.mp1, search::kLookupTextSize);
       const std::shared_ptr<const PublishedLookup> shown = workers_->LatestLookup();

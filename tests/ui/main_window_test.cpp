@@ -219,10 +219,10 @@ TEST_F(Window, UnderIncrementalSearchEveryChangeLooksUp) {
 TEST_F(Window, TheLabelFollowsTheFocus) {
   ASSERT_TRUE(Open());
   pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kResultPaneId, pm::MLN_SETFOCUS), 0);
-  EXPECT_EQ(window->ButtonMode(), 0);
+  EXPECT_EQ(window->ActionMode(), MainWindow::ButtonMode::Details);
   EXPECT_EQ(Label(), GetText(TextId::DetailsLabel));
   pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kSearchFieldId, pm::EN_CHANGE), 0);
-  EXPECT_EQ(window->ButtonMode(), 1);
+  EXPECT_EQ(window->ActionMode(), MainWindow::ButtonMode::Search);
   EXPECT_EQ(Label(), GetText(TextId::SearchLabel));
 }
 
