@@ -14,36 +14,12 @@
 
 namespace quildo::ui {
 
-// Ids of dialog 100's controls and of the menu's commands.
-inline constexpr std::uint16_t kMainDialogId = 100;
-inline constexpr std::uint16_t kMainMenuId = 100;
-inline constexpr std::uint16_t kSearchFieldId = 101;
-inline constexpr std::uint16_t kResultPaneId = 102;
-inline constexpr std::uint16_t kActionButtonId = 1;
-inline constexpr std::uint16_t kAddCommand = 401;
-inline constexpr std::uint16_t kDeleteCommand = 402;
-inline constexpr std::uint16_t kModifyCommand = 403;
-inline constexpr std::uint16_t kClipboardCommand = 600;
-inline constexpr std::uint16_t kTranslationCommand = 201;
-inline constexpr std::uint16_t kSearchModeCommand = 301;
-inline constexpr std::uint16_t kAboutCommand = 500;
-inline constexpr std::uint16_t kConfiguratorCommand = 302;
+// The ids of the dialogs, controls and menu commands are named in the
+// resource script (kMainDialogId, kSearchFieldId, kAddCommand, ...).
+
 // Posted by the configurator thread when the program has ended: mp1 the
 // re-read DispItems, mp2 the RunMode.
 inline constexpr std::uint32_t WM_CONFIGRELOADED = 0x1002;
-inline constexpr std::uint16_t kTranslationSearchDialogId = 103;
-inline constexpr std::uint16_t kTranslationTermId = 104;
-inline constexpr std::uint16_t kTranslationResultDialogId = 105;
-inline constexpr std::uint16_t kTranslationResultId = 106;
-inline constexpr std::uint16_t kSearchSettingsDialogId = 200;
-inline constexpr std::uint16_t kIncrementalBoxId = 201;
-inline constexpr std::uint16_t kDetailsDialogId = 400;
-inline constexpr std::uint16_t kDetailsTextId = 401;
-inline constexpr std::uint16_t kAboutDialogId = 500;
-inline constexpr std::uint16_t kWordDialogId = 300;
-inline constexpr std::uint16_t kWordFieldId = 302;
-inline constexpr std::uint16_t kMeaningFieldId = 303;
-inline constexpr std::uint16_t kExampleFieldId = 304;
 
 // Greater than a single blank in byte order: the edit commands' guard.
 inline bool AboveBlank(const Text& word) { return word > Text(" "); }

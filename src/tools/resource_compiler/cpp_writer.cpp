@@ -67,7 +67,11 @@ std::string HeaderFor(const Script& script) {
   std::string out =
       "// Made by the build from src/ui/resources/quildo.rc; do not edit.\n#pragma once\n\n"
       "#include <cstdint>\n#include <string_view>\n\n#include \"pm/templates.h\"\n\n"
-      "namespace quildo::ui::resources {\n\nenum class TextId : std::uint16_t {\n";
+      "namespace quildo::ui {\n\n// The ids that the templates use, by the script's names.\n";
+  for (const NamedId& id : script.Ids) {
+    out += "inline constexpr std::uint16_t k" + id.Name + " = " + std::to_string(id.Value) + ";\n";
+  }
+  out += "\n}  // namespace quildo::ui\n\nnamespace quildo::ui::resources {\n\nenum class TextId : std::uint16_t {\n";
   for (const Text& text : script.Texts) out += "  " + text.Name + ",\n";
   out +=
       "};\n\n// The text's CP932 bytes.\nstd::string_view GetText(TextId id);\n"

@@ -41,7 +41,15 @@ struct Menu {
   std::vector<MenuItem> Items;
 };
 
+// A name for an id, written into the header as kName so that the program
+// names the ids the templates use.
+struct NamedId {
+  std::string Name;
+  long Value = 0;
+};
+
 struct Script {
+  std::vector<NamedId> Ids;
   std::vector<Text> Texts;
   std::vector<Menu> Menus;
   std::vector<Dialog> Dialogs;

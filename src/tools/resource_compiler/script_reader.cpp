@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -79,6 +81,7 @@ class Reader {
   bool NextLine(std::vector<Token>& tokens);
   bool Fail(const std::string& what);
   bool Number(const Token& token, long& value);
+  bool ReadId(const std::vector<Token>& t, std::vector<NamedId>& ids);
   bool Cp932(const Token& token, std::string& bytes);
   bool ReadMenuItems(std::vector<MenuItem>& items);
   bool ReadDialog(const std::vector<Token>& head, Dialog& dialog);
@@ -87,6 +90,7 @@ class Reader {
   std::vector<std::string> lines_;
   std::size_t line_ = 0;  // the line last read, from 1
   std::string problem_;
+  std::map<std::string, long> ids_;
 };
 
 bool Reader::Fail(const std::string& what) {
@@ -105,10 +109,35 @@ bool Reader::NextLine(std::vector<Token>& tokens) {
   return false;
 }
 
+// A number, or the name of an id defined before.
 bool Reader::Number(const Token& token, long& value) {
+  if (const auto named = ids_.find(token.Value); !token.Quoted && named != ids_.end()) {
+    value = named->second;
+    return true;
+  }
   char* end = nullptr;
   value = std::strtol(token.Value.c_str(), &end, 10);
-  if (token.Quoted || token.Value.empty() || *end != '\0') return Fail("\"" + token.Value + "\" is no number");
+  if (token.Quoted || token.Value.empty() || *end != '\0') {
+    return Fail("\"" + token.Value + "\" is no number and no id defined before");
+  }
+  return true;
+}
+
+bool IsIdName(const Token& token) {
+  if (token.Quoted || token.Value.empty() || !std::isupper(static_cast<unsigned char>(token.Value[0]))) return false;
+  return std::all_of(token.Value.begin(), token.Value.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+  });
+}
+
+bool Reader::ReadId(const std::vector<Token>& t, std::vector<NamedId>& ids) {
+  NamedId id;
+  if (t.size() != 3 || !IsIdName(t[1])) return Fail("an id is ID Name number, the name in letters and digits");
+  if (!Number(t[2], id.Value)) return false;
+  if (id.Value < 0 || id.Value > 0xFFFF) return Fail("an id is a number from 0 to 65535");
+  id.Name = t[1].Value;
+  if (!ids_.emplace(id.Name, id.Value).second) return Fail("the id " + id.Name + " is defined twice");
+  ids.push_back(std::move(id));
   return true;
 }
 
@@ -174,7 +203,9 @@ bool Reader::Run(Script& script, std::string& problem) {
   std::vector<Token> t;
   bool ok = true;
   while (ok && NextLine(t)) {
-    if (t[0].Value == "TEXT") {
+    if (t[0].Value == "ID") {
+      ok = ReadId(t, script.Ids);
+    } else if (t[0].Value == "TEXT") {
       Text text;
       ok = t.size() == 3 && !t[1].Quoted ? Cp932(t[2], text.Bytes) : Fail("a text is TEXT name \"text\"");
       text.Name = t[1].Value;
