@@ -1,6 +1,7 @@
 #include "dict/builder.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -289,7 +290,10 @@ void PutHeader(std::uint8_t* header, const BuildOptions& options, std::size_t in
 
 // Index entries in block order, which is headword order; the zeros after
 // them are the terminator and the filler.
-void PutIndex(std::uint8_t* area, const SortedEntries& sorted, const std::vector<BlockRange>& blocks) {
+// The area of areaSize bytes holds them and the terminator: the index size
+// was chosen for them.
+void PutIndex(std::uint8_t* area, [[maybe_unused]] std::size_t areaSize, const SortedEntries& sorted,
+              const std::vector<BlockRange>& blocks) {
   std::uint8_t* p = area;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const std::string_view first = sorted.Word(blocks[b].Begin);
@@ -297,15 +301,19 @@ void PutIndex(std::uint8_t* area, const SortedEntries& sorted, const std::vector
     std::memcpy(p + 2, first.data(), first.size());
     p += first.size() + format::kIndexEntryOverhead;
   }
+  assert(static_cast<std::size_t>(p - area) + format::kIndexTerminatorSize <= areaSize);
 }
 
-void PutBlock(std::uint8_t* block, const SortedEntries& sorted, const BlockRange& range) {
+// The block of blockSize bytes holds the range's entries and the end mark:
+// the packing chose the range for that block size.
+void PutBlock(std::uint8_t* block, [[maybe_unused]] std::size_t blockSize, const SortedEntries& sorted, const BlockRange& range) {
   std::uint8_t* p = block;
   for (std::size_t i = range.Begin; i < range.End; ++i) {
     const std::size_t prefix = PrefixInBlock(sorted, range.Begin, i);
     p += WriteEntry(p, static_cast<std::uint8_t>(prefix), sorted.Word(i).substr(prefix), sorted.Translation(i),
                     sorted.Example(i));
   }
+  assert(static_cast<std::size_t>(p - block) + format::kEndMarkSize <= blockSize);
 }
 
 // The whole file for the sorted entries [0, packed) in blocks.
@@ -323,9 +331,9 @@ BuildResult LayOut(const SortedEntries& sorted, const std::vector<BlockRange>& b
     std::copy(options.BaseHeader.begin(), options.BaseHeader.end(), file);
   }
   PutHeader(file, options, indexSize, blocks.size(), packed);
-  PutIndex(file + format::kIndexAreaOffset, sorted, blocks);
+  PutIndex(file + format::kIndexAreaOffset, indexSize, sorted, blocks);
   for (std::size_t b = 0; b < blocks.size(); ++b) {
-    PutBlock(file + format::kIndexAreaOffset + indexSize + b * options.BlockSize, sorted, blocks[b]);
+    PutBlock(file + format::kIndexAreaOffset + indexSize + b * options.BlockSize, options.BlockSize, sorted, blocks[b]);
   }
   return result;
 }

@@ -2,6 +2,7 @@
 // removal, and the walk helpers that the edits share.
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
@@ -115,6 +116,8 @@ void EditableDictionary::InsertEntryInBlock(const Text& word, const Text& transl
   const std::size_t p = CommonPrefixLength(word, Cursor.PrevWord);
   const std::size_t size = EncodedEntrySize(word.size() - p, translation.size(), example.size());
   const std::size_t restStart = Cursor.EntryPos - 1 + d;
+  // The fit test above leaves room for the entry and what the next one gives up.
+  assert(used + size - d <= BlockSize());
   std::memmove(at + size, at + d, used - restStart);
   WriteEntry(at, static_cast<std::uint8_t>(p), word.data() + p, word.size() - p, translation, example);
   ++entryCount_;
@@ -153,6 +156,9 @@ void EditableDictionary::RemoveEntryAtCursor(Text& next) {
   const std::size_t moved = size - (q - 1);
   std::memmove(at + d, block + q - 1, moved);
   const std::size_t end = Cursor.EntryPos - 1 + d + moved;
+  // The d bytes that the following entry takes back came from the deleted
+  // headword's suffix, so the entries that moved still end inside the block.
+  assert(end <= size);
   std::fill(block + end, block + size, 0);
   format::PutWord(at, static_cast<std::uint16_t>(nl + d));
   at[2] = static_cast<std::uint8_t>(p);

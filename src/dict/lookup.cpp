@@ -1,6 +1,7 @@
 // Entry decoding, the index search, look-up and iteration.
 
 #include <algorithm>
+#include <cassert>
 
 #include "dict/dictionary.h"
 #include "dict/entry_layout.h"
@@ -44,9 +45,11 @@ std::uint16_t Dictionary::FindIndexSlot(const Text& key, std::uint16_t start) co
     up = false;
   } else if (key <= Index[n + 1].FirstWord) {
     return n;
-  } else if (key <= Index[n + 2].FirstWord) {  // n + 1 <= count here
-    return static_cast<std::uint16_t>(n + 1);
   } else {
+    // No key sorts above the upper sentinel Index[count + 1], so n < count
+    // here and Index[n + 2] exists.
+    assert(n + 1 <= count);
+    if (key <= Index[n + 2].FirstWord) return static_cast<std::uint16_t>(n + 1);
     up = true;
   }
   std::uint16_t lo = 0;
