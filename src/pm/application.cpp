@@ -10,9 +10,37 @@
 #include "pm/qt_translations.h"
 #include "pm/window.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define QUILDO_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUILDO_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef QUILDO_THREAD_SANITIZER
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
 namespace quildo::pm {
 
 namespace {
+
+// Qt's queue hands a posted event to the main thread under Qt's own lock,
+// which the thread sanitizer cannot see, Qt not being built with it. These
+// tell it of the hand-off, so that it still watches everything else the
+// event carries; they do nothing in other builds.
+void HandOver([[maybe_unused]] QEvent* event) {
+#ifdef QUILDO_THREAD_SANITIZER
+  __tsan_release(event);
+#endif
+}
+void TakeOver([[maybe_unused]] QEvent* event) {
+#ifdef QUILDO_THREAD_SANITIZER
+  __tsan_acquire(event);
+#endif
+}
 
 const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -50,6 +78,7 @@ void TakeQuit() {
 class Dispatcher : public QObject {
  public:
   bool event(QEvent* e) override {
+    TakeOver(e);
     if (e->type() != kPostedMessageEvent) return QObject::event(e);
     const auto* posted = static_cast<const PostedMessage*>(e);
     if (posted->Message == WM_QUIT) {
@@ -102,7 +131,9 @@ bool WinPostMsg(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
   Queue& queue = TheQueue();
   std::lock_guard hold(queue.Lock);
   if (queue.Target == nullptr) return false;
-  QCoreApplication::postEvent(queue.Target, new PostedMessage(window, message, mp1, mp2));
+  auto* event = new PostedMessage(window, message, mp1, mp2);
+  HandOver(event);
+  QCoreApplication::postEvent(queue.Target, event);
   return true;
 }
 
