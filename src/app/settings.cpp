@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/config_reader.h"
+#include "dict/text.h"
 #include "os/file.h"
 #include "os/program.h"
 
@@ -23,12 +24,6 @@ bool SelectsIncMode(std::int32_t item2) { return static_cast<std::uint16_t>(Low1
 
 void CountName(std::int32_t& count) {
   if (count < std::numeric_limits<std::int32_t>::max()) ++count;
-}
-
-// A name line is taken when it sorts above the one-byte text " ".
-bool IsTakenName(const Text& line) {
-  static const Text kBlankText(" ");
-  return line > kBlankText;
 }
 
 }  // namespace
@@ -96,7 +91,7 @@ void LoadConfigFromBytes(Settings& settings, std::string_view bytes) {
     while (!reader.AtEnd()) {
       const Text line = reader.ReadLine();
       reader.SkipLine();
-      if (!IsTakenName(line)) continue;
+      if (!SortsAfterBlank(line)) continue;  // a name line sorts above " "
       CountName(settings.LexCount);
       if (settings.LexCount <= kLexSlots) settings.LexFile(settings.LexCount) = line;
     }

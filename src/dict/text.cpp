@@ -16,6 +16,11 @@ std::size_t CommonPrefixLength(const Text& a, const Text& b, std::size_t from) {
   return i;
 }
 
+bool SortsAfterBlank(const Text& word) {
+  static const Text blank(" ");
+  return word > blank;
+}
+
 const Text& LowestWord() {
   static const Text lowest;
   return lowest;

@@ -78,6 +78,16 @@ class Text {
 // with from, bytes before from are taken as equal.
 std::size_t CommonPrefixLength(const Text& a, const Text& b, std::size_t from = 0);
 
+// The most bytes of text that the window's fields hold: quildo-tool and the
+// importer take no longer word, translation or example, so that every entry
+// they write can still be shown and changed whole in the window.
+inline constexpr std::size_t kMaxFieldBytes = 254;
+
+// Whether word sorts after the one-byte text " " in byte order: the floor of
+// the headwords an edit takes (it also keeps the empty word out) and of the
+// dictionary names the settings take.
+bool SortsAfterBlank(const Text& word);
+
 // The program-wide bounds of every headword: the empty text, and 255 bytes
 // of 0xFF, which sorts above every headword.
 const Text& LowestWord();

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "dict/text.h"
 #include "os/thread_priority.h"
 #include "search/translation_job.h"
 
@@ -9,11 +10,8 @@ namespace quildo::search {
 
 namespace {
 
-// The window's fields hold at most this many bytes.
-constexpr std::size_t kFieldBytes = 254;
-
 Text FieldText(Text text) {
-  text.Truncate(kFieldBytes);
+  text.Truncate(kMaxFieldBytes);
   return text;
 }
 

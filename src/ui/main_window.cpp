@@ -210,7 +210,7 @@ void MainWindow::OnCommand(std::uint16_t id) {
         const Text& term = workers_->LookupTerm();
         const std::shared_ptr<const search::PublishedLookup> shown = workers_->LatestLookup();
         const bool listed = shown && shown->List.Count > 0 && shown->List.Entries[1].Word == term;
-        if (!AboveBlank(term) || !listed) {
+        if (!SortsAfterBlank(term) || !listed) {
           ShowMessage(TextId::SearchFirstText, TextId::SearchFirstTitle);
           return;
         }

@@ -21,15 +21,12 @@ namespace quildo::ui {
 // re-read DispItems, mp2 the RunMode.
 inline constexpr std::uint32_t WM_CONFIGRELOADED = 0x1002;
 
-// Greater than a single blank in byte order: the edit commands' guard.
-inline bool AboveBlank(const Text& word) { return word > Text(" "); }
-
 // The roles of the word dialog.
 enum class WordRole { Add, Delete, Modify };
 inline constexpr std::size_t kSearchFieldLimit = 255;
 // The fields are read into buffers of this many bytes, the closing zero
-// included, so at most 254 bytes of text.
-inline constexpr std::size_t kFieldBufferBytes = 255;
+// included.
+inline constexpr std::size_t kFieldBufferBytes = kMaxFieldBytes + 1;
 
 // The program's main window: the search field, the action button and the
 // result pane of dialog 100, with menu 100. It turns typing into look-ups,

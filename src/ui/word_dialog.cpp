@@ -86,7 +86,7 @@ void MainWindow::InitWordDialog(pm::HWND dialog, WordRole role) {
 bool MainWindow::ConfirmWordDialog(pm::HWND dialog, WordRole role) {
   EditableDictionary* dict = set_.Editable();
   const Text word(pm::WinQueryDlgItemText(dialog, kWordFieldId, kFieldBufferBytes));
-  if (dict == nullptr || !AboveBlank(word)) return true;
+  if (dict == nullptr || !SortsAfterBlank(word)) return true;
   const Text translation(pm::WinQueryDlgItemText(dialog, kMeaningFieldId, kFieldBufferBytes));
   const Text example(pm::WinQueryDlgItemText(dialog, kExampleFieldId, kFieldBufferBytes));
   // The edit with its write-back of header and index, as one change;

@@ -23,7 +23,7 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 enum class SourceEncoding : std::uint8_t { Utf8, Cp932 };
 
 // A field that the dictionary edit fields can still show and change whole.
-inline constexpr std::size_t kMaxFieldBytes = 254;
+using quildo::kMaxFieldBytes;
 
 enum class TsvFault : std::uint8_t {
   MissingTab,     // no tab after the headword

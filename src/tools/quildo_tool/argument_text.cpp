@@ -48,9 +48,9 @@ ArgumentText FieldFromArgument(std::string_view argument, bool raw, std::string_
     if (!converted) return Refused(ConversionProblem(argument, field, refusal));
     bytes = std::move(*converted);
   }
-  if (bytes.size() > kMaxWordBytes) {
+  if (bytes.size() > kMaxFieldBytes) {
     return Refused("the " + std::string(field) + " is " + std::to_string(bytes.size()) +
-                   " bytes long in CP932; at most " + std::to_string(kMaxWordBytes) + " are taken");
+                   " bytes long in CP932; at most " + std::to_string(kMaxFieldBytes) + " are taken");
   }
   ArgumentText result;
   result.ok = true;

@@ -8,10 +8,6 @@
 
 namespace quildo::tool {
 
-// The window's fields hold this many bytes; the tool takes no longer word,
-// translation or example.
-inline constexpr std::size_t kMaxWordBytes = 254;
-
 struct ArgumentText {
   bool ok = false;
   Text text;            // CP932 bytes
@@ -20,7 +16,7 @@ struct ArgumentText {
 
 // A word from the command line as CP932 bytes: taken as it stands with raw,
 // else converted from UTF-8. A character that CP932 cannot hold, a word
-// that is not UTF-8, or one longer than kMaxWordBytes is refused, never cut
+// that is not UTF-8, or one longer than kMaxFieldBytes is refused, never cut
 // or replaced.
 ArgumentText WordFromArgument(std::string_view argument, bool raw);
 

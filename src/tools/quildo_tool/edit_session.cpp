@@ -7,16 +7,12 @@ namespace quildo::tool {
 
 namespace {
 
-// The window edits only words that sort after a single blank, which also
-// keeps the empty word out.
-const Text kWordFloor(" ");
-
 const char* const kRolledBackNote = "an edit that was cut short was rolled back";
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 bool CheckWordFloor(const EditOperands& operands, const Terminal& terminal) {
-  if (operands.word > kWordFloor) return true;
+  if (SortsAfterBlank(operands.word)) return true;  // as the window does
   terminal.Complain("the word " + Quoted(operands.wordArgument) +
                     " cannot be edited: a headword must sort after a single blank in byte order");
   return false;
