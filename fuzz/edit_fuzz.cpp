@@ -20,6 +20,7 @@
 #include "dict/dictionary.h"
 #include "dict/editable_dictionary.h"
 #include "fuzz_check.h"
+#include "support/read_entries.h"
 
 namespace {
 
@@ -227,20 +228,7 @@ std::vector<std::uint8_t> Build(const std::vector<quildo::BuildEntry>& entries, 
 // ---- Checking --------------------------------------------------------------------
 
 std::vector<Entry> ReadEntries(Dictionary& dict, const std::string& key, std::size_t limit) {
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  dict.Lookup(Text(key), saved);
-  std::vector<Entry> out;
-  ResultEntry e;
-  bool found = true;
-  while (out.size() < limit) {
-    dict.Next(e, found);
-    if (!found) break;
-    if (e.ExtType != 0) dict.FetchExample(e);
-    else e.Example.Clear();
-    out.push_back({e.Word.str(), e.Translation.str(), e.Example.str()});
-  }
-  return out;
+  return quildo::test::ReadEntries<Entry>(dict, key, limit);
 }
 
 void CheckHolds(Dictionary& dict, Model& model, const std::string& touched) {

@@ -111,7 +111,6 @@ class Dictionary {
   // Slots 0..IndexCount()+1; 0 and IndexCount()+1 are the sentinels.
   const IndexSlot& IndexAt(std::uint16_t position) const { return Index[position]; }
   const EntryCursor& WorkingCursor() const { return Cursor; }
-  const Text& LastTranslation() const { return Translation; }
 
   // The file's size now, or -1 with errno set.
   std::int64_t FileSize() const { return DataFile.Size(); }

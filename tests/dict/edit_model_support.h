@@ -15,6 +15,7 @@
 #include "dict/check.h"
 #include "dict/dictionary.h"
 #include "dict/editable_dictionary.h"
+#include "support/read_entries.h"
 #include "support/temp_dir.h"
 
 namespace quildo::test {
@@ -86,22 +87,8 @@ class EntryModel {
   ModelEntries entries_;
 };
 
-// Lookup of key, then up to limit entries by Next, examples fetched.
 inline ModelEntries ReadEntries(Dictionary& dict, const std::string& key, std::size_t limit) {
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  dict.Lookup(Text(key), saved);
-  ModelEntries out;
-  ResultEntry e;
-  bool found = true;
-  while (out.size() < limit) {
-    dict.Next(e, found);
-    if (!found) break;
-    if (e.ExtType != 0) dict.FetchExample(e);
-    else e.Example.Clear();
-    out.push_back({e.Word.str(), e.Translation.str(), e.Example.str()});
-  }
-  return out;
+  return test::ReadEntries<ModelEntry>(dict, key, limit);
 }
 
 // The first place where two lists differ, for a failure's message.
