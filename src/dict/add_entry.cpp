@@ -32,25 +32,25 @@ EditResult EditableDictionary::AddEntry(const Text& word, const Text& translatio
 }
 
 // What can be told of an entry before anything changes.
-EditResult EditableDictionary::CheckNewEntry(const Text& word, const Text& translation, const Text& example) const {
-  if (!ValidEntry(word, translation, example)) return EditResult::Of(EditOutcome::InvalidEntry);
+EditStep EditableDictionary::CheckNewEntry(const Text& word, const Text& translation, const Text& example) const {
+  if (!ValidEntry(word, translation, example)) return EditStep::StopWith(EditOutcome::InvalidEntry);
   if (!FitsEmptyBlock(word, translation, example, BlockSize())) {
-    return EditResult::Of(EditOutcome::EntryTooLarge, BlockSize());
+    return EditStep::StopWith(EditOutcome::EntryTooLarge, BlockSize());
   }
-  return {};
+  return EditStep::GoOn();
 }
 
 EditResult EditableDictionary::AddLocked(const Text& word, const Text& translation, const Text& example) {
-  if (EditResult r = CheckNewEntry(word, translation, example); !r.Changed()) return r;
+  if (const EditStep s = CheckNewEntry(word, translation, example); s.Stops()) return s.Outcome();
   replacedKeys_.clear();
-  EditResult result;
-  for (bool retry = true; retry;) {
+  EditStep attempt = EditStep::GoOn();
+  while (attempt.GoesOn()) {
     // Each attempt after a split takes Lock again, as its owner may.
     const LockHold again(Lock(), LockWait());
     if (!again) return EditResult::Of(EditOutcome::LockTimeout);
-    retry = false;
-    result = AddAttempt(word, translation, example, retry);
+    attempt = AddAttempt(word, translation, example);
   }
+  const EditResult& result = attempt.Outcome();
   // A key replaced for a word that was not added would sort below its
   // block's first headword; later additions rely on the two being equal.
   if (result.Outcome != EditOutcome::Added) RestoreReplacedKeys();
@@ -58,44 +58,44 @@ EditResult EditableDictionary::AddLocked(const Text& word, const Text& translati
   return result;
 }
 
-EditResult EditableDictionary::AddAttempt(const Text& word, const Text& translation, const Text& example,
-                                          bool& retry) {
+EditStep EditableDictionary::AddAttempt(const Text& word, const Text& translation, const Text& example) {
   Place place;
-  if (EditResult r = FindPlace(word, place); !r.Changed()) return r;
+  if (EditStep s = FindPlace(word, place); s.Stops()) return s;
   if (!place.NewBlock) {
-    if (EditResult r = CheckBlockSound(); !r.Changed()) return r;
+    if (EditStep s = CheckBlockSound(); s.Stops()) return s;
   }
-  bool ok = false;
-  InsertEntryInBlock(word, translation, example, ok);
-  if (!ok && place.NewBlock) {
+  const bool inserted = InsertEntryInBlock(word, translation, example);
+  if (!inserted && place.NewBlock) {
     // Cannot happen for an entry that fits an empty block; never keep a slot
     // for a block that was not written.
     RemoveIndexSlot(Cursor.IndexPos);
-    return EditResult::Of(EditOutcome::EntryTooLarge, BlockSize());
+    return EditStep::StopWith(EditOutcome::EntryTooLarge, BlockSize());
   }
-  if (ok) {
+  if (inserted) {
     // The index names the shorter key before the block holds the word, so
     // that a cut-short edit leaves a key below the block's first headword,
     // which look-ups and later edits accept.
     if (place.KeyChanged) {
-      if (EditResult r = WriteIndexThenHeader(); !r.Changed()) return r;
+      if (EditStep s = WriteIndexThenHeader(); s.Stops()) return s;
     }
-    if (EditResult r = WriteBlock(Cursor.Block); !r.Changed()) return r;
-    return EditResult::Of(EditOutcome::Added);
+    if (EditStep s = WriteBlock(Cursor.Block); s.Stops()) return s;
+    return EditStep::StopWith(EditOutcome::Added);
   }
-  bool noSplitPoint = false;
-  if (EditResult r = SplitBlock(ok, noSplitPoint); !r.Changed()) return r;
-  if (noSplitPoint) return PlaceAlone(word, translation, example);
-  if (!ok) return EditResult::Of(EditOutcome::NoIndexRoom);
-  retry = true;
-  return {};
+  SplitResult split = SplitBlock();
+  switch (split.Outcome) {
+    case SplitOutcome::Split: return EditStep::GoOn();  // another attempt, in the emptier block
+    case SplitOutcome::NoIndexRoom: return EditStep::StopWith(EditOutcome::NoIndexRoom);
+    case SplitOutcome::NoSplitPoint: return EditStep::StopWith(PlaceAlone(word, translation, example));
+    case SplitOutcome::Stopped: break;
+  }
+  return EditStep::StopWith(std::move(split.Stop));
 }
 
-EditResult EditableDictionary::FindPlace(const Text& word, Place& place) {
+EditStep EditableDictionary::FindPlace(const Text& word, Place& place) {
   if (IndexCount() == 0) return PlaceInNewBlock(word, place);
   EntryCursor c;
-  if (EditResult r = SeekFirstNotBelow(word, c); !r.Changed()) return r;
-  if (c.EntryPos != 1) return {};
+  if (EditStep s = SeekFirstNotBelow(word, c); s.Stops()) return s;
+  if (c.EntryPos != 1) return EditStep::GoOn();
   return PlaceAtBlockStart(word, c, place);
 }
 
@@ -104,40 +104,40 @@ EditResult EditableDictionary::FindPlace(const Text& word, Place& place) {
 // it goes in right there. Otherwise it becomes the block's first entry and
 // key when it is shorter than the first headword (short keys save index
 // room), or is appended to the block before, or starts a new first block.
-EditResult EditableDictionary::PlaceAtBlockStart(const Text& word, const EntryCursor& c, Place& place) {
+EditStep EditableDictionary::PlaceAtBlockStart(const Text& word, const EntryCursor& c, Place& place) {
   const std::uint16_t k = c.IndexPos;
-  if (word >= c.Word) return {};
+  if (word >= c.Word) return EditStep::GoOn();
   bool replacedHere = false;
   for (const IndexSlot& replaced : replacedKeys_) replacedHere = replacedHere || replaced.Block == c.Block;
-  if (Index[k].FirstWord <= word && !replacedHere) return {};
+  if (Index[k].FirstWord <= word && !replacedHere) return EditStep::GoOn();
   if (word.size() < c.Word.size()) {
-    if (!ReplaceKey(k, word)) return EditResult::Of(EditOutcome::NoIndexRoom);
+    if (!ReplaceKey(k, word)) return EditStep::StopWith(EditOutcome::NoIndexRoom);
     ResetCursor();
     Cursor.IndexPos = k;
     Cursor.Block = c.Block;
     Cursor.Word = c.Word;
     place.KeyChanged = true;
-    return {};
+    return EditStep::GoOn();
   }
   if (k == 1) return PlaceInNewBlock(word, place);
   Cursor.IndexPos = static_cast<std::uint16_t>(k - 1);
   Cursor.Block = Index[k - 1].Block;
-  if (EditResult r = LoadBlockForEdit(Cursor.Block); !r.Changed()) return r;
+  if (EditStep s = LoadBlockForEdit(Cursor.Block); s.Stops()) return s;
   SeekBlockEnd();
-  return {};
+  return EditStep::GoOn();
 }
 
-EditResult EditableDictionary::PlaceInNewBlock(const Text& word, Place& place) {
+EditStep EditableDictionary::PlaceInNewBlock(const Text& word, Place& place) {
   std::uint16_t block = 0;
   std::uint16_t position = 0;
   InsertIndexSlot(word, block, position);
-  if (position == kNoIndexPosition) return EditResult::Of(EditOutcome::NoIndexRoom);
+  if (position == kNoIndexPosition) return EditStep::StopWith(EditOutcome::NoIndexRoom);
   ResetCursor();
   Cursor.IndexPos = position;
   Cursor.Block = block;
   BlockBuffer.fill(0);
   place.NewBlock = true;
-  return {};
+  return EditStep::GoOn();
 }
 
 // The block holds one entry and the new one does not fit beside it: the new
@@ -171,13 +171,11 @@ EditResult EditableDictionary::PlaceAlone(const Text& word, const Text& translat
   Cursor.IndexPos = position;
   Cursor.Block = block;
   BlockBuffer.fill(0);
-  bool ok = false;
-  InsertEntryInBlock(word, translation, example, ok);
-  if (!ok) {
+  if (!InsertEntryInBlock(word, translation, example)) {
     RemoveIndexSlot(position);
     return EditResult::Of(EditOutcome::EntryTooLarge, BlockSize());
   }
-  if (EditResult r = WriteBlock(block); !r.Changed()) return r;
+  if (const EditStep s = WriteBlock(block); s.Stops()) return s.Outcome();
   return EditResult::Of(EditOutcome::Added);
 }
 

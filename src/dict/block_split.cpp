@@ -18,10 +18,8 @@ std::uint16_t SplitEnd(std::uint16_t blockSize) { return static_cast<std::uint16
 // The split entry is the shortest headword among those that begin before
 // hi, from the first that begins at or after lo; a short one keeps the new
 // index key short. When no entry begins at or after lo, the last entry is
-// split off; a block of one entry cannot be split (noSplitPoint).
-EditResult EditableDictionary::SplitBlock(bool& ok, bool& noSplitPoint) {
-  ok = false;
-  noSplitPoint = false;
+// split off; a block of one entry cannot be split.
+EditableDictionary::SplitResult EditableDictionary::SplitBlock() {
   const std::uint16_t size = BlockSize();
   const std::uint16_t lo = SplitStart(size);
   const std::uint16_t hi = SplitEnd(size);
@@ -41,10 +39,7 @@ EditResult EditableDictionary::SplitBlock(bool& ok, bool& noSplitPoint) {
   Text best;
   std::uint16_t bp = 0;
   if (Cursor.EntryLength == 0) {
-    if (entries < 2) {
-      noSplitPoint = true;
-      return {};
-    }
+    if (entries < 2) return {SplitOutcome::NoSplitPoint, {}};
     best = lastWord;
     bp = lastPos;
   } else {
@@ -58,7 +53,7 @@ EditResult EditableDictionary::SplitBlock(bool& ok, bool& noSplitPoint) {
       AdvanceCursor();
     }
   }
-  if (!RoomForSlot(best)) return {};
+  if (!RoomForSlot(best)) return {SplitOutcome::NoIndexRoom, {}};
   // Directly behind this block: an equal first word in the next slot must
   // not put the new block after the next one.
   std::uint16_t newBlock = 0;
@@ -78,12 +73,11 @@ EditResult EditableDictionary::SplitBlock(bool& ok, bool& noSplitPoint) {
   // The new block is written before the index names it, and the index
   // names it before the old block lets its entries go.
   const std::uint32_t offset = format::BlockOffset(IndexSize(), size, newBlock);
-  if (EditResult r = WriteAt(offset, upper.data(), size); !r.Changed()) return r;
-  if (EditResult r = WriteIndexThenHeader(); !r.Changed()) return r;
+  if (const EditStep s = WriteAt(offset, upper.data(), size); s.Stops()) return {SplitOutcome::Stopped, s.Outcome()};
+  if (const EditStep s = WriteIndexThenHeader(); s.Stops()) return {SplitOutcome::Stopped, s.Outcome()};
   std::fill(BlockBuffer.begin() + (bp - 1), BlockBuffer.begin() + size, 0);
-  if (EditResult r = WriteBlock(Cursor.Block); !r.Changed()) return r;
-  ok = true;
-  return {};
+  if (const EditStep s = WriteBlock(Cursor.Block); s.Stops()) return {SplitOutcome::Stopped, s.Outcome()};
+  return {SplitOutcome::Split, {}};
 }
 
 }  // namespace quildo

@@ -16,9 +16,9 @@ EditResult EditableDictionary::ModifyEntry(const Text& word, const Text& transla
 EditResult EditableDictionary::DeleteLocked(const Text& word) {
   if (IndexCount() == 0) return EditResult::Of(EditOutcome::NotFound);
   EntryCursor c;
-  if (EditResult r = SeekFirstNotBelow(word, c); !r.Changed()) return r;
+  if (const EditStep s = SeekFirstNotBelow(word, c); s.Stops()) return s.Outcome();
   if (c.EntryLength == 0 || c.Word != word) return EditResult::Of(EditOutcome::NotFound);
-  if (EditResult r = CheckBlockSound(); !r.Changed()) return r;
+  if (const EditStep s = CheckBlockSound(); s.Stops()) return s.Outcome();
   const std::uint16_t k = c.IndexPos;
   const bool first = c.EntryPos == 1;
   const Text next = FollowingWord();
@@ -38,20 +38,20 @@ EditResult EditableDictionary::DeleteLocked(const Text& word) {
     // An emptied block leaves the index before its end mark is written, so
     // that no index ever names a block without entries.
     RemoveIndexSlot(k);
-    if (EditResult r = WriteIndexThenHeader(); !r.Changed()) return r;
+    if (const EditStep s = WriteIndexThenHeader(); s.Stops()) return s.Outcome();
   }
-  if (EditResult r = WriteBlock(Cursor.Block); !r.Changed()) return r;
+  if (const EditStep s = WriteBlock(Cursor.Block); s.Stops()) return s.Outcome();
   return EditResult::Of(EditOutcome::Deleted);
 }
 
 EditResult EditableDictionary::ModifyLocked(const Text& word, const Text& translation, const Text& example) {
   // An entry that can never be added is refused before the deletion, so
   // that the reason given is the entry's own.
-  if (EditResult r = CheckNewEntry(word, translation, example); !r.Changed()) return r;
+  if (const EditStep s = CheckNewEntry(word, translation, example); s.Stops()) return s.Outcome();
   const EditResult deleted = DeleteLocked(word);
   if (deleted.Outcome != EditOutcome::Deleted && deleted.Outcome != EditOutcome::NotFound) return deleted;
-  if (EditResult r = WriteHeaderLocked(); !r.Changed()) return r;
-  if (EditResult r = WriteIndexLocked(); !r.Changed()) return r;
+  if (const EditStep s = WriteHeaderLocked(); s.Stops()) return s.Outcome();
+  if (const EditStep s = WriteIndexLocked(); s.Stops()) return s.Outcome();
   EditResult added = AddLocked(word, translation, example);
   if (added.Outcome != EditOutcome::Added) return added;
   return EditResult::Of(deleted.Outcome == EditOutcome::Deleted ? EditOutcome::Modified : EditOutcome::Added);

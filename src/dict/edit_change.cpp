@@ -21,19 +21,19 @@ bool EditableDictionary::NamesThisFile() const {
   return os::StampOfName(FileName.str(), named) == 0 && DataFile.Stamp(open) == 0 && named.SameFile(open);
 }
 
-EditResult EditableDictionary::BeginChange() {
+EditStep EditableDictionary::BeginChange() {
   for (int reopens = 0;; ++reopens) {
     if (!DataFile.IsOpen()) {
       ++generation_;
       Open(FileName, access_);
     }
-    if (!writable_ || !DataFile.IsOpen()) return NotEditable();
+    if (!writable_ || !DataFile.IsOpen()) return EditStep::StopWith(NotEditable());
     const int error = DataFile.LockWhole(os::LockKind::Exclusive, LockWait());
-    if (error == ETIMEDOUT) return EditResult::Of(EditOutcome::LockTimeout, kHeldByAnotherProgram);
+    if (error == ETIMEDOUT) return EditStep::StopWith(EditOutcome::LockTimeout, kHeldByAnotherProgram);
     if (error != 0) {
       EditResult result = WriteFailure(error);
       result.Undone = true;  // nothing was written
-      return result;
+      return EditStep::StopWith(result);
     }
     fileLocked_ = true;
     if (NamesThisFile()) break;
@@ -41,7 +41,7 @@ EditResult EditableDictionary::BeginChange() {
     // chose, so that is what is edited.
     EndChange();
     DataFile.Close();
-    if (reopens == kMostReopens) return NotEditable();
+    if (reopens == kMostReopens) return EditStep::StopWith(NotEditable());
   }
   os::FileStamp now;
   const bool journal = os::StampOfName(JournalPath(), now) == 0;
@@ -52,7 +52,7 @@ EditResult EditableDictionary::BeginChange() {
     LoadFromFile();
     ResetCursor();
   }
-  return EditResult::Of(EditOutcome::Written);
+  return EditStep::GoOn();
 }
 
 void EditableDictionary::EndChange() {
@@ -60,8 +60,8 @@ void EditableDictionary::EndChange() {
   fileLocked_ = false;
 }
 
-EditResult EditableDictionary::CommitChange() {
-  if (overlay_.empty()) return EditResult::Of(EditOutcome::Written);
+EditStep EditableDictionary::CommitChange() {
+  if (overlay_.empty()) return EditStep::GoOn();
   std::vector<JournalRegion> writes = std::move(overlay_);
   overlay_.clear();
   RollbackJournal journal;
@@ -69,7 +69,7 @@ EditResult EditableDictionary::CommitChange() {
   if (length < 0) {
     EditResult result = WriteFailure(errno != 0 ? errno : EIO);
     result.Undone = true;
-    return result;
+    return EditStep::StopWith(result);
   }
   journal.Length = static_cast<std::uint64_t>(length);
   for (const JournalRegion& write : writes) {
@@ -81,7 +81,7 @@ EditResult EditableDictionary::CommitChange() {
     if (!read.Complete(kept)) {
       EditResult result = ReadFailure(kHeaderPlace, read.error);
       result.Undone = true;
-      return result;
+      return EditStep::StopWith(result);
     }
     journal.Regions.push_back(std::move(original));
   }
@@ -90,7 +90,7 @@ EditResult EditableDictionary::CommitChange() {
     (void)RemoveJournalFile(JournalPath());
     EditResult result = WriteFailure(error);
     result.Undone = true;
-    return result;
+    return EditStep::StopWith(result);
   }
   for (std::size_t i = 0; i < writes.size(); ++i) {
     const JournalRegion& write = writes[i];
@@ -98,14 +98,14 @@ EditResult EditableDictionary::CommitChange() {
     if (!written.Complete(write.Bytes.size())) {
       // The writes after this one never happened; their places need no undo.
       writes.resize(i + 1);
-      return RollBackCommit(journal, writes, written.error != 0 ? written.error : EIO);
+      return EditStep::StopWith(RollBackCommit(journal, writes, written.error != 0 ? written.error : EIO));
     }
   }
-  if (const int error = SyncFile(); error != 0) return RollBackCommit(journal, writes, error);
+  if (const int error = SyncFile(); error != 0) return EditStep::StopWith(RollBackCommit(journal, writes, error));
   // A journal that stayed would undo this change at the next open.
-  if (const int error = RemoveJournalFile(JournalPath()); error != 0) return RollBackCommit(journal, writes, error);
+  if (const int error = RemoveJournalFile(JournalPath()); error != 0) return EditStep::StopWith(RollBackCommit(journal, writes, error));
   TakeStamp();
-  return EditResult::Of(EditOutcome::Written);
+  return EditStep::GoOn();
 }
 
 EditResult EditableDictionary::RollBackCommit(const RollbackJournal& journal, const std::vector<JournalRegion>& tried,

@@ -39,13 +39,13 @@ std::string DescribeRefusal(const EditRefusal& refusal) {
   return "unknown reason";
 }
 
-EditResult RefuseDamage(const Dictionary& dictionary) {
+EditStep RefuseDamage(const Dictionary& dictionary) {
   std::optional<CheckViolation> damage = CheckIndex(dictionary);
-  if (!damage) return {};
+  if (!damage) return EditStep::GoOn();
   EditResult refused = EditResult::Of(EditOutcome::NotEditable);
   refused.Refusal.Blocker = EditBlocker::IndexDamaged;
   refused.Damage = std::move(damage);
-  return refused;
+  return EditStep::StopWith(std::move(refused));
 }
 
 std::string DescribeEditResult(const EditResult& result) {

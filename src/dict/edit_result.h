@@ -4,9 +4,9 @@
 // user. Nothing an edit does is passed over in silence.
 
 #include <cstdint>
-#include <string>
-
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "dict/check.h"
 #include "dict/dictionary.h"
@@ -84,11 +84,38 @@ struct EditResult {
   bool FileFailed() const { return Outcome == EditOutcome::ReadFailed || Outcome == EditOutcome::WriteFailed; }
 };
 
+// What one step of an edit says: go on with the next step, or stop the edit
+// with this outcome (a refusal, a failure, or the edit done). Steps read
+//   if (const EditStep s = FindPlace(word, place); s.Stops()) return s.Outcome();
+class [[nodiscard]] EditStep {
+ public:
+  static EditStep GoOn() { return EditStep(); }
+  static EditStep StopWith(EditResult result) {
+    EditStep step;
+    step.stop_ = std::move(result);
+    return step;
+  }
+  static EditStep StopWith(EditOutcome outcome, std::uint32_t value = 0) {
+    return StopWith(EditResult::Of(outcome, value));
+  }
+
+  bool Stops() const { return stop_.has_value(); }
+  bool GoesOn() const { return !stop_.has_value(); }
+  // The outcome to stop with; only when Stops().
+  const EditResult& Outcome() const { return *stop_; }
+  // The outcome to stop with, or done when the step went on.
+  EditResult OutcomeOr(EditOutcome done) const { return stop_ ? *stop_ : EditResult::Of(done); }
+
+ private:
+  EditStep() = default;
+  std::optional<EditResult> stop_;
+};
+
 // Refuses every edit of a dictionary as its file is now when its index fails
 // the checks of CheckIndex (an edit would spread the damage) or a block it
-// names is no longer whole in the file (cut short by another program); a
-// result without Outcome NotEditable when there is no such fault.
-EditResult RefuseDamage(const Dictionary& dictionary);
+// names is no longer whole in the file (cut short by another program):
+// stops with NotEditable then, and goes on when there is no such fault.
+EditStep RefuseDamage(const Dictionary& dictionary);
 
 // A short English sentence, e.g. "no room in the index area for another
 // block; nothing was changed".

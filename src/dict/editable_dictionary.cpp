@@ -164,51 +164,53 @@ os::IoResult EditableDictionary::WriteFileBytes(std::uint32_t offset, const std:
 int EditableDictionary::SyncFile() { return DataFile.SyncData(); }
 
 // Writes are kept for the commit of the change; the change's reads see them.
-EditResult EditableDictionary::WriteAt(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) {
-  if (!fileLocked_) return WriteFailure(ENOLCK);  // never outside a change
+EditStep EditableDictionary::WriteAt(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) {
+  if (!fileLocked_) return EditStep::StopWith(WriteFailure(ENOLCK));  // never outside a change
   // A write-back that finds the file as it would leave it need not be
   // journalled, written or flushed.
   std::vector<std::uint8_t> now(count);
   if (ReadFileAt(offset, now.data(), count).Complete(count) && std::memcmp(now.data(), bytes, count) == 0) {
-    return EditResult::Of(EditOutcome::Written);
+    return EditStep::GoOn();
   }
   overlay_.push_back(JournalRegion{offset, std::vector<std::uint8_t>(bytes, bytes + count)});
-  return EditResult::Of(EditOutcome::Written);
+  return EditStep::GoOn();
 }
 
-EditResult EditableDictionary::WriteBlock(std::uint16_t block) {
+EditStep EditableDictionary::WriteBlock(std::uint16_t block) {
   const std::uint32_t offset = format::BlockOffset(IndexSize(), BlockSize(), block);
   return WriteAt(offset, BlockBuffer.data(), BlockSize());
 }
 
 EditResult EditableDictionary::WriteHeader() {
-  return RunUndoable([this] { return WriteHeaderLocked(); }, Undo::WhenFileFailed, false);
+  return RunUndoable([this] { return WriteHeaderLocked().OutcomeOr(EditOutcome::Written); }, Undo::WhenFileFailed,
+                     false);
 }
 
 EditResult EditableDictionary::WriteIndex() {
-  return RunUndoable([this] { return WriteIndexLocked(); }, Undo::WhenFileFailed, false);
+  return RunUndoable([this] { return WriteIndexLocked().OutcomeOr(EditOutcome::Written); }, Undo::WhenFileFailed,
+                     false);
 }
 
-EditResult EditableDictionary::WriteHeaderLocked() {
+EditStep EditableDictionary::WriteHeaderLocked() {
   // The file's own header is patched, so that the normalised fields of the
   // copy in memory never reach the file.
   format::HeaderBytes header{};
   const os::IoResult read = ReadFileAt(0, header.data(), header.size());
-  if (!read.Complete(header.size())) return ReadFailure(kHeaderPlace, read.error);
+  if (!read.Complete(header.size())) return EditStep::StopWith(ReadFailure(kHeaderPlace, read.error));
   format::PutWord(&header[format::kIndexCountOffset], IndexCount());
   format::PutWord(&header[format::kEntryCountOffset], entryCount_);
   const bool versionZero = format::MajorVersion(header) == 0;
   format::PutWord(&header[format::kBlockCountOffset], versionZero ? entryCount_ : blockCount_);
-  if (EditResult r = WriteAt(0, header.data(), header.size()); !r.Changed()) return r;
+  if (EditStep s = WriteAt(0, header.data(), header.size()); s.Stops()) return s;
   // The copy in memory tells the same counts as the file now.
   format::PutWord(&Header[format::kIndexCountOffset], IndexCount());
   format::PutWord(&Header[format::kEntryCountOffset], entryCount_);
   format::PutWord(&Header[format::kBlockCountOffset], versionZero ? entryCount_ : blockCount_);
-  return EditResult::Of(EditOutcome::Written);
+  return EditStep::GoOn();
 }
 
-EditResult EditableDictionary::WriteIndexLocked() {
-  if (IndexAreaBytes() > IndexSize()) return EditResult::Of(EditOutcome::NoIndexRoom);  // never past the area
+EditStep EditableDictionary::WriteIndexLocked() {
+  if (IndexAreaBytes() > IndexSize()) return EditStep::StopWith(EditOutcome::NoIndexRoom);  // never past the area
   std::vector<std::uint8_t> area(IndexSize(), 0);
   std::size_t pos = 0;
   for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
@@ -220,8 +222,8 @@ EditResult EditableDictionary::WriteIndexLocked() {
   return WriteAt(format::kIndexAreaOffset, area.data(), area.size());
 }
 
-EditResult EditableDictionary::WriteIndexThenHeader() {
-  if (EditResult r = WriteIndexLocked(); !r.Changed()) return r;
+EditStep EditableDictionary::WriteIndexThenHeader() {
+  if (EditStep s = WriteIndexLocked(); s.Stops()) return s;
   return WriteHeaderLocked();
 }
 
@@ -272,7 +274,7 @@ EditResult EditableDictionary::RunUndoable(const std::function<EditResult()>& ed
     if (!Editable()) return NotEditable();
     return edit();
   }
-  if (EditResult r = BeginChange(); !r.Changed()) return r;
+  if (const EditStep s = BeginChange(); s.Stops()) return s.Outcome();
   EditResult result = RunInChange(edit, undo, countsAsEdit);
   EndChange();
   return result;
@@ -280,7 +282,7 @@ EditResult EditableDictionary::RunUndoable(const std::function<EditResult()>& ed
 
 EditResult EditableDictionary::RunInChange(const std::function<EditResult()>& edit, Undo undo, bool countsAsEdit) {
   if (!Editable()) return NotEditable();
-  if (EditResult refused = RefuseDamage(*this); refused.Outcome == EditOutcome::NotEditable) return refused;
+  if (const EditStep refused = RefuseDamage(*this); refused.Stops()) return refused.Outcome();
   if (countsAsEdit) ++generation_;  // even a refused edit may move entries (a split stays)
   EditJournal journal(*this);
   journal.Begin();
@@ -293,9 +295,9 @@ EditResult EditableDictionary::RunInChange(const std::function<EditResult()>& ed
     result.Undone = true;
     return result;
   }
-  if (EditResult committed = CommitChange(); !committed.Changed()) {
+  if (const EditStep committed = CommitChange(); committed.Stops()) {
     journal.Undo();
-    return committed;
+    return committed.Outcome();
   }
   if (countsAsEdit) ResetCursor();  // the next look-up starts afresh in the changed blocks
   return result;
@@ -316,11 +318,14 @@ EditResult EditableDictionary::ApplyLocked(const EditRequest& request) {
   if (result.FileFailed()) return result;
   // A refused addition may still have split a block, so the counts and the
   // index follow every edit. Without them the change is not made at all.
-  for (EditResult written : {WriteHeaderLocked(), WriteIndexLocked()}) {
-    if (written.Changed()) continue;
+  const EditStep header = WriteHeaderLocked();
+  const EditStep index = WriteIndexLocked();
+  for (const EditStep* written : {&header, &index}) {
+    if (written->GoesOn()) continue;
     journal_->Undo();
-    written.Undone = true;
-    return written;
+    EditResult failed = written->Outcome();
+    failed.Undone = true;
+    return failed;
   }
   return result;
 }

@@ -90,10 +90,11 @@ class EditableDictionary : public Dictionary {
   void InsertIndexSlot(const Text& word, std::uint16_t& block, std::uint16_t& position);
   void RemoveIndexSlot(std::uint16_t position);
   void SetIndexWord(const Text& word, std::uint16_t position);
-  EditResult WriteBlock(std::uint16_t block);
+  EditStep WriteBlock(std::uint16_t block);
 
   // Entry writing on the working cursor and block buffer.
-  void InsertEntryInBlock(const Text& word, const Text& translation, const Text& example, bool& ok);
+  // False, with nothing changed, when the entry does not fit the block.
+  [[nodiscard]] bool InsertEntryInBlock(const Text& word, const Text& translation, const Text& example);
   void RemoveEntryAtCursor(Text& next);
   std::uint16_t UsedBytes();
   void SeekBlockEnd();
@@ -109,6 +110,15 @@ class EditableDictionary : public Dictionary {
  private:
   friend class EditJournal;
   struct Place;
+
+  // What SplitBlock did: moved the block's upper part to a new block, found
+  // no room in the index for the new block's key, or found no split point
+  // (a block of one entry); or a write stopped the edit (Stop says how).
+  enum class SplitOutcome : std::uint8_t { Split, NoIndexRoom, NoSplitPoint, Stopped };
+  struct SplitResult {
+    SplitOutcome Outcome = SplitOutcome::Split;
+    EditResult Stop;
+  };
 
   // The in-memory side of the dictionary, kept to undo an edit.
   struct State {
@@ -132,26 +142,28 @@ class EditableDictionary : public Dictionary {
   EditResult RunUndoable(const std::function<EditResult()>& edit, Undo undo, bool countsAsEdit = true);
   EditResult RunInChange(const std::function<EditResult()>& edit, Undo undo, bool countsAsEdit);
   // Takes the file's lock and brings the dictionary up to the file as it
-  // is now; Written, or why the change cannot start.
-  EditResult BeginChange();
+  // is now; stops with why the change cannot start.
+  EditStep BeginChange();
   void EndChange();
-  // Journal, writes, flush, journal removed; Written, or WriteFailed with
+  // Journal, writes, flush, journal removed; stops with WriteFailed with
   // the file rolled back (Undone) or, failing that, left to the journal.
-  EditResult CommitChange();
+  EditStep CommitChange();
   // Puts back the places of the writes that were tried.
   EditResult RollBackCommit(const RollbackJournal& journal, const std::vector<JournalRegion>& tried, int error);
   bool NamesThisFile() const;
-  EditResult WriteHeaderLocked();
-  EditResult WriteIndexLocked();
+  EditStep WriteHeaderLocked();
+  EditStep WriteIndexLocked();
   EditResult ApplyLocked(const EditRequest& request);
-  EditResult CheckNewEntry(const Text& word, const Text& translation, const Text& example) const;
+  EditStep CheckNewEntry(const Text& word, const Text& translation, const Text& example) const;
   EditResult AddLocked(const Text& word, const Text& translation, const Text& example);
-  EditResult AddAttempt(const Text& word, const Text& translation, const Text& example, bool& retry);
-  EditResult FindPlace(const Text& word, Place& place);
-  EditResult PlaceAtBlockStart(const Text& word, const EntryCursor& c, Place& place);
-  EditResult PlaceInNewBlock(const Text& word, Place& place);
+  // Stops with the addition's outcome, or goes on when a split made room
+  // for another attempt.
+  EditStep AddAttempt(const Text& word, const Text& translation, const Text& example);
+  EditStep FindPlace(const Text& word, Place& place);
+  EditStep PlaceAtBlockStart(const Text& word, const EntryCursor& c, Place& place);
+  EditStep PlaceInNewBlock(const Text& word, Place& place);
   EditResult PlaceAlone(const Text& word, const Text& translation, const Text& example);
-  EditResult SplitBlock(bool& ok, bool& noSplitPoint);
+  SplitResult SplitBlock();
   EditResult DeleteLocked(const Text& word);
   EditResult ModifyLocked(const Text& word, const Text& translation, const Text& example);
 
@@ -164,15 +176,15 @@ class EditableDictionary : public Dictionary {
   void InsertIndexSlotAt(const Text& word, std::uint16_t position, std::uint16_t& block);
   void FixUpperSentinel();
 
-  EditResult SeekFirstNotBelow(const Text& word, EntryCursor& c);
-  EditResult MoveToBlockStart(std::uint16_t indexPos);
-  EditResult LoadBlockForEdit(std::uint16_t block);
-  EditResult CheckBlockSound();
+  EditStep SeekFirstNotBelow(const Text& word, EntryCursor& c);
+  EditStep MoveToBlockStart(std::uint16_t indexPos);
+  EditStep LoadBlockForEdit(std::uint16_t block);
+  EditStep CheckBlockSound();
   Text FollowingWord() const;
   void AdvanceCursor();
 
-  EditResult WriteAt(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count);
-  EditResult WriteIndexThenHeader();
+  EditStep WriteAt(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count);
+  EditStep WriteIndexThenHeader();
   EditResult NotEditable() const;
   static EditResult WriteFailure(int error);
   static EditResult ReadFailure(std::uint32_t place, int error);

@@ -35,37 +35,37 @@ void EditableDictionary::SeekBlockEnd() {
   while (Cursor.EntryLength != 0) AdvanceCursor();
 }
 
-EditResult EditableDictionary::LoadBlockForEdit(std::uint16_t block) {
+EditStep EditableDictionary::LoadBlockForEdit(std::uint16_t block) {
   LoadBlock(block);
-  if (LoadFailed) return ReadFailure(block, 0);
-  return {};
+  if (LoadFailed) return EditStep::StopWith(ReadFailure(block, 0));
+  return EditStep::GoOn();
 }
 
-EditResult EditableDictionary::MoveToBlockStart(std::uint16_t indexPos) {
+EditStep EditableDictionary::MoveToBlockStart(std::uint16_t indexPos) {
   Cursor.IndexPos = indexPos;
   Cursor.Block = Index[indexPos].Block;
-  if (EditResult r = LoadBlockForEdit(Cursor.Block); !r.Changed()) return r;
+  if (EditStep s = LoadBlockForEdit(Cursor.Block); s.Stops()) return s;
   Cursor.PrevWord.Clear();
   Cursor.EntryPos = 1;
   WantTranslation = false;
   DecodeEntry();
-  return {};
+  return EditStep::GoOn();
 }
 
 // Puts Cursor (and c) on the first entry whose headword is not below word,
 // or on the end mark of the last block. The look-up starts cold, whatever
 // the cursor held before; past a block's last entry the place is the next
 // block's first entry, where a run of equal headwords may begin.
-EditResult EditableDictionary::SeekFirstNotBelow(const Text& word, EntryCursor& c) {
+EditStep EditableDictionary::SeekFirstNotBelow(const Text& word, EntryCursor& c) {
   ResetCursor();
   InitCursor(c);
   Lookup(word, c);
-  if (LoadFailed) return ReadFailure(Cursor.Block, 0);
+  if (LoadFailed) return EditStep::StopWith(ReadFailure(Cursor.Block, 0));
   if (c.EntryLength == 0 && c.IndexPos < IndexCount()) {
-    if (EditResult r = MoveToBlockStart(static_cast<std::uint16_t>(c.IndexPos + 1)); !r.Changed()) return r;
+    if (EditStep s = MoveToBlockStart(static_cast<std::uint16_t>(c.IndexPos + 1)); s.Stops()) return s;
     c = Cursor;
   }
-  return {};
+  return EditStep::GoOn();
 }
 
 // The edits move and re-encode entries on the assumption that the block
@@ -73,7 +73,7 @@ EditResult EditableDictionary::SeekFirstNotBelow(const Text& word, EntryCursor& 
 // the headword before, no headword over 255 bytes. Bytes after the end mark
 // carry nothing, and entries appended there take their end mark from them,
 // so they are cleared.
-EditResult EditableDictionary::CheckBlockSound() {
+EditStep EditableDictionary::CheckBlockSound() {
   const std::uint16_t size = BlockSize();
   std::uint16_t pos = 1;
   std::size_t previousLength = 0;
@@ -81,10 +81,7 @@ EditResult EditableDictionary::CheckBlockSound() {
     const EntryLayout entry = ReadEntryLayout(BlockBuffer.data(), size, pos, false);
     const std::size_t length = std::size_t{entry.PrefixLength} + entry.SuffixLength;
     if (entry.Damaged || entry.PrefixLength > previousLength || length > Text::kCapacity) {
-      EditResult result;
-      result.Outcome = EditOutcome::BlockDamaged;
-      result.Value = Cursor.Block;
-      return result;
+      return EditStep::StopWith(EditOutcome::BlockDamaged, Cursor.Block);
     }
     if (entry.AtEnd()) break;
     previousLength = length;
@@ -92,14 +89,12 @@ EditResult EditableDictionary::CheckBlockSound() {
   }
   const std::size_t tail = std::size_t{pos} - 1 + format::kEndMarkSize;
   std::fill(BlockBuffer.begin() + static_cast<std::ptrdiff_t>(tail), BlockBuffer.begin() + size, 0);
-  return {};
+  return EditStep::GoOn();
 }
 
-void EditableDictionary::InsertEntryInBlock(const Text& word, const Text& translation, const Text& example,
-                                            bool& ok) {
-  ok = false;
+bool EditableDictionary::InsertEntryInBlock(const Text& word, const Text& translation, const Text& example) {
   const std::size_t used = UsedBytes();
-  if (used + word.size() + translation.size() + example.size() + FitMargin(example) > BlockSize()) return;
+  if (used + word.size() + translation.size() + example.size() + FitMargin(example) > BlockSize()) return false;
   std::uint8_t* const at = BlockBuffer.data() + Cursor.EntryPos - 1;
   // The entry that will follow the new one shares at least as much with it
   // as with its old predecessor, so its prefix can only grow by d.
@@ -121,7 +116,7 @@ void EditableDictionary::InsertEntryInBlock(const Text& word, const Text& transl
   std::memmove(at + size, at + d, used - restStart);
   WriteEntry(at, static_cast<std::uint8_t>(p), word.data() + p, word.size() - p, translation, example);
   ++entryCount_;
-  ok = true;
+  return true;
 }
 
 // The full headword of the entry behind the cursor, or empty at the end.
