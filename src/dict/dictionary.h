@@ -65,7 +65,6 @@ class Dictionary {
   // cannot be used leaves a dictionary without entries; Status() tells why.
   void Init(const Text& fileName);
 
-  virtual void LoadIndex();
   // Puts a HitNode at the front of hits for every entry whose translation
   // contains term (an empty term matches nothing). False when the scan
   // could not run.
@@ -74,16 +73,11 @@ class Dictionary {
   // Releases the index.
   virtual void Done();
 
-  void ReadHeader();
-  void LoadBlock(std::uint16_t block);
   static void InitCursor(EntryCursor& cursor);
-  void ResetCursor() { InitCursor(Cursor); }
 
-  void DecodeEntry();
   std::uint16_t FindIndexSlot(const Text& key, std::uint16_t start) const;
   void Lookup(const Text& key, EntryCursor& saved);
   void Next(ResultEntry& result, bool& found);
-  void NextBlock();
   void FetchExample(ResultEntry& result);
 
   // Reads header and index again when the file changed since they were
@@ -137,6 +131,15 @@ class Dictionary {
 
  protected:
   using BlockBytes = std::array<std::uint8_t, format::kMaxBlockSize>;
+
+  // The steps of opening and reading, on the working cursor and block
+  // buffer: callers outside go through Init, Lookup, Next and FetchExample.
+  void ReadHeader();
+  virtual void LoadIndex();
+  void LoadBlock(std::uint16_t block);
+  void ResetCursor() { InitCursor(Cursor); }
+  void DecodeEntry();
+  void NextBlock();
 
   // The body shared by both kinds of dictionary: open, header, index, cursor.
   void Open(const Text& fileName, os::FileAccess access);

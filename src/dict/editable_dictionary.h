@@ -49,7 +49,6 @@ class EditableDictionary : public Dictionary {
   // read is opened for reading, and every edit is refused.
   void Init(const Text& fileName);
 
-  void LoadIndex() override;
   // Scans under Lock; false when Lock was not obtained and nothing was
   // scanned.
   bool SearchTranslations(const Text& term, HitList& hits,
@@ -85,6 +84,8 @@ class EditableDictionary : public Dictionary {
   const BlockNumberSet& UsedBlocks() const { return usedBlocks_; }
 
  protected:
+  void LoadIndex() override;
+
   // The index slot operations. Without room, position is kNoIndexPosition
   // and nothing changes.
   void InsertIndexSlot(const Text& word, std::uint16_t& block, std::uint16_t& position);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "dict/entry_reader.h"
 #include "dict/lock_hold.h"
+#include "search/lookup_job.h"
 
 namespace quildo::search {
 
@@ -105,14 +107,19 @@ bool FetchExampleOf(const LexSlots& slots, ResultEntry& entry) {
   return true;
 }
 
+bool RefindEntry(const LexSlots& slots, const PublishedLookup& published, ResultEntry& entry) {
+  if (entry.Slot < 1 || entry.Slot > slots.Count) return false;
+  Dictionary& dict = slots[entry.Slot];
+  const LockHold hold(dict.Lock(), dict.LockWait());
+  if (!hold) return false;
+  if (dict.Generation() == published.Generations[entry.Slot]) return true;
+  return FindEntryAgain(dict, entry);
+}
+
 bool FindEntryAgain(Dictionary& dict, ResultEntry& entry) {
-  EntryCursor cold;
-  Dictionary::InitCursor(cold);
-  dict.Lookup(entry.Word, cold);
+  EntryReader reader(dict, entry.Word);
   ResultEntry e;
-  for (bool found = true;;) {
-    dict.Next(e, found);
-    if (!found || e.Word != entry.Word) break;
+  while (reader.Next(e) && e.Word == entry.Word) {
     if (e.Translation == entry.Translation) {
       entry.Block = e.Block;
       entry.ExtPos = e.ExtPos;

@@ -10,6 +10,8 @@
 
 namespace quildo::search {
 
+struct PublishedLookup;
+
 // What look-ups carry from one to the next: the list, a cursor per slot
 // to resume from, and the term of the last look-up carried out.
 struct LookupState {
@@ -43,6 +45,13 @@ LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dis
 // dictionary's Lock; false, with the example empty, when the lock was not
 // had.
 bool FetchExampleOf(const LexSlots& slots, ResultEntry& entry);
+
+// A listed entry's Block and ExtPos hold only while its dictionary is as it
+// was when the list was read. When it was edited since, the entry is found
+// again (the first with the same headword and translation), under the
+// dictionary's Lock; false, with no example left to fetch, when it is gone
+// or the lock was not had.
+bool RefindEntry(const LexSlots& slots, const PublishedLookup& published, ResultEntry& entry);
 
 // Finds the first entry of dict with entry's headword and translation and
 // points entry at it; without one, entry has no example. Under dict's Lock.

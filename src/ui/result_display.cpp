@@ -1,6 +1,5 @@
 #include "ui/result_display.h"
 
-#include "dict/lock_hold.h"
 #include "search/merged_lookup.h"
 #include "ui/ui_resources.h"
 
@@ -20,19 +19,10 @@ std::uint8_t EntryAtCursor(const search::ResultList& list, std::int16_t offset) 
   return found;
 }
 
-bool RefindEntry(const search::LexSlots& slots, const search::PublishedLookup& published, ResultEntry& entry) {
-  if (entry.Slot < 1 || entry.Slot > slots.Count) return false;
-  Dictionary& dict = slots[entry.Slot];
-  const LockHold hold(dict.Lock(), dict.LockWait());
-  if (!hold) return false;
-  if (dict.Generation() == published.Generations[entry.Slot]) return true;
-  return search::FindEntryAgain(dict, entry);
-}
-
 std::string BuildDetailsText(const search::LexSlots& slots, const search::PublishedLookup& published,
                              ResultEntry entry) {
   entry.Example.Clear();
-  if (RefindEntry(slots, published, entry) && entry.ExtType != 0) search::FetchExampleOf(slots, entry);
+  if (search::RefindEntry(slots, published, entry) && entry.ExtType != 0) search::FetchExampleOf(slots, entry);
   std::string text;
   using resources::TextId;
   for (const auto& [heading, field] : {std::pair{TextId::WordHeading, &entry.Word},

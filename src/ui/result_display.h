@@ -18,12 +18,6 @@ namespace quildo::ui {
 // 0 when none is, so the details command does nothing.
 std::uint8_t EntryAtCursor(const search::ResultList& list, std::int16_t offset);
 
-// A listed entry's Block and ExtPos hold only while its dictionary is as it
-// was when the list was read. When it was edited since, the entry is found
-// again (the first with the same headword and translation); false, with
-// no example left to fetch, when it is gone.
-bool RefindEntry(const search::LexSlots& slots, const search::PublishedLookup& published, ResultEntry& entry);
-
 // "[単語]" CR LF word CR LF "[意味]" CR LF translation CR LF "[例]" CR LF
 // example; the example is fetched from the entry's own dictionary first.
 std::string BuildDetailsText(const search::LexSlots& slots, const search::PublishedLookup& published,

@@ -76,7 +76,7 @@ void MainWindow::InitWordDialog(pm::HWND dialog, WordRole role) {
   if (role != WordRole::Modify) return;
   // The example of the entry as it is now, never another entry's bytes.
   first.Example.Clear();
-  if (RefindEntry(set_.Lexicons(), *shown, first) && first.ExtType != 0) search::FetchExampleOf(set_.Lexicons(), first);
+  if (search::RefindEntry(set_.Lexicons(), *shown, first) && first.ExtType != 0) search::FetchExampleOf(set_.Lexicons(), first);
   pm::WinSetDlgItemText(dialog, kExampleFieldId, first.Example.view());
 }
 

@@ -7,6 +7,7 @@
 
 #include "dict/check.h"
 #include "dict/dictionary.h"
+#include "dict/entry_reader.h"
 #include "dict/editable_dictionary.h"
 #include "support/dict_image.h"
 #include "support/temp_dir.h"
@@ -45,14 +46,10 @@ class EditFixture {
   std::vector<std::string> Words() const {
     Dictionary reader;
     reader.Init(Text(path()));
-    EntryCursor saved;
-    Dictionary::InitCursor(saved);
-    reader.Lookup(Text(), saved);
+    EntryReader entries(reader, Text());
     std::vector<std::string> words;
     ResultEntry e;
-    for (bool found = true;;) {
-      reader.Next(e, found);
-      if (!found) break;
+    while (entries.Next(e)) {
       words.push_back(e.Word.str() + "=" + e.Translation.str());
     }
     return words;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "dict/builder.h"
+#include "dict/entry_reader.h"
 #include "dict/dictionary.h"
 #include "dict/term_finder.h"
 #include "dict_fixture.h"
@@ -40,12 +41,9 @@ Hits Scanned(Dictionary& dict, const std::string& term) {
 Hits Modelled(Dictionary& dict, const std::string& term) {
   Hits out;
   if (term.empty()) return out;
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  dict.Lookup(LowestWord(), saved);
+  EntryReader entries(dict, LowestWord());
   ResultEntry e;
-  bool found = false;
-  for (dict.Next(e, found); found; dict.Next(e, found)) {
+  while (entries.Next(e)) {
     if (e.Translation.view().find(term) != std::string_view::npos) {
       out.push_back(Hit{e.Word.str(), e.Translation.str()});
     }

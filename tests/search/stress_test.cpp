@@ -27,6 +27,7 @@
 #include "app/dictionary_set.h"
 #include "app/settings.h"
 #include "dict/builder.h"
+#include "dict/entry_reader.h"
 #include "dict/check.h"
 #include "dict/editable_dictionary.h"
 #include "search/merged_lookup.h"
@@ -493,13 +494,10 @@ void SearchStress::CheckFileMatchesModel() {
   ASSERT_TRUE(report.Ok()) << report.Violation->Message << " at " << DescribePlace(report.Violation->Place);
   EXPECT_EQ(reread.EntryCount(), current_.size());
   EXPECT_EQ(reread.BlockCount(), reread.IndexCount());
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  reread.Lookup(LowestWord(), saved);
+  EntryReader entries(reread, LowestWord());
   std::map<std::string, std::string> read;
   ResultEntry e;
-  bool found = false;
-  for (reread.Next(e, found); found; reread.Next(e, found)) {
+  while (entries.Next(e)) {
     EXPECT_TRUE(read.emplace(e.Word.str(), e.Translation.str()).second) << "twice: " << Printable(e.Word.view());
   }
   EXPECT_EQ(read.size(), current_.size());

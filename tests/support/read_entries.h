@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dict/dictionary.h"
+#include "dict/entry_reader.h"
 
 namespace quildo::test {
 
@@ -16,17 +17,11 @@ namespace quildo::test {
 // as Entry{word, translation, example} (an empty example: none).
 template <class Entry>
 std::vector<Entry> ReadEntries(Dictionary& dict, const std::string& key, std::size_t limit) {
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  dict.Lookup(Text(key), saved);
+  EntryReader reader(dict, Text(key));
   std::vector<Entry> out;
   ResultEntry e;
-  bool found = true;
-  while (out.size() < limit) {
-    dict.Next(e, found);
-    if (!found) break;
-    if (e.ExtType != 0) dict.FetchExample(e);
-    else e.Example.Clear();
+  while (out.size() < limit && reader.Next(e)) {
+    reader.FetchExample(e);
     out.push_back(Entry{e.Word.str(), e.Translation.str(), e.Example.str()});
   }
   return out;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dict/dictionary.h"
+#include "dict/entry_reader.h"
 #include "dict/rollback_journal.h"
 #include "support/build_paths.h"
 #include "support/temp_dir.h"
@@ -60,14 +61,10 @@ std::string Tool() { return test::BinDir() + "/quildo-tool"; }
 std::multimap<std::string, std::string> Entries(const std::string& path) {
   Dictionary dict;
   dict.Init(Text(path));
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  dict.Lookup(Text(), saved);
+  EntryReader reader(dict, Text());
   std::multimap<std::string, std::string> entries;
   ResultEntry e;
-  for (bool found = true;;) {
-    dict.Next(e, found);
-    if (!found) break;
+  while (reader.Next(e)) {
     entries.emplace(e.Word.str(), e.Translation.str());
   }
   return entries;

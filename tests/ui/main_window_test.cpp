@@ -20,6 +20,7 @@
 
 #include "app/dictionary_set.h"
 #include "dict/builder.h"
+#include "dict/entry_reader.h"
 #include "support/temp_dir.h"
 #include "pm/application.h"
 #include "pm/dialog_frame.h"
@@ -516,15 +517,11 @@ class WordDialog : public Dialogs {
   std::vector<std::string> InFile(const std::string& word) const {
     Dictionary reader;
     reader.Init(Text(path()));
-    EntryCursor saved;
-    Dictionary::InitCursor(saved);
-    reader.Lookup(Text(word), saved);
+    EntryReader entries(reader, Text(word));
     std::vector<std::string> found;
     ResultEntry e;
-    for (bool more = true;;) {
-      reader.Next(e, more);
-      if (!more || e.Word != Text(word)) break;
-      if (e.ExtType != 0) reader.FetchExample(e);
+    while (entries.Next(e) && e.Word == Text(word)) {
+      entries.FetchExample(e);
       found.push_back(e.Translation.str() + "|" + (e.ExtType != 0 ? e.Example.str() : ""));
     }
     return found;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dict/dictionary.h"
+#include "dict/entry_reader.h"
 #include "dict/rollback_journal.h"
 #include "support/build_paths.h"
 #include "support/temp_dir.h"
@@ -96,14 +97,10 @@ class WindowEditProcess : public ::testing::Test {
   ::testing::AssertionResult HoldsEveryWord() {
     Dictionary dict;
     dict.Init(Text(dict_));
-    EntryCursor saved;
-    Dictionary::InitCursor(saved);
-    dict.Lookup(Text(), saved);
+    EntryReader entries(dict, Text());
     std::set<std::string> words;
     ResultEntry e;
-    for (bool found = true;;) {
-      dict.Next(e, found);
-      if (!found) break;
+    while (entries.Next(e)) {
       words.insert(e.Word.str());
       if (e.Word == Text("windowword") && e.Translation != Text("from the window")) {
         return ::testing::AssertionFailure() << "the window's word means \"" << e.Translation.str() << '"';
