@@ -64,11 +64,13 @@ EditableDictionary::SplitResult EditableDictionary::SplitBlock() {
   BlockBytes upper{};
   const std::uint8_t* const from = BlockBuffer.data() + bp - 1;
   const std::uint16_t length = format::GetWord(from);
-  const std::uint8_t prefix = from[2];
+  const std::uint8_t prefix = from[format::kEntryLengthSize];
   format::PutWord(upper.data(), static_cast<std::uint16_t>(length + prefix));
-  upper[2] = 0;
-  if (prefix != 0) std::memcpy(upper.data() + 3, best.data(), prefix);
-  std::memcpy(upper.data() + 3 + prefix, from + 3, static_cast<std::size_t>(size) - bp - 2);
+  upper[format::kEntryLengthSize] = 0;
+  std::uint8_t* const suffix = upper.data() + format::kEntryHeadSize;
+  if (prefix != 0) std::memcpy(suffix, best.data(), prefix);
+  // The rest of the block from the split entry's suffix on.
+  std::memcpy(suffix + prefix, from + format::kEntryHeadSize, static_cast<std::size_t>(size) - (bp - 1) - format::kEntryHeadSize);
 
   // The new block is written before the index names it, and the index
   // names it before the old block lets its entries go.

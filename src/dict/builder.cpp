@@ -271,21 +271,18 @@ void PutHeader(std::uint8_t* header, const BuildOptions& options, std::size_t in
   const auto blockSize = static_cast<std::uint16_t>(options.BlockSize);
   const auto entryCount = static_cast<std::uint16_t>(entries);  // the header keeps 16 bits
   format::PutWord(header + format::kVersionOffset, options.Version);
-  format::PutWord(header + format::kIndexCountOffset, static_cast<std::uint16_t>(blocks));
+  format::PutCounts(header, Major(options.Version), static_cast<std::uint16_t>(blocks),
+                    static_cast<std::uint16_t>(blocks), entryCount);
   if (Major(options.Version) == 0) {
     // The older layout has no block count and keeps the entry count twice.
     format::PutWord(header + format::kV0BlockSizeOffset, blockSize);
     format::PutWord(header + format::kV0IndexSizeOffset, static_cast<std::uint16_t>(indexSize));
-    format::PutWord(header + format::kV0EntryCountOffset, entryCount);
-    format::PutWord(header + format::kEntryCountOffset, entryCount);
     return;
   }
   const std::uint16_t stored =
       Major(options.Version) == 3 ? static_cast<std::uint16_t>(blockSize / format::kV3BlockSizeUnit) : blockSize;
   format::PutWord(header + format::kBlockSizeOffset, stored);
   format::PutWord(header + format::kIndexSizeOffset, static_cast<std::uint16_t>(indexSize));
-  format::PutWord(header + format::kBlockCountOffset, static_cast<std::uint16_t>(blocks));
-  format::PutWord(header + format::kEntryCountOffset, entryCount);
 }
 
 // Index entries in block order, which is headword order; the zeros after

@@ -153,7 +153,7 @@ Found BlockCheck::Damaged(std::uint16_t pos) const {
   if (std::uint32_t{pos} + 1 > size_) {
     message = "no room for the end mark: the entries fill the block to its end";
   } else if (const std::uint16_t length = format::GetWord(bytes_ + pos - 1);
-             std::uint32_t{pos} + length + 2 > size_) {
+             std::uint32_t{pos} + format::kEntryHeadSize + length - 1 > size_) {  // its last byte
     message = "the entry's length " + Number(length) + " runs past the end of the block (" + Number(size_) +
               " bytes)";
   } else {

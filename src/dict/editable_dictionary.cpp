@@ -197,15 +197,11 @@ EditStep EditableDictionary::WriteHeaderLocked() {
   format::HeaderBytes header{};
   const os::IoResult read = ReadFileAt(0, header.data(), header.size());
   if (!read.Complete(header.size())) return EditStep::StopWith(ReadFailure(kHeaderPlace, read.error));
-  format::PutWord(&header[format::kIndexCountOffset], IndexCount());
-  format::PutWord(&header[format::kEntryCountOffset], entryCount_);
-  const bool versionZero = format::MajorVersion(header) == 0;
-  format::PutWord(&header[format::kBlockCountOffset], versionZero ? entryCount_ : blockCount_);
+  const std::uint8_t major = format::MajorVersion(header);
+  format::PutCounts(header.data(), major, IndexCount(), blockCount_, entryCount_);
   if (EditStep s = WriteAt(0, header.data(), header.size()); s.Stops()) return s;
   // The copy in memory tells the same counts as the file now.
-  format::PutWord(&Header[format::kIndexCountOffset], IndexCount());
-  format::PutWord(&Header[format::kEntryCountOffset], entryCount_);
-  format::PutWord(&Header[format::kBlockCountOffset], versionZero ? entryCount_ : blockCount_);
+  format::PutCounts(Header.data(), major, IndexCount(), blockCount_, entryCount_);
   return EditStep::GoOn();
 }
 

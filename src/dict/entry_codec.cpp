@@ -41,7 +41,7 @@ std::size_t WriteEntry(std::uint8_t* at, std::uint8_t prefixLength, std::string_
                        std::string_view translation, std::string_view example) {
   const std::size_t size = EncodedEntrySize(suffix.size(), translation.size(), example.size());
   format::PutWord(at, static_cast<std::uint16_t>(size - format::kEntryHeadSize));
-  std::uint8_t* p = at + 2;  // past the length word
+  std::uint8_t* p = at + format::kEntryLengthSize;
   *p++ = prefixLength;
   p = Put(p, suffix);
   *p++ = 0;

@@ -64,16 +64,17 @@ EntryLayout ReadEntryLayout(const std::uint8_t* block, std::uint16_t blockSize, 
   if (e.Damaged) return e;
   const std::uint16_t length = format::GetWord(block + pos - 1);
   if (length == 0) return e;
-  const std::uint32_t entryLast = static_cast<std::uint32_t>(pos) + length + 2;
+  // The position of the entry's last byte.
+  const auto entryLast = static_cast<std::uint32_t>(pos + format::kEntryHeadSize + length - 1);
   e.Damaged = entryLast > blockSize;
   if (e.Damaged) return e;
-  const auto suffixPos = static_cast<std::uint16_t>(pos + 3);
+  const auto suffixPos = static_cast<std::uint16_t>(pos + format::kEntryHeadSize);
   const int n = ShortTerminatedLength(block, suffixPos, entryLast);
   // The suffix's zero and the attribute byte must both lie inside the entry.
   e.Damaged = n < 0 || static_cast<std::uint32_t>(n) + 2 > length;
   if (e.Damaged) return e;
   e.EntryLength = length;
-  e.PrefixLength = block[pos + 1];
+  e.PrefixLength = block[pos - 1 + format::kEntryLengthSize];
   e.SuffixPos = suffixPos;
   e.SuffixLength = static_cast<std::uint16_t>(n);
   if (withBody) ReadBody(block, entryLast, e);

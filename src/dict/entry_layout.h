@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "dict/format.h"
 #include "dict/text.h"
 
 namespace quildo {
@@ -26,7 +27,7 @@ struct EntryLayout {
   bool AtEnd() const { return EntryLength == 0; }
   // Position of the following entry (or end mark).
   std::uint16_t NextPos(std::uint16_t pos) const {
-    return static_cast<std::uint16_t>(pos + EntryLength + 3);
+    return format::NextEntryPos(pos, EntryLength);
   }
 };
 

@@ -13,7 +13,7 @@
 namespace quildo {
 
 void EditableDictionary::AdvanceCursor() {
-  Cursor.EntryPos = static_cast<std::uint16_t>(Cursor.EntryPos + Cursor.EntryLength + 3);
+  Cursor.EntryPos = format::NextEntryPos(Cursor.EntryPos, Cursor.EntryLength);
   Cursor.PrevWord = Cursor.Word;
   DecodeEntry();
 }
@@ -105,7 +105,7 @@ bool EditableDictionary::InsertEntryInBlock(const Text& word, const Text& transl
     if (grown > old) {
       d = grown - old;
       format::PutWord(at + d, static_cast<std::uint16_t>(Cursor.EntryLength - d));
-      at[d + 2] = static_cast<std::uint8_t>(grown);
+      at[d + format::kEntryLengthSize] = static_cast<std::uint8_t>(grown);
     }
   }
   const std::size_t p = CommonPrefixLength(word, Cursor.PrevWord);
@@ -121,7 +121,7 @@ bool EditableDictionary::InsertEntryInBlock(const Text& word, const Text& transl
 
 // The full headword of the entry behind the cursor, or empty at the end.
 Text EditableDictionary::FollowingWord() const {
-  const std::uint16_t q = static_cast<std::uint16_t>(Cursor.EntryPos + Cursor.EntryLength + 3);
+  const std::uint16_t q = format::NextEntryPos(Cursor.EntryPos, Cursor.EntryLength);
   const EntryLayout following = ReadEntryLayout(BlockBuffer.data(), BlockSize(), q, false);
   Text next;
   if (following.AtEnd()) return next;
@@ -132,7 +132,7 @@ Text EditableDictionary::FollowingWord() const {
 void EditableDictionary::RemoveEntryAtCursor(Text& next) {
   const std::uint16_t size = BlockSize();
   std::uint8_t* const block = BlockBuffer.data();
-  const std::size_t q = std::size_t{Cursor.EntryPos} + Cursor.EntryLength + 3;
+  const std::size_t q = std::size_t{Cursor.EntryPos} + Cursor.EntryLength + format::kEntryHeadSize;
   const EntryLayout following = ReadEntryLayout(block, size, static_cast<std::uint16_t>(q), false);
   std::uint16_t nl = 0;
   std::size_t p = 0;
@@ -156,10 +156,10 @@ void EditableDictionary::RemoveEntryAtCursor(Text& next) {
   assert(end <= size);
   std::fill(block + end, block + size, 0);
   format::PutWord(at, static_cast<std::uint16_t>(nl + d));
-  at[2] = static_cast<std::uint8_t>(p);
+  at[format::kEntryLengthSize] = static_cast<std::uint8_t>(p);
   if (!next.empty()) {
-    std::memcpy(at + 3, next.data() + p, next.size() - p);
-    at[3 + next.size() - p] = 0;
+    std::memcpy(at + format::kEntryHeadSize, next.data() + p, next.size() - p);
+    at[format::kEntryHeadSize + next.size() - p] = 0;
   }
   --entryCount_;
 }

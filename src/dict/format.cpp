@@ -9,6 +9,13 @@ void CopyWord(HeaderBytes& h, std::size_t from, std::size_t to) {
 }
 }  // namespace
 
+void PutCounts(std::uint8_t* header, std::uint8_t majorVersion, std::uint16_t indexCount, std::uint16_t blockCount,
+               std::uint16_t entryCount) {
+  PutWord(header + kIndexCountOffset, indexCount);
+  PutWord(header + kBlockCountOffset, majorVersion == 0 ? entryCount : blockCount);  // kV0EntryCountOffset
+  PutWord(header + kEntryCountOffset, entryCount);
+}
+
 void NormaliseHeader(HeaderBytes& header) {
   switch (MajorVersion(header)) {
     case 0:

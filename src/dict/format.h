@@ -1,7 +1,41 @@
 #pragma once
 
-// Byte layout of a dictionary file: a 256-byte header, the index area at
-// offset 256, then fixed-size data blocks. Integers are little-endian.
+// Byte layout of a dictionary file. Integers are 16-bit little-endian words.
+//
+//   offset 0          header, 256 bytes
+//   offset 256        index area, IndexSize bytes
+//   256 + IndexSize   data blocks 0, 1, 2 ..., BlockSize bytes each
+//
+// Header words (the other header bytes are kept as they are):
+//
+//   field          major 1 and above       major 0
+//   version        0x8C                    0x8C   (major version: byte 0x8D)
+//   block size     0x92  (major 3: x 16)   0x90
+//   index size     0x98                    0x96
+//   index entries  0x9C                    0x9C
+//   block count    0x9E                    -      (0x9E holds the entry count)
+//   entry count    0xA0                    0x9E and 0xA0
+//
+// In memory the header is normalised to the left column (NormaliseHeader).
+//
+// Index area: one entry per block in headword order, then the terminator,
+// then zeros to the area's end:
+//
+//   entry       block number (word) | first headword | 0x00
+//   terminator  0x0000 | 0x00              (block 0 with an empty headword)
+//
+// Data block: entries one after another, then the end mark (a zero length
+// word) and zeros to the block's end. Headwords are prefix-compressed
+// against the entry before in the same block:
+//
+//   entry   length (word) | prefix length (byte) | suffix | 0x00 |
+//           attribute (byte) | translation | [extended fields]
+//
+// The length counts the bytes after the 3-byte head (length word and prefix
+// byte), so the next entry begins EntryHeadSize + length bytes on. With the
+// extended bit (0x10) in the attribute, the translation ends with 0x00 and
+// fields follow: type byte | text | 0x00 ..., closed by the type 0x80; type
+// 0x01 is the example.
 
 #include <array>
 #include <cstddef>
@@ -43,6 +77,7 @@ inline constexpr std::size_t kIndexEntryOverhead = 3;
 inline constexpr std::uint16_t kNoBlock = 0x7FFF;
 
 // An entry: length word, prefix byte, suffix, zero, attribute, body.
+inline constexpr std::size_t kEntryLengthSize = 2;
 inline constexpr std::size_t kEntryHeadSize = 3;
 inline constexpr std::size_t kEndMarkSize = 2;
 inline constexpr std::uint8_t kAttributeExtended = 0x10;
@@ -73,6 +108,18 @@ inline void PutWord(std::uint8_t* p, std::uint16_t value) {
 inline std::uint8_t MajorVersion(const HeaderBytes& header) {
   return header[kVersionOffset + 1];
 }
+
+// Position of the entry (or end mark) behind the entry at pos whose length
+// word is entryLength; positions count from 1, as cursors do.
+inline std::uint16_t NextEntryPos(std::uint16_t pos, std::uint16_t entryLength) {
+  return static_cast<std::uint16_t>(pos + entryLength + kEntryHeadSize);
+}
+
+// Patches the counts into a header as the file stores it (or as it is
+// normalised): index entries and entries, and the block count, which major
+// version 0 keeps as a second entry count instead.
+void PutCounts(std::uint8_t* header, std::uint8_t majorVersion, std::uint16_t indexCount, std::uint16_t blockCount,
+               std::uint16_t entryCount);
 
 // Moves the fields of a version-0 header to the version-1 offsets and turns
 // a version-3 block size into bytes, in place.

@@ -104,14 +104,14 @@ void Dictionary::Lookup(const Text& key, EntryCursor& saved) {
   // known to share with it.
   std::size_t match = CommonPrefixLength(Cursor.Word, key);
   while (Cursor.EntryLength != 0 && Below(Cursor.Word, key, match)) {
-    Cursor.EntryPos = static_cast<std::uint16_t>(Cursor.EntryPos + Cursor.EntryLength + 3);
+    Cursor.EntryPos = format::NextEntryPos(Cursor.EntryPos, Cursor.EntryLength);
     Cursor.PrevWord = Cursor.Word;
     DecodeEntry();
     if (Cursor.EntryLength == 0) break;
     // The headword takes its first bytes from the one before. Taking more
     // than that one shared with key keeps the byte where it fell below key,
     // so it is below key too and shares as much.
-    const std::size_t taken = std::min<std::size_t>(BlockBuffer[Cursor.EntryPos + 1], Cursor.PrevWord.size());
+    const std::size_t taken = std::min<std::size_t>(BlockBuffer[Cursor.EntryPos - 1 + format::kEntryLengthSize], Cursor.PrevWord.size());
     if (taken <= match) match = CommonPrefixLength(Cursor.Word, key, taken);
   }
   saved = Cursor;
@@ -138,7 +138,7 @@ void Dictionary::Next(ResultEntry& result, bool& found) {
   result.Block = Cursor.Block;
   result.ExtPos = Cursor.ExtPos;
   result.ExtType = Cursor.ExtType;
-  Cursor.EntryPos = static_cast<std::uint16_t>(Cursor.EntryPos + Cursor.EntryLength + 3);
+  Cursor.EntryPos = format::NextEntryPos(Cursor.EntryPos, Cursor.EntryLength);
   Cursor.PrevWord = Cursor.Word;
   found = true;
 }
