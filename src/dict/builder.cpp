@@ -9,6 +9,7 @@
 
 #include "dict/entry_codec.h"
 #include "dict/format.h"
+#include "dict/index_codec.h"
 
 namespace quildo {
 
@@ -196,7 +197,7 @@ std::size_t NewBlockStart(const SortedEntries& sorted, std::size_t blockBegin, s
   return BlockBytes(sorted, start, next + 1) <= room ? start : next;
 }
 
-std::size_t IndexEntryBytes(std::string_view first) { return first.size() + format::kIndexEntryOverhead; }
+std::size_t IndexEntryBytes(std::string_view first) { return IndexEntrySize(first.size()); }
 
 // Tells which limit, if any, keeps another block whose first headword is
 // `first` out, given the blocks and index bytes taken so far.
@@ -293,10 +294,7 @@ void PutIndex(std::uint8_t* area, [[maybe_unused]] std::size_t areaSize, const S
               const std::vector<BlockRange>& blocks) {
   std::uint8_t* p = area;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
-    const std::string_view first = sorted.Word(blocks[b].Begin);
-    format::PutWord(p, static_cast<std::uint16_t>(b));
-    std::memcpy(p + 2, first.data(), first.size());
-    p += first.size() + format::kIndexEntryOverhead;
+    p += PutIndexEntry(p, static_cast<std::uint16_t>(b), sorted.Word(blocks[b].Begin));
   }
   assert(static_cast<std::size_t>(p - area) + format::kIndexTerminatorSize <= areaSize);
 }

@@ -87,34 +87,7 @@ void Dictionary::LoadIndex() {
   // Room for as many slots as the area can hold, so that the slots are never
   // moved while they are read: the pages that stay unused are never touched.
   Index.reserve(std::min(area.size() / format::kIndexTerminatorSize, format::kMaxIndexEntries) + 2);
-  std::size_t pos = 0;
-  while (pos + format::kIndexTerminatorSize <= area.size()) {
-    const std::uint16_t block = format::GetWord(&area[pos]);
-    if (block == 0 && area[pos + 2] == 0) {
-      walk_.TerminatorFound = true;
-      pos += format::kIndexTerminatorSize;
-      break;
-    }
-    if (Index.size() - 1 == format::kMaxIndexEntries) {
-      walk_.EntryLimitReached = true;
-      break;
-    }
-    const std::uint8_t* word = &area[pos + 2];
-    const void* zero = std::memchr(word, 0, area.size() - pos - 2);
-    if (zero == nullptr) {
-      walk_.LastEntryCut = true;
-      break;
-    }
-    // A longer headword is not supported: the walk goes on after 255 bytes.
-    std::size_t length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - word);
-    if (length > Text::kCapacity) {
-      length = Text::kCapacity;
-      walk_.HeadwordCut = true;
-    }
-    Index.push_back(IndexSlot{Text(word, length), block});
-    pos += 2 + length + 1;
-  }
-  walk_.BytesUsed = static_cast<std::uint32_t>(pos);
+  walk_ = DecodeIndex(area, Index);
   Index.push_back(IndexSlot{HighestWord(), static_cast<std::uint16_t>(Index.size())});
 }
 

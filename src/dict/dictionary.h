@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dict/format.h"
+#include "dict/index_codec.h"
 #include "dict/records.h"
 #include "dict/rollback_journal.h"
 #include "dict/text.h"
@@ -32,16 +33,6 @@ struct DictionaryStatus {
   int Error = 0;            // errno where the fault has one
   std::uint32_t Value = 0;  // the offending size, where the fault has one
   bool Ok() const { return Fault == DictionaryFault::None; }
-};
-
-// What the walk of the index area met. A sound index ends with its
-// terminator inside the area and holds at most 4096 entries.
-struct IndexWalk {
-  bool TerminatorFound = false;
-  bool EntryLimitReached = false;   // stopped after 4096 entries
-  bool LastEntryCut = false;        // a headword ran past the end of the area
-  bool HeadwordCut = false;         // a first word longer than 255 bytes
-  std::uint32_t BytesUsed = 0;      // entries, and the terminator when found
 };
 
 // A short English description, e.g. "cannot open: No such file or directory".

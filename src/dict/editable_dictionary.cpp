@@ -91,14 +91,14 @@ std::size_t EditableDictionary::IndexAreaBytes() const {
     for (const IndexSlot& replaced : replacedKeys_) {
       if (replaced.Block == Index[i].Block) length = std::max(length, replaced.FirstWord.size());
     }
-    total += length + format::kIndexEntryOverhead;
+    total += IndexEntrySize(length);
   }
   return total;
 }
 
 bool EditableDictionary::RoomForSlot(const Text& word) const {
   if (IndexCount() >= format::kMaxIndexEntries) return false;
-  return IndexAreaBytes() + word.size() + format::kIndexEntryOverhead <= IndexSize();
+  return IndexAreaBytes() + IndexEntrySize(word.size()) <= IndexSize();
 }
 
 void EditableDictionary::InsertIndexSlot(const Text& word, std::uint16_t& block, std::uint16_t& position) {
@@ -207,14 +207,8 @@ EditStep EditableDictionary::WriteHeaderLocked() {
 
 EditStep EditableDictionary::WriteIndexLocked() {
   if (IndexAreaBytes() > IndexSize()) return EditStep::StopWith(EditOutcome::NoIndexRoom);  // never past the area
-  std::vector<std::uint8_t> area(IndexSize(), 0);
-  std::size_t pos = 0;
-  for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
-    const IndexSlot& slot = Index[i];
-    format::PutWord(&area[pos], slot.Block);
-    if (!slot.FirstWord.empty()) std::memcpy(&area[pos + 2], slot.FirstWord.data(), slot.FirstWord.size());
-    pos += slot.FirstWord.size() + format::kIndexEntryOverhead;
-  }
+  std::vector<std::uint8_t> area(IndexSize());
+  EncodeIndex(std::span<const IndexSlot>(Index).subspan(1, IndexCount()), area);  // between the sentinels
   return WriteAt(format::kIndexAreaOffset, area.data(), area.size());
 }
 

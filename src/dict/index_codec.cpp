@@ -1,0 +1,63 @@
+#include "dict/index_codec.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quildo {
+
+namespace {
+
+// The block number comes first in an entry.
+constexpr std::size_t kBlockNumberSize = 2;
+
+}  // namespace
+
+std::size_t PutIndexEntry(std::uint8_t* at, std::uint16_t block, std::string_view firstWord) {
+  format::PutWord(at, block);
+  if (!firstWord.empty()) std::memcpy(at + kBlockNumberSize, firstWord.data(), firstWord.size());
+  at[kBlockNumberSize + firstWord.size()] = 0;
+  return IndexEntrySize(firstWord.size());
+}
+
+void EncodeIndex(std::span<const IndexSlot> slots, std::span<std::uint8_t> area) {
+  std::fill(area.begin(), area.end(), 0);
+  std::size_t pos = 0;
+  for (const IndexSlot& slot : slots) pos += PutIndexEntry(&area[pos], slot.Block, slot.FirstWord.view());
+}
+
+IndexWalk DecodeIndex(std::span<const std::uint8_t> area, std::vector<IndexSlot>& slots) {
+  IndexWalk walk;
+  std::size_t entries = 0;
+  std::size_t pos = 0;
+  while (pos + format::kIndexTerminatorSize <= area.size()) {
+    const std::uint16_t block = format::GetWord(&area[pos]);
+    if (block == 0 && area[pos + kBlockNumberSize] == 0) {
+      walk.TerminatorFound = true;
+      pos += format::kIndexTerminatorSize;
+      break;
+    }
+    if (entries == format::kMaxIndexEntries) {
+      walk.EntryLimitReached = true;
+      break;
+    }
+    const std::uint8_t* word = &area[pos + kBlockNumberSize];
+    const void* zero = std::memchr(word, 0, area.size() - pos - kBlockNumberSize);
+    if (zero == nullptr) {
+      walk.LastEntryCut = true;
+      break;
+    }
+    // A longer headword is not supported: the walk goes on after 255 bytes.
+    std::size_t length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - word);
+    if (length > Text::kCapacity) {
+      length = Text::kCapacity;
+      walk.HeadwordCut = true;
+    }
+    slots.push_back(IndexSlot{Text(word, length), block});
+    ++entries;
+    pos += IndexEntrySize(length);
+  }
+  walk.BytesUsed = static_cast<std::uint32_t>(pos);
+  return walk;
+}
+
+}  // namespace quildo
