@@ -14,6 +14,7 @@
 #include "dict/builder.h"
 #include "dict/check.h"
 #include "dict/dictionary.h"
+#include "dict/lock_hold.h"
 #include "dict/salvage.h"
 #include "fuzz_check.h"
 
@@ -73,6 +74,8 @@ void CheckRepair(const Dictionary& d) {
 }
 
 void ListAndFetch(Dictionary& d, const Text& key, EntryCursor& saved, int count) {
+  const quildo::LockHold hold(d.Lock(), d.LockWait());
+  if (!hold) return;
   d.Lookup(key, saved);
   ResultEntry e;
   bool found = true;

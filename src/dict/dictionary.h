@@ -15,6 +15,7 @@
 #include "dict/text.h"
 #include "os/file.h"
 #include "os/recursive_timed_mutex.h"
+#include "os/thread_annotations.h"
 
 namespace quildo {
 
@@ -67,9 +68,11 @@ class Dictionary {
   static void InitCursor(EntryCursor& cursor);
 
   std::uint16_t FindIndexSlot(const Text& key, std::uint16_t start) const;
-  void Lookup(const Text& key, EntryCursor& saved);
-  void Next(ResultEntry& result, bool& found);
-  void FetchExample(ResultEntry& result);
+  // The reading calls use the working cursor and block buffer: the caller
+  // holds Lock (through a LockHold), or reads through an EntryReader.
+  void Lookup(const Text& key, EntryCursor& saved) QUILDO_REQUIRES(lock_);
+  void Next(ResultEntry& result, bool& found) QUILDO_REQUIRES(lock_);
+  void FetchExample(ResultEntry& result) QUILDO_REQUIRES(lock_);
 
   // Reads header and index again when the file changed since they were
   // read, and opens the name again when it names another file now (or the
@@ -111,7 +114,7 @@ class Dictionary {
   // iteration, example fetch) and, in the editable dictionary, around every
   // scan, edit and write-back; its owner may take it again.
   static constexpr std::chrono::milliseconds kLockWait{60000};
-  os::RecursiveTimedMutex& Lock() { return lock_; }
+  os::RecursiveTimedMutex& Lock() QUILDO_RETURN_CAPABILITY(lock_) { return lock_; }
   // How long a request for Lock waits (kLockWait unless changed).
   std::chrono::milliseconds LockWait() const { return lockWait_; }
   void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }

@@ -177,7 +177,9 @@ class EditableDictionary : public Dictionary {
   void InsertIndexSlotAt(const Text& word, std::uint16_t position, std::uint16_t& block);
   void FixUpperSentinel();
 
-  EditStep SeekFirstNotBelow(const Text& word, EntryCursor& c);
+  // Runs inside an edit, under the hold RunUndoable takes, which the
+  // analysis cannot follow through the edit's std::function.
+  EditStep SeekFirstNotBelow(const Text& word, EntryCursor& c) QUILDO_NO_THREAD_SAFETY_ANALYSIS;
   EditStep MoveToBlockStart(std::uint16_t indexPos);
   EditStep LoadBlockForEdit(std::uint16_t block);
   EditStep CheckBlockSound();

@@ -4,16 +4,20 @@
 #include <mutex>
 
 #include "os/recursive_timed_mutex.h"
+#include "os/thread_annotations.h"
 
 namespace quildo {
 
 // Holds a timed mutex for a scope if it could be had within the wait. A
-// request that times out is never treated as held.
-class LockHold {
+// request that times out is never treated as held: every hold is tested
+// (if (!hold) return ...) before anything the mutex guards is touched. To
+// the thread-safety analysis the mutex is held from here to the scope's
+// end, which is so on every path that goes past that test.
+class QUILDO_SCOPED_CAPABILITY LockHold {
  public:
-  LockHold(os::RecursiveTimedMutex& mutex, std::chrono::milliseconds wait)
+  LockHold(os::RecursiveTimedMutex& mutex, std::chrono::milliseconds wait) QUILDO_ACQUIRE(mutex)
       : mutex_(mutex), held_(mutex.try_lock_for(wait)) {}
-  ~LockHold() {
+  ~LockHold() QUILDO_RELEASE() {
     if (held_) mutex_.unlock();
   }
   LockHold(const LockHold&) = delete;

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "os/thread_annotations.h"
+
 namespace quildo::os {
 
 // A mutex its owner may take again, each request matched by one release,
@@ -12,9 +14,9 @@ namespace quildo::os {
 // a condition variable rather than std::recursive_timed_mutex, whose timed
 // wait the thread sanitizer cannot follow, so that the sanitizer checks
 // everything this lock guards.
-class RecursiveTimedMutex {
+class QUILDO_CAPABILITY("mutex") RecursiveTimedMutex {
  public:
-  bool try_lock_for(std::chrono::milliseconds wait) {
+  bool try_lock_for(std::chrono::milliseconds wait) QUILDO_TRY_ACQUIRE(true) {
     std::unique_lock<std::mutex> hold(mutex_);
     const std::thread::id me = std::this_thread::get_id();
     if (count_ != 0 && owner_ == me) {
@@ -26,8 +28,8 @@ class RecursiveTimedMutex {
     count_ = 1;
     return true;
   }
-  bool try_lock() { return try_lock_for(std::chrono::milliseconds(0)); }
-  void lock() {
+  bool try_lock() QUILDO_TRY_ACQUIRE(true) { return try_lock_for(std::chrono::milliseconds(0)); }
+  void lock() QUILDO_ACQUIRE() {
     std::unique_lock<std::mutex> hold(mutex_);
     const std::thread::id me = std::this_thread::get_id();
     if (count_ != 0 && owner_ == me) {
@@ -38,7 +40,7 @@ class RecursiveTimedMutex {
     owner_ = me;
     count_ = 1;
   }
-  void unlock() {
+  void unlock() QUILDO_RELEASE() {
     const std::lock_guard<std::mutex> hold(mutex_);
     if (--count_ != 0) return;
     owner_ = std::thread::id();
