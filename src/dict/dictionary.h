@@ -79,7 +79,7 @@ class Dictionary {
   // file was removed). Call under Lock before a look-up, an example fetch
   // or a scan; the check costs one fstat, made at most once a millisecond.
   // True when the dictionary was read again (Generation() then moved on).
-  bool FollowFile();
+  bool FollowFile() QUILDO_REQUIRES(lock_);
   // The file was read as it was before an edit of it was cut short: a
   // journal of that edit lies beside it and no edit has rolled it back.
   bool InterruptedEdit() const { return interruptedEdit_; }
