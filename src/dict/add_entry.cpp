@@ -109,7 +109,7 @@ EditStep EditableDictionary::PlaceAtBlockStart(const Text& word, const EntryCurs
   if (word >= c.Word) return EditStep::GoOn();
   bool replacedHere = false;
   for (const IndexSlot& replaced : replacedKeys_) replacedHere = replacedHere || replaced.Block == c.Block;
-  if (Index[k].FirstWord <= word && !replacedHere) return EditStep::GoOn();
+  if (Index.Word(k) <= word && !replacedHere) return EditStep::GoOn();
   if (word.size() < c.Word.size()) {
     if (!ReplaceKey(k, word)) return EditStep::StopWith(EditOutcome::NoIndexRoom);
     ResetCursor();
@@ -121,7 +121,7 @@ EditStep EditableDictionary::PlaceAtBlockStart(const Text& word, const EntryCurs
   }
   if (k == 1) return PlaceInNewBlock(word, place);
   Cursor.IndexPos = static_cast<std::uint16_t>(k - 1);
-  Cursor.Block = Index[k - 1].Block;
+  Cursor.Block = Index.Block(k - 1);
   if (EditStep s = LoadBlockForEdit(Cursor.Block); s.Stops()) return s;
   SeekBlockEnd();
   return EditStep::GoOn();
@@ -152,7 +152,7 @@ EditResult EditableDictionary::PlaceAlone(const Text& word, const Text& translat
   const Text only = Cursor.Word;
   std::uint16_t position = static_cast<std::uint16_t>(k + 1);
   if (word <= only) {
-    const IndexSlot old = Index[k];
+    const IndexSlot old = Index.Slot(k);
     const std::vector<IndexSlot> replaced = replacedKeys_;
     std::erase_if(replacedKeys_, [&](const IndexSlot& r) { return r.Block == old.Block; });
     SetIndexWord(only, k);

@@ -168,9 +168,10 @@ Found CheckBlocks(const Dictionary& dict, std::uint32_t& entries) {
   std::array<std::uint8_t, format::kMaxBlockSize> bytes{};
   Text previousLast;
   for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
-    const IndexSlot& slot = dict.IndexAt(i);
+    const IndexSlot slot = dict.IndexAt(i);
     if (!dict.ReadBlock(slot.Block, bytes.data())) return UnreadableBlock(dict, i, slot.Block);
-    const BlockNeighbours neighbours{slot.FirstWord, dict.IndexAt(i + 1).FirstWord, i > 1 ? &previousLast : nullptr};
+    const Text next(dict.IndexWord(static_cast<std::uint16_t>(i + 1)));
+    const BlockNeighbours neighbours{slot.FirstWord, next, i > 1 ? &previousLast : nullptr};
     BlockCheck check(bytes.data(), dict.BlockSize(), i, slot.Block, neighbours);
     if (Found f = check.Run()) return f;
     previousLast = check.LastWord();

@@ -24,7 +24,7 @@ EditResult EditableDictionary::DeleteLocked(const Text& word) {
   const Text next = FollowingWord();
   if (first && !next.empty()) {
     // The next headword becomes the key; a longer one must still fit.
-    const Text old = Index[k].FirstWord;
+    const Text old(Index.Word(k));
     SetIndexWord(next, k);
     const bool fits = IndexAreaBytes() <= IndexSize();
     SetIndexWord(old, k);

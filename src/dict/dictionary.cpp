@@ -30,10 +30,6 @@ std::string DescribeStatus(const DictionaryStatus& status) {
   return "unknown fault";
 }
 
-std::vector<IndexSlot> Dictionary::EmptyIndex() {
-  return {IndexSlot{LowestWord(), 0}, IndexSlot{HighestWord(), 1}};
-}
-
 void Dictionary::Init(const Text& fileName) { Open(fileName, os::FileAccess::ReadOnly); }
 
 void Dictionary::Open(const Text& fileName, os::FileAccess access) {
@@ -74,7 +70,7 @@ void Dictionary::ReadHeader() {
 }
 
 void Dictionary::LoadIndex() {
-  Index = EmptyIndex();
+  Index.Release();
   walk_ = {};
   if (!status_.Ok()) return;
   std::vector<std::uint8_t> area(IndexSize());
@@ -83,18 +79,10 @@ void Dictionary::LoadIndex() {
     status_ = {DictionaryFault::IndexUnreadable, read.error, IndexSize()};
     return;
   }
-  Index.pop_back();  // the upper sentinel goes behind the entries read
-  // Room for as many slots as the area can hold, so that the slots are never
-  // moved while they are read: the pages that stay unused are never touched.
-  Index.reserve(std::min(area.size() / format::kIndexTerminatorSize, format::kMaxIndexEntries) + 2);
-  walk_ = DecodeIndex(area, Index);
-  Index.push_back(IndexSlot{HighestWord(), static_cast<std::uint16_t>(Index.size())});
+  walk_ = Index.Read(std::move(area));
 }
 
-void Dictionary::Done() {
-  Index = EmptyIndex();
-  Index.shrink_to_fit();
-}
+void Dictionary::Done() { Index.Release(); }
 
 bool Dictionary::ReadBlock(std::uint16_t block, std::uint8_t* buffer) const {
   const std::uint16_t size = ValidBlockSize();

@@ -10,6 +10,7 @@
 
 #include "dict/format.h"
 #include "dict/index_codec.h"
+#include "dict/index_slots.h"
 #include "dict/records.h"
 #include "dict/rollback_journal.h"
 #include "dict/text.h"
@@ -97,7 +98,11 @@ class Dictionary {
   std::uint16_t EntryCount() const { return entryCount_; }
   std::uint16_t BlockCount() const { return blockCount_; }
   // Slots 0..IndexCount()+1; 0 and IndexCount()+1 are the sentinels.
-  const IndexSlot& IndexAt(std::uint16_t position) const { return Index[position]; }
+  IndexSlot IndexAt(std::uint16_t position) const { return Index.Slot(position); }
+  // The same slot's parts, without a copy: the view lasts until the index
+  // changes.
+  std::string_view IndexWord(std::uint16_t position) const { return Index.Word(position); }
+  std::uint16_t IndexBlock(std::uint16_t position) const { return Index.Block(position); }
   const EntryCursor& WorkingCursor() const { return Cursor; }
 
   // The file's size now, or -1 with errno set.
@@ -167,7 +172,7 @@ class Dictionary {
   format::HeaderBytes Header{};
   std::uint16_t entryCount_ = 0;
   std::uint16_t blockCount_ = 0;
-  std::vector<IndexSlot> Index = EmptyIndex();
+  IndexSlots Index;
   BlockBytes BlockBuffer{};
   EntryCursor Cursor;
   Text Translation;
@@ -199,8 +204,6 @@ class Dictionary {
 
  private:
   void TakeJournal(bool locked);
-
-  static std::vector<IndexSlot> EmptyIndex();
 
   os::RecursiveTimedMutex lock_;
   std::chrono::milliseconds lockWait_ = kLockWait;

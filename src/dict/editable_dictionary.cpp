@@ -39,7 +39,7 @@ void EditableDictionary::LoadIndex() {
   Dictionary::LoadIndex();
   usedBlocks_.Clear();
   for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
-    if (Index[i].Block < format::kNoBlock) usedBlocks_.Include(Index[i].Block);
+    if (Index.Block(i) < format::kNoBlock) usedBlocks_.Include(Index.Block(i));
   }
   FindBlocker();
 }
@@ -63,7 +63,7 @@ void EditableDictionary::FindBlocker() {
   if (refusal_.Blocker != EditBlocker::None) return;
   BlockNumberSet seen;
   for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
-    const std::uint16_t block = Index[i].Block;
+    const std::uint16_t block = Index.Block(i);
     if (block >= format::kNoBlock) {
       refusal_ = {EditBlocker::BlockNumberTooHigh, {}, 0, block};
       return;
@@ -87,9 +87,9 @@ bool EditableDictionary::SearchTranslations(const Text& term, HitList& hits, Sca
 std::size_t EditableDictionary::IndexAreaBytes() const {
   std::size_t total = format::kIndexTerminatorSize;
   for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
-    std::size_t length = Index[i].FirstWord.size();
+    std::size_t length = Index.Word(i).size();
     for (const IndexSlot& replaced : replacedKeys_) {
-      if (replaced.Block == Index[i].Block) length = std::max(length, replaced.FirstWord.size());
+      if (replaced.Block == Index.Block(i)) length = std::max(length, replaced.FirstWord.size());
     }
     total += IndexEntrySize(length);
   }
@@ -108,7 +108,7 @@ void EditableDictionary::InsertIndexSlot(const Text& word, std::uint16_t& block,
   }
   // Behind every equal first word; the upper sentinel ends the search.
   std::uint16_t p = 1;
-  while (p <= IndexCount() && Index[p].FirstWord <= word) ++p;
+  while (p <= IndexCount() && Index.Word(p) <= word) ++p;
   InsertIndexSlotAt(word, p, block);
   position = p;
 }
@@ -116,26 +116,26 @@ void EditableDictionary::InsertIndexSlot(const Text& word, std::uint16_t& block,
 void EditableDictionary::InsertIndexSlotAt(const Text& word, std::uint16_t position, std::uint16_t& block) {
   block = usedBlocks_.LowestAbsent();
   usedBlocks_.Include(block);
-  Index.insert(Index.begin() + position, IndexSlot{word, block});
+  Index.Insert(position, word, block);
   ++blockCount_;
   FixUpperSentinel();
 }
 
 void EditableDictionary::RemoveIndexSlot(std::uint16_t position) {
-  usedBlocks_.Exclude(Index[position].Block);
-  Index.erase(Index.begin() + position);
+  usedBlocks_.Exclude(Index.Block(position));
+  Index.Erase(position);
   --blockCount_;
   FixUpperSentinel();
 }
 
-void EditableDictionary::SetIndexWord(const Text& word, std::uint16_t position) { Index[position].FirstWord = word; }
+void EditableDictionary::SetIndexWord(const Text& word, std::uint16_t position) { Index.SetWord(position, word); }
 
-void EditableDictionary::FixUpperSentinel() { Index.back().Block = static_cast<std::uint16_t>(Index.size() - 1); }
+void EditableDictionary::FixUpperSentinel() { Index.SetBlock(Index.size() - 1, static_cast<std::uint16_t>(Index.size() - 1)); }
 
 // Replaces a block's key for the running addition, remembering the old one;
 // false, with nothing changed, when the index would outgrow its area.
 bool EditableDictionary::ReplaceKey(std::uint16_t position, const Text& word) {
-  const IndexSlot old = Index[position];
+  const IndexSlot old = Index.Slot(position);
   bool known = false;
   for (const IndexSlot& replaced : replacedKeys_) known = known || replaced.Block == old.Block;
   if (!known) replacedKeys_.push_back(old);
@@ -149,7 +149,7 @@ bool EditableDictionary::ReplaceKey(std::uint16_t position, const Text& word) {
 void EditableDictionary::RestoreReplacedKeys() {
   for (const IndexSlot& replaced : replacedKeys_) {
     for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
-      if (Index[i].Block == replaced.Block) SetIndexWord(replaced.FirstWord, i);
+      if (Index.Block(i) == replaced.Block) SetIndexWord(replaced.FirstWord, i);
     }
   }
   replacedKeys_.clear();
@@ -208,7 +208,7 @@ EditStep EditableDictionary::WriteHeaderLocked() {
 EditStep EditableDictionary::WriteIndexLocked() {
   if (IndexAreaBytes() > IndexSize()) return EditStep::StopWith(EditOutcome::NoIndexRoom);  // never past the area
   std::vector<std::uint8_t> area(IndexSize());
-  EncodeIndex(std::span<const IndexSlot>(Index).subspan(1, IndexCount()), area);  // between the sentinels
+  EncodeIndex(Index, area);
   return WriteAt(format::kIndexAreaOffset, area.data(), area.size());
 }
 

@@ -124,7 +124,7 @@ class EditableDictionary : public Dictionary {
   // The in-memory side of the dictionary, kept to undo an edit.
   struct State {
     format::HeaderBytes Header{};
-    std::vector<IndexSlot> Index;
+    IndexSlots Index;
     std::uint16_t EntryCount = 0;
     std::uint16_t BlockCount = 0;
     BlockNumberSet UsedBlocks;

@@ -43,7 +43,7 @@ EditStep EditableDictionary::LoadBlockForEdit(std::uint16_t block) {
 
 EditStep EditableDictionary::MoveToBlockStart(std::uint16_t indexPos) {
   Cursor.IndexPos = indexPos;
-  Cursor.Block = Index[indexPos].Block;
+  Cursor.Block = Index.Block(indexPos);
   if (EditStep s = LoadBlockForEdit(Cursor.Block); s.Stops()) return s;
   Cursor.PrevWord.Clear();
   Cursor.EntryPos = 1;

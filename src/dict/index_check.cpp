@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "dict/block_number_set.h"
 #include "dict/check_fault.h"
@@ -62,11 +63,13 @@ Found CheckStoredCount(const Dictionary& dict) {
 // Equal first words are sound: a run of equal headwords may cross blocks.
 Found CheckIndexOrder(const Dictionary& dict) {
   for (std::uint16_t i = 2; i <= dict.IndexCount(); ++i) {
-    const Text& word = dict.IndexAt(i).FirstWord;
-    const Text& before = dict.IndexAt(i - 1).FirstWord;
+    // Views, not copies: the walk runs before every edit. Their order is
+    // that of unsigned bytes, as in Text.
+    const std::string_view word = dict.IndexWord(i);
+    const std::string_view before = dict.IndexWord(static_cast<std::uint16_t>(i - 1));
     if (word < before) {
       return Fault(CheckFault::IndexOrder, IndexPlace(i),
-                   "first word " + Quoted(word) + " sorts below " + Quoted(before) +
+                   "first word " + Quoted(Text(word)) + " sorts below " + Quoted(Text(before)) +
                        ", the first word of the index entry before it");
     }
   }
@@ -75,14 +78,14 @@ Found CheckIndexOrder(const Dictionary& dict) {
 
 std::uint16_t FirstPositionNaming(const Dictionary& dict, std::uint16_t block) {
   std::uint16_t i = 1;
-  while (dict.IndexAt(i).Block != block) ++i;
+  while (dict.IndexBlock(i) != block) ++i;
   return i;
 }
 
 Found CheckBlockNumbers(const Dictionary& dict) {
   BlockNumberSet named;
   for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
-    const std::uint16_t block = dict.IndexAt(i).Block;
+    const std::uint16_t block = dict.IndexBlock(i);
     if (block >= format::kNoBlock) {
       return Fault(CheckFault::BlockNumberTooHigh, IndexPlace(i),
                    "block number " + Number(block) + " is not below " + Number(format::kNoBlock));
@@ -105,7 +108,7 @@ Found CheckBlocksInFile(const Dictionary& dict) {
     return Fault(CheckFault::NotUsable, {}, std::string("cannot learn the file's size: ") + std::strerror(errno));
   }
   for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
-    const std::uint16_t block = dict.IndexAt(i).Block;
+    const std::uint16_t block = dict.IndexBlock(i);
     const std::uint64_t end = std::uint64_t{format::BlockOffset(dict.IndexSize(), dict.BlockSize(), block)} +
                               dict.BlockSize();
     if (end > static_cast<std::uint64_t>(fileSize)) return UnreadableBlock(dict, i, block);

@@ -19,13 +19,13 @@ std::size_t PutIndexEntry(std::uint8_t* at, std::uint16_t block, std::string_vie
   return IndexEntrySize(firstWord.size());
 }
 
-void EncodeIndex(std::span<const IndexSlot> slots, std::span<std::uint8_t> area) {
+void EncodeIndex(const IndexSlots& slots, std::span<std::uint8_t> area) {
   std::fill(area.begin(), area.end(), 0);
   std::size_t pos = 0;
-  for (const IndexSlot& slot : slots) pos += PutIndexEntry(&area[pos], slot.Block, slot.FirstWord.view());
+  for (std::size_t i = 1; i + 1 < slots.size(); ++i) pos += PutIndexEntry(&area[pos], slots.Block(i), slots.Word(i));
 }
 
-IndexWalk DecodeIndex(std::span<const std::uint8_t> area, std::vector<IndexSlot>& slots) {
+IndexWalk DecodeIndex(std::span<const std::uint8_t> area, std::vector<IndexSlotRef>& slots) {
   IndexWalk walk;
   std::size_t entries = 0;
   std::size_t pos = 0;
@@ -52,7 +52,8 @@ IndexWalk DecodeIndex(std::span<const std::uint8_t> area, std::vector<IndexSlot>
       length = Text::kCapacity;
       walk.HeadwordCut = true;
     }
-    slots.push_back(IndexSlot{Text(word, length), block});
+    const auto offset = static_cast<std::uint32_t>(pos + kBlockNumberSize);
+    slots.push_back(IndexSlotRef{offset, block, static_cast<std::uint8_t>(length)});
     ++entries;
     pos += IndexEntrySize(length);
   }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dict/index_slots.h"
 #include "dict/records.h"
 
 namespace quildo {
@@ -32,15 +33,15 @@ inline std::size_t IndexEntrySize(std::size_t firstWordLength) {
 // Writes one index entry at at; the bytes it took.
 std::size_t PutIndexEntry(std::uint8_t* at, std::uint16_t block, std::string_view firstWord);
 
-// Encodes slots, in order, into area and zeros the rest of it (terminator
-// and filler). The slots must fit: at most area.size() bytes with the
-// terminator.
-void EncodeIndex(std::span<const IndexSlot> slots, std::span<std::uint8_t> area);
+// Encodes the slots between the sentinels, in order, into area and zeros
+// the rest of it (terminator and filler). The slots must fit: at most
+// area.size() bytes with the terminator.
+void EncodeIndex(const IndexSlots& slots, std::span<std::uint8_t> area);
 
 // Appends a slot to slots for every index entry of area, up to the
-// terminator, the 4096th entry, or a first word cut by the area's end; a
-// first word longer than 255 bytes is cut, and the walk goes on 255 bytes
-// into it.
-IndexWalk DecodeIndex(std::span<const std::uint8_t> area, std::vector<IndexSlot>& slots);
+// terminator, the 4096th entry, or a first word cut by the area's end; each
+// slot's first word is given by its place in area. A first word longer
+// than 255 bytes is cut, and the walk goes on 255 bytes into it.
+IndexWalk DecodeIndex(std::span<const std::uint8_t> area, std::vector<IndexSlotRef>& slots);
 
 }  // namespace quildo

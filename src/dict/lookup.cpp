@@ -41,15 +41,15 @@ std::uint16_t Dictionary::FindIndexSlot(const Text& key, std::uint16_t start) co
   // Quick test around the start: incremental look-ups mostly stay in the
   // same block or move to the next one.
   bool up;
-  if (key <= Index[n].FirstWord) {
+  if (key <= Index.Word(n)) {
     up = false;
-  } else if (key <= Index[n + 1].FirstWord) {
+  } else if (key <= Index.Word(n + 1)) {
     return n;
   } else {
-    // No key sorts above the upper sentinel Index[count + 1], so n < count
-    // here and Index[n + 2] exists.
+    // No key sorts above the upper sentinel, slot count + 1, so n < count
+    // here and slot n + 2 exists.
     assert(n + 1 <= count);
-    if (key <= Index[n + 2].FirstWord) return static_cast<std::uint16_t>(n + 1);
+    if (key <= Index.Word(n + 2)) return static_cast<std::uint16_t>(n + 1);
     up = true;
   }
   std::uint16_t lo = 0;
@@ -64,8 +64,8 @@ std::uint16_t Dictionary::FindIndexSlot(const Text& key, std::uint16_t start) co
       break;
     }
     n = static_cast<std::uint16_t>((lo + hi) / 2);
-    if (key <= Index[n].FirstWord) up = false;
-    else if (key > Index[n + 1].FirstWord) up = true;
+    if (key <= Index.Word(n)) up = false;
+    else if (key > Index.Word(n + 1)) up = true;
     else break;
   }
   return std::max<std::uint16_t>(n, 1);
@@ -89,8 +89,8 @@ void Dictionary::Lookup(const Text& key, EntryCursor& saved) {
     Cursor.EntryPos = 1;
   }
   Cursor.IndexPos = FindIndexSlot(key, Cursor.IndexPos);
-  if (Index[Cursor.IndexPos].Block != block) {
-    block = Index[Cursor.IndexPos].Block;
+  if (Index.Block(Cursor.IndexPos) != block) {
+    block = Index.Block(Cursor.IndexPos);
     LoadBlock(block);
   }
   if (block != Cursor.Block) {
@@ -119,7 +119,7 @@ void Dictionary::Lookup(const Text& key, EntryCursor& saved) {
 
 void Dictionary::NextBlock() {
   ++Cursor.IndexPos;
-  Cursor.Block = Index[Cursor.IndexPos].Block;
+  Cursor.Block = Index.Block(Cursor.IndexPos);
   LoadBlock(Cursor.Block);
   Cursor.PrevWord.Clear();
   Cursor.EntryPos = 1;

@@ -59,11 +59,11 @@ bool BlockReader::ReadBytes() {
 
 void BlockReader::Read(std::uint16_t indexPos, std::vector<ReadEntry>& entries) {
   indexPos_ = indexPos;
-  block_ = dict_.IndexAt(indexPos).Block;
+  block_ = dict_.IndexBlock(indexPos);
   if (!ReadBytes()) return;
   const std::uint16_t size = dict_.BlockSize();
-  const Text& lower = dict_.IndexAt(indexPos).FirstWord;
-  const Text& upper = dict_.IndexAt(indexPos + 1).FirstWord;
+  const Text lower(dict_.IndexWord(indexPos));
+  const Text upper(dict_.IndexWord(static_cast<std::uint16_t>(indexPos + 1)));
   Text previous;
   std::uint16_t pos = 1;
   for (;;) {
@@ -134,7 +134,7 @@ Salvage SalvageEntries(const Dictionary& dictionary) {
   BlockReader reader(dictionary, salvage.Notes);
   BlockNumberSet seen;
   for (std::uint16_t i = 1; i <= dictionary.IndexCount(); ++i) {
-    const std::uint16_t block = dictionary.IndexAt(i).Block;
+    const std::uint16_t block = dictionary.IndexBlock(i);
     if (block >= format::kNoBlock) {
       salvage.Notes.push_back({SalvageLoss::BlockNumberTooHigh, i, block, 0, Text(),
                                "block number " + Number(block) + " is not supported; the block is not read"});

@@ -68,6 +68,16 @@ class Text {
   friend bool operator==(const Text& a, const Text& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
   }
+  // The same order against bytes held elsewhere (the index's first words).
+  friend std::strong_ordering operator<=>(const Text& a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    const int c = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+    if (c != 0) return c < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
+    return a.size() <=> b.size();
+  }
+  friend bool operator==(const Text& a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+  }
 
  private:
   std::uint8_t length_ = 0;

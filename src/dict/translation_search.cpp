@@ -65,10 +65,10 @@ bool Dictionary::SearchTranslations(const Text& term, HitList& hits, ScanPause p
     // Slots whose blocks follow each other in the file are read at once.
     std::uint16_t blocks = 1;
     while (first + blocks <= count && blocks < runLimit &&
-           Index[first + blocks].Block == Index[first].Block + blocks) {
+           Index.Block(first + blocks) == Index.Block(first) + blocks) {
       ++blocks;
     }
-    const std::uint32_t offset = format::BlockOffset(IndexSize(), blockSize, Index[first].Block);
+    const std::uint32_t offset = format::BlockOffset(IndexSize(), blockSize, Index.Block(first));
     const std::size_t bytes = static_cast<std::size_t>(blocks) * blockSize;
     const bool whole = ReadFileAt(offset, run.data(), bytes).Complete(bytes);
     for (std::uint16_t k = 0; k < blocks; ++k) {
@@ -78,7 +78,7 @@ bool Dictionary::SearchTranslations(const Text& term, HitList& hits, ScanPause p
       std::uint8_t* block = run.data() + static_cast<std::size_t>(k) * blockSize;
       // A run that came short is read again block by block, so that every
       // block that is whole in the file is still scanned.
-      if (whole || ReadBlock(Index[first + k].Block, block)) ScanBlock(block, blockSize, finder, hits);
+      if (whole || ReadBlock(Index.Block(first + k), block)) ScanBlock(block, blockSize, finder, hits);
     }
     first = static_cast<std::uint16_t>(first + blocks);
   }
