@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "dict/edit_fixture.h"
+#include "dict/index_codec.h"
+#include "dict/index_slots.h"
 
 namespace quildo::test {
 namespace {
@@ -102,6 +107,63 @@ TEST(UsedBlocks, CoversEveryBlockNumberTheFormatAllows) {
   EXPECT_TRUE(f.dict.UsedBlocks().Contains(32766));
   EXPECT_TRUE(f.dict.UsedBlocks().Contains(5000));
   EXPECT_EQ(f.dict.Insert("c"), 0);
+}
+
+}  // namespace
+}  // namespace quildo::test
+
+namespace quildo::test {
+namespace {
+
+// The area that the model's slots (between the sentinels) encode to.
+std::vector<std::uint8_t> ModelArea(const std::vector<IndexSlot>& model, std::size_t size) {
+  std::vector<std::uint8_t> area(size, 0);
+  std::size_t pos = 0;
+  for (const IndexSlot& slot : model) pos += PutIndexEntry(&area[pos], slot.Block, slot.FirstWord.view());
+  return area;
+}
+
+void ExpectSame(const IndexSlots& slots, const std::vector<IndexSlot>& model, std::size_t areaSize) {
+  ASSERT_EQ(slots.size(), model.size() + 2);
+  EXPECT_EQ(slots.Word(0), std::string_view());
+  EXPECT_EQ(Text(slots.Word(slots.size() - 1)), HighestWord());
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    EXPECT_EQ(Text(slots.Word(i + 1)), model[i].FirstWord) << i;
+    EXPECT_EQ(slots.Block(i + 1), model[i].Block) << i;
+  }
+  std::vector<std::uint8_t> area(areaSize);
+  EncodeIndex(slots, area);
+  EXPECT_EQ(area, ModelArea(model, areaSize));
+}
+
+// Edits replace words many times over, so that the store is written anew
+// with the words in use only; every slot keeps its word and block.
+TEST(IndexSlots, WordsSurviveManyReplacementsInsertionsAndRemovals) {
+  constexpr std::size_t kArea = 8192;
+  std::vector<IndexSlot> model;
+  for (std::uint16_t b = 0; b < 20; ++b) model.push_back(IndexSlot{Text("w" + std::to_string(100 + b)), b});
+  IndexSlots slots;
+  const IndexWalk walk = slots.Read(ModelArea(model, kArea));
+  EXPECT_TRUE(walk.TerminatorFound);
+  ExpectSame(slots, model, kArea);
+  for (int round = 0; round < 200; ++round) {
+    const std::size_t i = static_cast<std::size_t>(round * 7) % model.size();
+    const Text word(std::string(40 + round % 60, static_cast<char>('a' + round % 26)) + std::to_string(round));
+    model[i].FirstWord = word;
+    slots.SetWord(i + 1, word);
+    if (round % 5 == 0) {
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(i), IndexSlot{word, static_cast<std::uint16_t>(200 + round)});
+      slots.Insert(i + 1, word, static_cast<std::uint16_t>(200 + round));
+    } else if (round % 5 == 1) {
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+      slots.Erase(i + 1);
+    }
+    if (model.size() > 40) {
+      model.pop_back();
+      slots.Erase(model.size() + 1);
+    }
+  }
+  ExpectSame(slots, model, kArea);
 }
 
 }  // namespace
