@@ -198,7 +198,7 @@ class Dictionary {
   std::int64_t stampTakenNs_ = 0;
   std::int64_t checkedNs_ = 0;  // when FollowFile last looked at the file
   static constexpr std::int64_t kFollowIntervalNs = 1000000;
-  std::string head_;  // the file's header and index area when stamped
+  std::string head_;  // the file's header and index area when stamped racy
 
   static constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
 

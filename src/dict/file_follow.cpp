@@ -87,6 +87,13 @@ void Dictionary::TakeJournal(bool locked) {
 void Dictionary::TakeStamp() {
   stampTakenNs_ = NowNs();
   if (DataFile.Stamp(stamp_) != 0) stamp_ = {};
+  // FollowFile compares the head only under a racy stamp, and whether the
+  // stamp is racy is settled here: a file last changed well before it was
+  // read keeps no copy of its header and index area.
+  if (!StampRacy()) {
+    std::string().swap(head_);
+    return;
+  }
   const std::size_t count = format::kIndexAreaOffset + (status_.Ok() ? IndexSize() : 1);
   head_.resize(count);
   head_.resize(DataFile.ReadAt(0, head_.data(), count).bytes);
