@@ -45,8 +45,10 @@ EditStep EditableDictionary::BeginChange() {
   }
   os::FileStamp now;
   const bool journal = os::StampOfName(JournalPath(), now) == 0;
-  if (journal || DataFile.Stamp(now) != 0 || !now.SameState(stamp_) || !HeadUnchanged()) {
-    // Another program changed the file (or was cut short changing it).
+  if (journal || DataFile.Stamp(now) != 0 || !now.SameState(stamp_) || (StampRacy() && !HeadUnchanged())) {
+    // Another program changed the file (or was cut short changing it). A
+    // stamp taken well after the file's last change is trusted; only a racy
+    // one, the one case the head is kept for, has the head compared.
     ++generation_;
     status_ = {};
     LoadFromFile();
