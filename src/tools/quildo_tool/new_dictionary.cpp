@@ -1,10 +1,9 @@
 #include "tools/quildo_tool/new_dictionary.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "os/paths.h"
 #include "tools/import/create_file.h"
 
 namespace quildo::tool {
@@ -32,8 +31,7 @@ bool CheckLayout(const BuildOptions& options, const Terminal& terminal) {
 // Asked before any work, so that the user hears at once; the creation
 // itself refuses a name that is taken in the meantime.
 bool CheckNameIsFree(const std::string& path, const Terminal& terminal) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return true;
+  if (!os::EntryExists(path)) return true;
   terminal.Complain(AlreadyThere(path));
   return false;
 }
