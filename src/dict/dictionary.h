@@ -58,10 +58,10 @@ class Dictionary {
   // cannot be used leaves a dictionary without entries; Status() tells why.
   void Init(const Text& fileName);
 
-  // Puts a HitNode at the front of hits for every entry whose translation
-  // contains term (an empty term matches nothing). False when the scan
-  // could not run.
-  virtual bool SearchTranslations(const Text& term, HitList& hits,
+  // Gives hits every entry whose translation contains term (an empty term
+  // matches nothing), from the file's last entry back, until hits wants no
+  // more. False when the scan could not run.
+  virtual bool SearchTranslations(const Text& term, HitSink& hits,
                                   ScanPause pause = ScanPause::BeforeEachBlock);
   // Releases the index.
   virtual void Done();

@@ -76,7 +76,7 @@ void EditableDictionary::FindBlocker() {
   }
 }
 
-bool EditableDictionary::SearchTranslations(const Text& term, HitList& hits, ScanPause pause) {
+bool EditableDictionary::SearchTranslations(const Text& term, HitSink& hits, ScanPause pause) {
   const LockHold hold(Lock(), LockWait());
   if (!hold) return false;
   return Dictionary::SearchTranslations(term, hits, pause);

@@ -51,7 +51,7 @@ class EditableDictionary : public Dictionary {
 
   // Scans under Lock; false when Lock was not obtained and nothing was
   // scanned.
-  bool SearchTranslations(const Text& term, HitList& hits,
+  bool SearchTranslations(const Text& term, HitSink& hits,
                           ScanPause pause = ScanPause::BeforeEachBlock) override;
 
   // Adds one entry; an empty example means none. Equal headwords may

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <deque>
+#include <string_view>
 
 #include "dict/format.h"
 #include "dict/text.h"
@@ -45,21 +46,33 @@ struct HitNode {
   Text Translation;
 };
 
-// The hits of a translation search. Hits are put at the front, so the
-// newest comes first. A text of hits shows them from the front and can hold
-// only so many lines, so beyond a capacity the oldest hit is let go: a term
-// found in every entry of a large dictionary costs no more memory than a
-// full text.
-class HitList {
+// Takes the hits of a translation search in the order they are shown: the
+// newest first, that is the last dictionary's first and in each dictionary
+// from its last entry back. The scan runs from the end of the file, so a
+// sink whose text is full stops it: hits found earlier could never be
+// shown behind a full text.
+class HitSink {
  public:
+  // False once the sink wants no more hits (the one given may or may not
+  // have been taken); the scan then stops.
+  virtual bool Take(std::string_view word, std::string_view translation) = 0;
+
+ protected:
+  ~HitSink() = default;
+};
+
+// The first hits a scan gives, up to a capacity: a term found in every
+// entry of a large dictionary costs no more memory than a full text.
+class HitList final : public HitSink {
+ public:
+  // The most lines of the smallest kind that the translation text can hold.
   static constexpr std::size_t kDefaultCapacity = 10240;
 
   explicit HitList(std::size_t capacity = kDefaultCapacity) : capacity_(capacity) {}
 
-  void push_front(const HitNode& hit) {
-    if (capacity_ == 0) return;
-    if (hits_.size() == capacity_) hits_.pop_back();
-    hits_.push_front(hit);
+  bool Take(std::string_view word, std::string_view translation) override {
+    if (hits_.size() < capacity_) hits_.push_back(HitNode{Text(word), Text(translation)});
+    return hits_.size() < capacity_;
   }
   void clear() { hits_.clear(); }
   bool empty() const { return hits_.empty(); }

@@ -1,11 +1,18 @@
 // The scan of a whole dictionary for translations that contain a term.
 //
+// Hits are shown newest first, the last entry of the file first, and only
+// as many as the text holds; so the scan runs from the end of the file and
+// stops as soon as its sink is full: a frequent term costs the few blocks
+// at the end, not the whole file.
+//
 // Blocks are read in runs, as many neighbours as one read can take, and the
 // term is looked for in each block's bytes as a whole. Only a block where
 // it occurs is decoded, and only as far as its last occurrence: no
 // translation crosses a block, so a block without the term has no hit.
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -22,10 +29,44 @@ namespace {
 // many blocks, small enough to stay in the processor's cache.
 constexpr std::size_t kRunBytes = 256 * 1024;
 
+// The hits of one block. Its headwords are front coded, so they can only be
+// expanded front to back; the hits are kept in that order and given to the
+// sink back to front. Their storage is kept from block to block.
+class BlockHits {
+ public:
+  void Clear() {
+    words_.clear();
+    hits_.clear();
+  }
+  void Add(const Text& word, std::string_view translation) {
+    hits_.push_back(Hit{words_.size(), word.size(), translation});
+    words_.append(word.view());
+  }
+  // False once the sink wants no more.
+  bool GiveBackwards(HitSink& sink) const {
+    for (auto hit = hits_.rbegin(); hit != hits_.rend(); ++hit) {
+      if (!sink.Take(std::string_view(words_).substr(hit->wordStart, hit->wordLength), hit->translation)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  struct Hit {
+    std::size_t wordStart;
+    std::size_t wordLength;
+    std::string_view translation;  // inside the block
+  };
+  std::string words_;
+  std::vector<Hit> hits_;
+};
+
 // Walks the entries of one block where the term occurs, with a private
-// headword, and puts a hit at the front for every entry whose translation
-// (its first 255 bytes, as a Text holds it) contains the whole term.
-void ScanBlock(const std::uint8_t* block, std::uint16_t blockSize, const TermFinder& finder, HitList& hits) {
+// headword, and keeps a hit for every entry whose translation (its first
+// 255 bytes, as a Text holds it) contains the whole term.
+void ScanBlock(const std::uint8_t* block, std::uint16_t blockSize, const TermFinder& finder, BlockHits& hits) {
+  hits.Clear();
   const std::uint8_t* end = block + blockSize;
   // The first occurrence at or after the last place searched from.
   const std::uint8_t* found = finder.Find(block, blockSize);
@@ -39,7 +80,7 @@ void ScanBlock(const std::uint8_t* block, std::uint16_t blockSize, const TermFin
     const std::uint8_t* translation = block + entry.TranslationPos - 1;
     if (found < translation) found = finder.Find(translation, static_cast<std::size_t>(end - translation));
     if (found != nullptr && found + finder.size() <= translation + length) {
-      hits.push_front(HitNode{word, Text(translation, length)});
+      hits.Add(word, std::string_view(reinterpret_cast<const char*>(translation), length));
     }
     pos = entry.NextPos(pos);
   }
@@ -47,40 +88,48 @@ void ScanBlock(const std::uint8_t* block, std::uint16_t blockSize, const TermFin
 
 }  // namespace
 
-bool Dictionary::SearchTranslations(const Text& term, HitList& hits, ScanPause pause) {
+bool Dictionary::SearchTranslations(const Text& term, HitSink& hits, ScanPause pause) {
   if (term.empty()) return true;
   const TermFinder finder(term);
   std::vector<std::uint8_t> run;
-  for (std::uint16_t first = 1;;) {
+  BlockHits blockHits;
+  // The slot of the last block not scanned yet; 0 once all are.
+  std::uint16_t last = 0;
+  for (bool started = false;; started = true) {
     // Run by run under Lock, so that look-ups go on meanwhile; a file read
     // again meanwhile is scanned on from the same position.
     const LockHold hold(Lock(), LockWait());
     if (!hold) return false;
-    if (first == 1) FollowFile();
+    if (!started) {
+      FollowFile();
+      last = IndexCount();
+    }
     const std::uint16_t blockSize = ValidBlockSize();
-    const std::uint16_t count = IndexCount();
-    if (blockSize == 0 || first > count) return true;
+    last = std::min(last, IndexCount());
+    if (blockSize == 0 || last == 0) return true;
     const std::size_t runLimit = kRunBytes / blockSize;
     run.resize(runLimit * blockSize);
     // Slots whose blocks follow each other in the file are read at once.
     std::uint16_t blocks = 1;
-    while (first + blocks <= count && blocks < runLimit &&
-           Index.Block(first + blocks) == Index.Block(first) + blocks) {
+    while (blocks < last && blocks < runLimit && Index.Block(last - blocks) + blocks == Index.Block(last)) {
       ++blocks;
     }
+    const auto first = static_cast<std::uint16_t>(last - blocks + 1);
     const std::uint32_t offset = format::BlockOffset(IndexSize(), blockSize, Index.Block(first));
     const std::size_t bytes = static_cast<std::size_t>(blocks) * blockSize;
     const bool whole = ReadFileAt(offset, run.data(), bytes).Complete(bytes);
-    for (std::uint16_t k = 0; k < blocks; ++k) {
+    for (std::uint16_t k = blocks; k-- > 0;) {
       // The worker runs at the lowest priority; yielding before each block
       // lets anything else that is ready run first.
       if (pause == ScanPause::BeforeEachBlock) std::this_thread::yield();
       std::uint8_t* block = run.data() + static_cast<std::size_t>(k) * blockSize;
       // A run that came short is read again block by block, so that every
       // block that is whole in the file is still scanned.
-      if (whole || ReadBlock(Index.Block(first + k), block)) ScanBlock(block, blockSize, finder, hits);
+      if (!whole && !ReadBlock(Index.Block(first + k), block)) continue;
+      ScanBlock(block, blockSize, finder, blockHits);
+      if (!blockHits.GiveBackwards(hits)) return true;
     }
-    first = static_cast<std::uint16_t>(first + blocks);
+    last = static_cast<std::uint16_t>(first - 1);
   }
 }
 

@@ -6,10 +6,10 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-void AppendLine(std::string& line, const Text& word, const Text& translation) {
-  line.append(word.view());
+void AppendLine(std::string& line, std::string_view word, std::string_view translation) {
+  line.append(word);
   line.push_back(' ');
-  line.append(translation.view());
+  line.append(translation);
   line.append(kLineEnd);
 }
 
@@ -32,23 +32,23 @@ void WriteListText(ResultList& list, const Text& term, std::string& text, std::s
     full = full || text.size() + line > capacity;
     if (!full) {
       text.push_back(entry.Word == term ? '*' : ' ');
-      AppendLine(text, entry.Word, entry.Translation);
+      AppendLine(text, entry.Word.view(), entry.Translation.view());
     }
     entry.LineEnd = static_cast<std::uint16_t>(text.size());
   }
 }
 
-std::size_t TranslationLineSize(const HitNode& hit) {
-  return hit.Word.size() + 1 + hit.Translation.size() + kLineEnd.size();
+std::size_t TranslationLineSize(std::string_view word, std::string_view translation) {
+  return word.size() + 1 + translation.size() + kLineEnd.size();
 }
 
-std::string BuildTranslationText(const HitList& hits, std::size_t capacity) {
-  std::string text;
-  for (const HitNode& hit : hits) {
-    if (text.size() + TranslationLineSize(hit) > capacity) break;
-    AppendLine(text, hit.Word, hit.Translation);
-  }
-  return text;
+bool TranslationTextWriter::Take(std::string_view word, std::string_view translation) {
+  full_ = full_ || lines_ == HitList::kDefaultCapacity || text_.size() + TranslationLineSize(word, translation) > capacity_;
+  if (full_) return false;
+  AppendLine(text_, word, translation);
+  ++lines_;
+  full_ = lines_ == HitList::kDefaultCapacity;
+  return !full_;
 }
 
 }  // namespace quildo::search

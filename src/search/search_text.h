@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "dict/records.h"
 #include "dict/text.h"
@@ -23,10 +24,26 @@ std::string BuildListText(ResultList& list, const Text& term, std::size_t capaci
 void WriteListText(ResultList& list, const Text& term, std::string& text, std::size_t capacity = kLookupTextSize);
 
 // The bytes of a hit's line in the translation text.
-std::size_t TranslationLineSize(const HitNode& hit);
+std::size_t TranslationLineSize(std::string_view word, std::string_view translation);
 
-// The translation text: per hit from the front, headword, blank,
-// translation, CR LF; whole lines only, at most capacity bytes.
-std::string BuildTranslationText(const HitList& hits, std::size_t capacity = kTranslationTextSize);
+// Writes the translation text from the hits a scan gives, in the order it
+// gives them: per hit headword, blank, translation, CR LF; whole lines only,
+// at most capacity bytes and HitList::kDefaultCapacity lines. Once a line
+// does not fit, no later one is put behind the gap: the writer is full and
+// tells the scan to stop.
+class TranslationTextWriter final : public HitSink {
+ public:
+  explicit TranslationTextWriter(std::string& text, std::size_t capacity = kTranslationTextSize)
+      : text_(text), capacity_(capacity) {}
+
+  bool Take(std::string_view word, std::string_view translation) override;
+  bool Full() const { return full_; }
+
+ private:
+  std::string& text_;
+  std::size_t capacity_;
+  std::size_t lines_ = 0;
+  bool full_ = false;
+};
 
 }  // namespace quildo::search

@@ -4,16 +4,12 @@
 
 namespace quildo::search {
 
-void FreeHitList(HitList& hits) { hits.clear(); }
-
 TranslationOutcome RunTranslationSearch(const Text& term, const LexSlots& slots, ScanPause pause) {
   TranslationOutcome outcome;
-  HitList hits;
-  for (std::uint8_t s = 1; s <= slots.Count; ++s) {
-    if (!slots[s].SearchTranslations(term, hits, pause)) outcome.AllScanned = false;
+  TranslationTextWriter text(outcome.TranslationText);
+  for (std::uint8_t s = slots.Count; s >= 1 && !text.Full(); --s) {
+    if (!slots[s].SearchTranslations(term, text, pause)) outcome.AllScanned = false;
   }
-  outcome.TranslationText = BuildTranslationText(hits);
-  FreeHitList(hits);  // the text is all that is kept of them
   return outcome;
 }
 

@@ -10,15 +10,15 @@ namespace quildo::search {
 
 struct TranslationOutcome {
   std::string TranslationText;  // empty when nothing was found
-  bool AllScanned = true;   // false when a dictionary stayed locked and was left out
+  // False when a dictionary whose hits the text had room for stayed locked
+  // and was left out.
+  bool AllScanned = true;
 };
 
-// The translation search as its worker does it, without the thread: every
-// dictionary from slot 1 up, the hits of each put in front of those before,
-// then the translation text.
-// Frees every hit and leaves the list empty.
-void FreeHitList(HitList& hits);
-
+// The translation search as its worker does it, without the thread: the
+// dictionaries from the last slot down, each from its end, until the
+// translation text is full; hits found before could not be shown behind
+// it, so the dictionaries and blocks left are not scanned.
 TranslationOutcome RunTranslationSearch(const Text& term, const LexSlots& slots,
                                         ScanPause pause = ScanPause::BeforeEachBlock);
 

@@ -40,26 +40,53 @@ TEST(BuildListText, KeepsOnlyWholeLinesWithinItsSize) {
   EXPECT_EQ(list.Entries[20].LineEnd, text.size());
 }
 
-TEST(BuildTranslationText, ShowsTheHitsFromTheFrontInWholeLines) {
-  HitList hits;
-  hits.push_front({Text("a"), Text("1")});
-  hits.push_front({Text("b"), Text("2")});
-  EXPECT_EQ(search::BuildTranslationText(hits), "b 2\r\na 1\r\n");
-  EXPECT_EQ(search::BuildTranslationText(hits, 7), "b 2\r\n");
-  EXPECT_EQ(search::BuildTranslationText(HitList()), "");
+// The hits come newest first from the scan; the text keeps them in that
+// order while their lines fit, and once one does not, no later one is put
+// behind the gap, however short.
+TEST(TranslationTextWriter, KeepsWholeLinesInTheOrderGivenUpToTheFirstThatDoesNotFit) {
+  std::string text;
+  search::TranslationTextWriter writer(text, 12);
+  EXPECT_TRUE(writer.Take("b", "2"));
+  EXPECT_TRUE(writer.Take("a", "1"));
+  EXPECT_FALSE(writer.Full());
+  EXPECT_FALSE(writer.Take("c", "3"));  // 15 bytes
+  EXPECT_TRUE(writer.Full());
+  EXPECT_FALSE(writer.Take("", ""));  // 13 bytes
+  EXPECT_EQ(text, "b 2\r\na 1\r\n");
+}
+
+TEST(TranslationTextWriter, TakesTheLineThatFillsItExactly) {
+  std::string text;
+  search::TranslationTextWriter writer(text, 10);
+  EXPECT_TRUE(writer.Take("b", "2"));
+  EXPECT_TRUE(writer.Take("a", "1"));
+  EXPECT_FALSE(writer.Take("c", ""));
+  EXPECT_EQ(text, "b 2\r\na 1\r\n");
+}
+
+// As many lines as a list of hits holds, even where their bytes would fit.
+TEST(TranslationTextWriter, HoldsNoMoreLinesThanAHitList) {
+  std::string text;
+  search::TranslationTextWriter writer(text, 1 << 20);
+  for (std::size_t i = 1; i < HitList::kDefaultCapacity; ++i) ASSERT_TRUE(writer.Take("", "")) << i;
+  EXPECT_FALSE(writer.Take("", ""));  // the last one taken, and no more wanted
+  EXPECT_TRUE(writer.Full());
+  EXPECT_FALSE(writer.Take("", ""));
+  EXPECT_EQ(text.size(), 3 * HitList::kDefaultCapacity);
 }
 
 // However many hits a scan finds, the list keeps only as many as a text
-// can show, the newest.
-TEST(HitList, LetsTheOldestGoBeyondItsCapacity) {
+// can show, the first it is given, and then asks for no more.
+TEST(HitList, KeepsTheFirstUpToItsCapacity) {
   HitList hits(3);
-  for (int i = 0; i < 10; ++i) hits.push_front({Text(std::to_string(i)), Text()});
-  ASSERT_EQ(hits.size(), 3u);
-  EXPECT_EQ(hits.begin()->Word, Text("9"));
-  EXPECT_EQ(std::prev(hits.end())->Word, Text("7"));
+  EXPECT_TRUE(hits.Take("9", ""));
+  EXPECT_TRUE(hits.Take("8", ""));
+  EXPECT_FALSE(hits.Take("7", ""));
+  EXPECT_FALSE(hits.Take("6", ""));
   std::string order;
   for (const HitNode& hit : hits) order += hit.Word.str();
   EXPECT_EQ(order, "987");
+  EXPECT_FALSE(HitList(0).Take("1", ""));
 }
 
 }  // namespace

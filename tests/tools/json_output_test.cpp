@@ -121,6 +121,31 @@ TEST_F(JsonOutput, LookupHoldsTheLinesOfTheListTextOnly) {
   EXPECT_EQ(Parsed(document).size(), lines);
 }
 
+// A term found in more entries than the translation text holds: the
+// document holds the lines of the text, the last dictionary's first, and
+// ends where the text does.
+TEST_F(JsonOutput, SearchHoldsTheLinesOfTheTranslationTextOnly) {
+  const std::vector<std::string> files = {file("one.dic"), file("two.dic")};
+  for (const std::string& name : files) {
+    std::string tsv;
+    for (int n = 0; n < 1500; ++n) tsv += "w" + std::to_string(10000 + n) + "\tterm " + name.substr(name.size() - 7) + "\n";
+    ASSERT_EQ(RunTool({"import", "--block-size", "256", name, "-"}, tsv).exitCode, 0);
+  }
+  const ToolRun text = RunTool({"search", "term", files[0], files[1]});
+  const ToolRun document = RunTool({"search", "--json", "term", files[0], files[1]});
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  ASSERT_EQ(document.exitCode, 0) << document.err;
+  const json hits = Parsed(document);
+  std::string lines;
+  for (const json& hit : hits) lines += hit["headword"].get<std::string>() + " " + hit["translation"].get<std::string>() + "\n";
+  EXPECT_EQ(lines, text.out);  // the terminal's line ends
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front()["slot"], 2);
+  EXPECT_EQ(hits.front()["headword"], "w11499");
+  EXPECT_EQ(hits.back()["slot"], 1);
+  EXPECT_GT(text.out.size() + hits.size(), 40960u - 30);  // with CR LF
+}
+
 TEST_F(JsonOutput, OnlyLookupSearchAndShowTakeIt) {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {"dump", "--json", dict()}, {"check", "--json", dict()}, {"lookup", "--json", "--terms", "-", dict()}}) {

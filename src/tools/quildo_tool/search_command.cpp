@@ -1,5 +1,5 @@
-#include <array>
 #include <span>
+#include <string_view>
 
 #include "app/dictionary_set.h"
 #include "search/search_text.h"
@@ -28,32 +28,47 @@ SearchOutcome PrintHitsText(const Text& term, const app::DictionarySet& set, con
   return {outcome.AllScanned, !outcome.TranslationText.empty()};
 }
 
-// The objects of the lines that the translation text holds.
-JsonDocument HitsArray(const std::array<HitList, search::kMaxLexCount + 1>& hits, const app::DictionarySet& set) {
-  JsonDocument array = JsonDocument::array();
-  std::size_t textSize = 0;
-  for (std::uint8_t s = set.LexCount(); s >= 1; --s) {
-    for (const HitNode& hit : hits[s]) {
-      textSize += search::TranslationLineSize(hit);
-      if (textSize > search::kTranslationTextSize) return array;
-      array.push_back(HitJson(hit, s, set));
-    }
-  }
-  return array;
-}
+// The objects of the lines that the translation text would hold, each
+// with its dictionary's slot. As in the text, the dictionaries are given
+// from the last slot down, each from its end; but each gives at most as
+// many hits as a list of hits holds, and the lines are counted in bytes
+// only.
+class HitsJson final : public HitSink {
+ public:
+  explicit HitsJson(const app::DictionarySet& set) : set_(set) {}
 
-// The hits as the translation text lists them (the last dictionary's
-// first), each with its slot: so every dictionary is searched into a list
-// of its own.
-SearchOutcome PrintHitsJson(const Text& term, const app::DictionarySet& set) {
-  std::array<HitList, search::kMaxLexCount + 1> hits;
-  SearchOutcome outcome;
-  for (std::uint8_t s = 1; s <= set.LexCount(); ++s) {
-    if (!set.Lexicons()[s].SearchTranslations(term, hits[s], kNoPause)) outcome.allScanned = false;
+  void StartSlot(std::uint8_t slot) {
+    slot_ = slot;
+    slotHits_ = 0;
   }
-  const JsonDocument array = HitsArray(hits, set);
-  PrintJson(array);
-  outcome.found = !array.empty();
+  bool Take(std::string_view word, std::string_view translation) override {
+    textSize_ += search::TranslationLineSize(word, translation);
+    full_ = textSize_ > search::kTranslationTextSize;
+    if (full_) return false;
+    array_.push_back(HitJson(HitNode{Text(word), Text(translation)}, slot_, set_));
+    return ++slotHits_ < HitList::kDefaultCapacity;
+  }
+  bool Full() const { return full_; }
+  const JsonDocument& Array() const { return array_; }
+
+ private:
+  const app::DictionarySet& set_;
+  JsonDocument array_ = JsonDocument::array();
+  std::size_t textSize_ = 0;
+  std::uint8_t slot_ = 0;
+  std::size_t slotHits_ = 0;
+  bool full_ = false;
+};
+
+SearchOutcome PrintHitsJson(const Text& term, const app::DictionarySet& set) {
+  HitsJson hits(set);
+  SearchOutcome outcome;
+  for (std::uint8_t s = set.LexCount(); s >= 1 && !hits.Full(); --s) {
+    hits.StartSlot(s);
+    if (!set.Lexicons()[s].SearchTranslations(term, hits, kNoPause)) outcome.allScanned = false;
+  }
+  PrintJson(hits.Array());
+  outcome.found = !hits.Array().empty();
   return outcome;
 }
 
