@@ -10,19 +10,43 @@ namespace quildo {
 
 namespace {
 
-const std::uint8_t* SlowFind(const std::uint8_t* data, std::size_t length, const Text& term) {
-  return static_cast<const std::uint8_t*>(::memmem(data, length, term.data(), term.size()));
-}
-
 #if defined(__x86_64__)
+
+// Start by start: for the few starts past the vectors' reach, a plain loop
+// beats memmem, which builds a table on every call.
+const std::uint8_t* SlowFind(const std::uint8_t* data, std::size_t length, const Text& term) {
+  const std::size_t m = term.size();
+  for (std::size_t at = 0; at + m <= length; ++at) {
+    if (data[at] == term[0] && std::memcmp(data + at + 1, term.data() + 1, m - 1) == 0) return data + at;
+  }
+  return nullptr;
+}
 
 // The candidate starts in mask, counted from data + i: the first whose
 // middle bytes match too, or nullptr.
-inline const std::uint8_t* Verify(const std::uint8_t* data, std::size_t i, unsigned mask, const Text& term) {
+inline const std::uint8_t* Verify(const std::uint8_t* data, std::size_t i, std::uint64_t mask, const Text& term) {
   while (mask != 0) {
-    const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+    const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(mask));
     if (std::memcmp(data + at + 1, term.data() + 1, term.size() - 2) == 0) return data + at;
     mask &= mask - 1;
+  }
+  return nullptr;
+}
+
+// Sixty-four candidate starts i..i+63 at a time, where the processor has
+// the wider vectors; as FindWide otherwise.
+__attribute__((target("avx512bw"))) const std::uint8_t* FindWidest(const std::uint8_t* data, std::size_t length,
+                                                                  const Text& term, std::size_t& i) {
+  const std::size_t m = term.size();
+  const __m512i first = _mm512_set1_epi8(static_cast<char>(term[0]));
+  const __m512i last = _mm512_set1_epi8(static_cast<char>(term[m - 1]));
+  for (; i + 64 + m - 1 <= length; i += 64) {
+    const __m512i heads = _mm512_loadu_si512(data + i);
+    const __m512i tails = _mm512_loadu_si512(data + i + m - 1);
+    const __mmask64 mask = _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(heads, first), tails, last);
+    if (mask != 0) {
+      if (const std::uint8_t* found = Verify(data, i, mask, term)) return found;
+    }
   }
   return nullptr;
 }
@@ -71,6 +95,11 @@ bool HasWideVectors() {
   return wide;
 }
 
+bool HasWidestVectors() {
+  static const bool widest = (__builtin_cpu_init(), __builtin_cpu_supports("avx512bw"));
+  return widest;
+}
+
 #endif
 
 }  // namespace
@@ -81,13 +110,18 @@ const std::uint8_t* TermFinder::Find(const std::uint8_t* data, std::size_t lengt
   if (m == 1) return static_cast<const std::uint8_t*>(std::memchr(data, term_[0], length));
   std::size_t i = 0;
 #if defined(__x86_64__)
+  if (HasWidestVectors()) {
+    if (const std::uint8_t* found = FindWidest(data, length, term_, i)) return found;
+  }
   if (HasWideVectors()) {
     if (const std::uint8_t* found = FindWide(data, length, term_, i)) return found;
   }
   if (const std::uint8_t* found = FindNarrow(data, length, term_, i)) return found;
-#endif
-  // The last few starts, and every start where no vector code is built.
+  // The last few starts.
   return SlowFind(data + i, length - i, term_);
+#else
+  return static_cast<const std::uint8_t*>(::memmem(data, length, term_.data(), m));
+#endif
 }
 
 }  // namespace quildo

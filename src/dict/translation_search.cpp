@@ -70,6 +70,7 @@ void ScanBlock(const std::uint8_t* block, std::uint16_t blockSize, const TermFin
   const std::uint8_t* end = block + blockSize;
   // The first occurrence at or after the last place searched from.
   const std::uint8_t* found = finder.Find(block, blockSize);
+  if (found == nullptr) return;  // before a headword is made: most blocks hold no hit
   Text word;
   std::uint16_t pos = 1;
   while (found != nullptr) {
