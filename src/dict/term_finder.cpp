@@ -27,7 +27,11 @@ const std::uint8_t* SlowFind(const std::uint8_t* data, std::size_t length, const
 inline const std::uint8_t* Verify(const std::uint8_t* data, std::size_t i, std::uint64_t mask, const Text& term) {
   while (mask != 0) {
     const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(mask));
-    if (std::memcmp(data + at + 1, term.data() + 1, term.size() - 2) == 0) return data + at;
+    // The second byte first: most candidates fail there, without a call.
+    if ((term.size() < 3 || data[at + 1] == term[1]) &&
+        std::memcmp(data + at + 1, term.data() + 1, term.size() - 2) == 0) {
+      return data + at;
+    }
     mask &= mask - 1;
   }
   return nullptr;
