@@ -3,6 +3,7 @@
 #include <cstring>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -92,17 +93,36 @@ const std::uint8_t* FindNarrow(const std::uint8_t* data, std::size_t length, con
   return nullptr;
 }
 
-bool HasWideVectors() {
-  // Asked once, after the processor's features are known, whatever the
-  // order in which static objects are made.
-  static const bool wide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-  return wide;
+struct VectorSupport {
+  bool wide = false;     // AVX2
+  bool widest = false;   // AVX-512 with byte compares
+};
+
+// Asked of the processor itself, once, when a scan first needs it: the
+// compiler's own feature test would run a probe of a dozen CPUID
+// instructions as every program starts, each some microseconds under a
+// hypervisor.
+VectorSupport AskProcessor() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0) return {};
+  unsigned low = 0, high = 0;
+  asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  // The system saves the vector registers: the upper halves of 256 bits,
+  // and for AVX-512 the mask registers and upper 256 bits of all 32.
+  const bool ymm = (low & 0x06) == 0x06;
+  const bool zmm = ymm && (low & 0xE0) == 0xE0;
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return {};
+  return {ymm && (b & bit_AVX2) != 0, zmm && (b & bit_AVX512BW) != 0};
 }
 
-bool HasWidestVectors() {
-  static const bool widest = (__builtin_cpu_init(), __builtin_cpu_supports("avx512bw"));
-  return widest;
+const VectorSupport& Vectors() {
+  static const VectorSupport support = AskProcessor();
+  return support;
 }
+
+bool HasWideVectors() { return Vectors().wide; }
+
+bool HasWidestVectors() { return Vectors().widest; }
 
 #endif
 
