@@ -72,11 +72,11 @@ std::vector<BuildEntry> EntriesOf(std::size_t d) {
   return entries;
 }
 
-// The eight dictionary files, built once in a folder under TMPDIR (or
-// /tmp) and removed when the program ends.
+// The eight dictionary files of one block size, built once in a folder
+// under TMPDIR (or /tmp) and removed when the program ends.
 class DictionaryFiles {
  public:
-  DictionaryFiles() {
+  explicit DictionaryFiles(std::size_t blockSize) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/quildo-bench-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) return;
@@ -84,7 +84,9 @@ class DictionaryFiles {
     ok_ = true;
     for (std::size_t d = 0; d < kDictionaries; ++d) {
       paths_.push_back(dir_ + "/lex" + std::to_string(d + 1) + ".dic");
-      ok_ = ok_ && Write(paths_.back(), BuildDictionary(EntriesOf(d)));
+      BuildOptions options;
+      options.BlockSize = blockSize;
+      ok_ = ok_ && Write(paths_.back(), BuildDictionary(EntriesOf(d), options));
     }
   }
   ~DictionaryFiles() {
@@ -107,17 +109,26 @@ class DictionaryFiles {
   bool ok_ = false;
 };
 
-const DictionaryFiles& Files() {
-  static const DictionaryFiles files;
+// The block size of the dictionaries unless a benchmark says otherwise, and
+// the one that full-size dictionaries are imported with.
+constexpr std::size_t kBlockSize = 1024;
+constexpr std::size_t kLargeBlockSize = 8192;
+
+const DictionaryFiles& Files(std::size_t blockSize = kBlockSize) {
+  if (blockSize == kLargeBlockSize) {
+    static const DictionaryFiles large(kLargeBlockSize);
+    return large;
+  }
+  static const DictionaryFiles files(kBlockSize);
   return files;
 }
 
 // Opens the first count files as the program would from its command line.
-bool OpenSet(app::DictionarySet& set, std::int64_t count) {
-  if (!Files().ok()) return false;
+bool OpenSet(app::DictionarySet& set, std::int64_t count, std::size_t blockSize = kBlockSize) {
+  if (!Files(blockSize).ok()) return false;
   app::Settings settings;
   for (std::int64_t d = 0; d < count; ++d) {
-    settings.LexFile(static_cast<app::LexIndex>(d + 1)) = Text(Files().path(static_cast<std::size_t>(d)));
+    settings.LexFile(static_cast<app::LexIndex>(d + 1)) = Text(Files(blockSize).path(static_cast<std::size_t>(d)));
   }
   settings.LexCount = static_cast<std::int32_t>(count);
   set.Open(settings);
@@ -180,9 +191,9 @@ BENCHMARK(IncrementalTyping)->ArgName("dictionaries")->Arg(1)->Arg(kDictionaries
 
 // One iteration is one look-up of a whole word with every cursor fresh, as
 // the first look-up after the set opens.
-void ColdLookup(benchmark::State& state) {
+void ColdLookupOf(benchmark::State& state, std::size_t blockSize) {
   app::DictionarySet set;
-  if (!OpenSet(set, state.range(0))) {
+  if (!OpenSet(set, state.range(0), blockSize)) {
     state.SkipWithError("the dictionaries could not be made");
     return;
   }
@@ -203,7 +214,14 @@ void ColdLookup(benchmark::State& state) {
   }
   CountAllocations(state, allocationsBefore);
 }
+
+void ColdLookup(benchmark::State& state) { ColdLookupOf(state, kBlockSize); }
 BENCHMARK(ColdLookup)->ArgName("dictionaries")->Arg(kDictionaries)->Unit(benchmark::kMicrosecond);
+
+// The same over dictionaries of 8192-byte blocks, as full-size ones are
+// imported: eight times the bytes per block read and walked.
+void ColdLookupLargeBlocks(benchmark::State& state) { ColdLookupOf(state, kLargeBlockSize); }
+BENCHMARK(ColdLookupLargeBlocks)->ArgName("dictionaries")->Arg(kDictionaries)->Unit(benchmark::kMicrosecond);
 
 // One iteration is a whole translation search over all dictionaries,
 // without the pause before each block that the worker makes.
