@@ -42,6 +42,7 @@ void Dictionary::Open(const Text& fileName, os::FileAccess access) {
   journalError_ = 0;
   stamp_ = {};
   head_.clear();
+  mapping_.Unmap();
   if (const int error = DataFile.Open(fileName.str(), access); error != 0) {
     status_ = {DictionaryFault::CannotOpen, error, 0};
     LoadIndex();  // virtual: a derived dictionary builds its own state too
@@ -82,7 +83,10 @@ void Dictionary::LoadIndex() {
   walk_ = Index.Read(std::move(area));
 }
 
-void Dictionary::Done() { Index.Release(); }
+void Dictionary::Done() {
+  Index.Release();
+  mapping_.Unmap();
+}
 
 bool Dictionary::ReadBlock(std::uint16_t block, std::uint8_t* buffer) const {
   const std::uint16_t size = ValidBlockSize();

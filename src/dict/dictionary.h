@@ -15,6 +15,7 @@
 #include "dict/rollback_journal.h"
 #include "dict/text.h"
 #include "os/file.h"
+#include "os/file_mapping.h"
 #include "os/recursive_timed_mutex.h"
 #include "os/thread_annotations.h"
 
@@ -147,10 +148,15 @@ class Dictionary {
   // short is rolled back into a file opened for writing; a file opened for
   // reading is read as the journal says it was.
   void LoadFromFile();
-  // All reads of the file, with overlay_ over the file's bytes.
+  // All reads of the file, with overlay_ over the file's bytes: from the
+  // mapping where it holds them, else with a read.
   os::IoResult ReadFileAt(std::uint64_t offset, void* buffer, std::size_t count) const;
-  // Notes the file's stamp and first bytes as they are now read.
+  // Notes the file's stamp and first bytes as they are now read, and maps
+  // the file as long as the stamp says it is.
   void TakeStamp();
+  // Maps the file anew unless the mapping there is whole and as long as
+  // the stamp says the file is.
+  void MapFile();
   // Whether the header and index area in the file still hold the bytes
   // they held when the stamp was taken.
   bool HeadUnchanged() const;
@@ -167,6 +173,10 @@ class Dictionary {
 
   Text FileName;
   os::File DataFile;
+  // The file as it was when stamped, read-only: block reads copy from it
+  // instead of reading the file. Made again whenever the stamp is taken
+  // with another size, and when another program cut the file under it.
+  os::FileMapping mapping_;
   DictionaryStatus status_;
   IndexWalk walk_;
   format::HeaderBytes Header{};

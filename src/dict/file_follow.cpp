@@ -21,7 +21,14 @@ std::int64_t Ns(std::int64_t seconds, std::int64_t nanoseconds) { return seconds
 }  // namespace
 
 os::IoResult Dictionary::ReadFileAt(std::uint64_t offset, void* buffer, std::size_t count) const {
-  os::IoResult read = DataFile.ReadAt(offset, buffer, count);
+  os::IoResult read;
+  // A block comes from the mapping, without a system call. Longer runs (a
+  // scan's) are read, so that the kernel reads ahead in a file not yet in
+  // memory, which the mapping, advised for random look-ups, does not. A
+  // range past the mapping's end (blocks added since it was made) or a cut
+  // mapping is read from the file too, which says where it ends now.
+  if (count <= format::kMaxBlockSize && mapping_.CopyOut(offset, buffer, count)) read.bytes = count;
+  else read = DataFile.ReadAt(offset, buffer, count);
   if ((overlay_.empty() && overlayLimit_ == kNoLimit) || read.error != 0) return read;
   read.bytes = OverlayRegions(overlay_, overlayLimit_, offset, static_cast<std::uint8_t*>(buffer), count, read.bytes);
   return read;
@@ -37,6 +44,9 @@ void Dictionary::LoadFromFile() {
     // outlasted the wait) the file is read as it is.
     locked = DataFile.LockWhole(kind, LockWait()) == 0;
   }
+  // Header and index are read from the file itself: a journal rolled back
+  // may shorten it, and a read past its end must come short.
+  mapping_.Unmap();
   TakeJournal(locked);
   ReadHeader();
   LoadIndex();  // virtual: a derived dictionary builds its own state too
@@ -87,6 +97,7 @@ void Dictionary::TakeJournal(bool locked) {
 void Dictionary::TakeStamp() {
   stampTakenNs_ = NowNs();
   if (DataFile.Stamp(stamp_) != 0) stamp_ = {};
+  MapFile();
   // FollowFile compares the head only under a racy stamp, and whether the
   // stamp is racy is settled here: a file last changed well before it was
   // read keeps no copy of its header and index area.
@@ -97,6 +108,17 @@ void Dictionary::TakeStamp() {
   const std::size_t count = format::kIndexAreaOffset + (status_.Ok() ? IndexSize() : 1);
   head_.resize(count);
   head_.resize(DataFile.ReadAt(0, head_.data(), count).bytes);
+}
+
+void Dictionary::MapFile() {
+  if (!DataFile.IsOpen() || stamp_.Size <= 0) {
+    mapping_.Unmap();
+    return;
+  }
+  const auto size = static_cast<std::uint64_t>(stamp_.Size);
+  if (mapping_.Mapped() && !mapping_.Cut() && mapping_.Length() == size) return;
+  // No mapping to be had leaves reads to the file.
+  (void)mapping_.Map(DataFile, size, os::MappingAdvice::Random);
 }
 
 bool Dictionary::HeadUnchanged() const {
@@ -139,6 +161,9 @@ bool Dictionary::FollowFile() {
   // name) has no links left.
   const bool gone = !stamped || now.Links == 0;
   if (!gone && now.SameState(stamp_)) {
+    // Cut and grown back to the same size and times: the file's bytes are
+    // read again through a new mapping.
+    if (mapping_.Cut()) MapFile();
     if (!StampRacy()) return false;
     // A stamp taken right after a change may not show the next one. With
     // header and index as they were, only a block can have changed: the

@@ -63,6 +63,8 @@ struct IoResult {
   bool Complete(std::size_t wanted) const { return error == 0 && bytes == wanted; }
 };
 
+class FileMapping;
+
 // An existing file opened for positioned reads and writes. It is never
 // created, and no lock keeps other openers out. Every transfer names its
 // offset, so threads sharing a File never race on a file position.
@@ -105,6 +107,7 @@ class File {
   [[nodiscard]] int Create(const std::string& path, std::uint32_t mode);
 
  private:
+  friend class FileMapping;
   int fd_ = -1;
 };
 
