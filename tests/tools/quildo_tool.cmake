@@ -1,6 +1,6 @@
 quildo_test(check_tests SOURCES check_test.cpp LIBS quildo_dict)
 
-quildo_test(quildo_tool_tests SOURCES quildo_tool_test.cpp LIBS quildo_tool_runner quildo_dict)
+quildo_test(quildo_tool_tests SOURCES quildo_tool_test.cpp cut_file_test.cpp LIBS quildo_tool_runner quildo_dict)
 # The tests run the built program, and check the bundled samples with it.
 add_dependencies(quildo_tool_tests quildo-tool samples)
 
