@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstddef>
-#include <deque>
 #include <string_view>
 
 #include "dict/format.h"
@@ -40,12 +39,6 @@ struct ResultEntry {
   std::uint16_t LineEnd = 0;
 };
 
-// One hit of the translation search.
-struct HitNode {
-  Text Word;
-  Text Translation;
-};
-
 // Takes the hits of a translation search in the order they are shown: the
 // newest first, that is the last dictionary's first and in each dictionary
 // from its last entry back. The scan runs from the end of the file, so a
@@ -59,30 +52,6 @@ class HitSink {
 
  protected:
   ~HitSink() = default;
-};
-
-// The first hits a scan gives, up to a capacity: a term found in every
-// entry of a large dictionary costs no more memory than a full text.
-class HitList final : public HitSink {
- public:
-  // The most lines of the smallest kind that the translation text can hold.
-  static constexpr std::size_t kDefaultCapacity = 10240;
-
-  explicit HitList(std::size_t capacity = kDefaultCapacity) : capacity_(capacity) {}
-
-  bool Take(std::string_view word, std::string_view translation) override {
-    if (hits_.size() < capacity_) hits_.push_back(HitNode{Text(word), Text(translation)});
-    return hits_.size() < capacity_;
-  }
-  void clear() { hits_.clear(); }
-  bool empty() const { return hits_.empty(); }
-  std::size_t size() const { return hits_.size(); }
-  std::deque<HitNode>::const_iterator begin() const { return hits_.begin(); }
-  std::deque<HitNode>::const_iterator end() const { return hits_.end(); }
-
- private:
-  std::size_t capacity_;
-  std::deque<HitNode> hits_;
 };
 
 }  // namespace quildo

@@ -43,11 +43,11 @@ std::size_t TranslationLineSize(std::string_view word, std::string_view translat
 }
 
 bool TranslationTextWriter::Take(std::string_view word, std::string_view translation) {
-  full_ = full_ || lines_ == HitList::kDefaultCapacity || text_.size() + TranslationLineSize(word, translation) > capacity_;
+  full_ = full_ || lines_ == kTranslationTextLines || text_.size() + TranslationLineSize(word, translation) > capacity_;
   if (full_) return false;
   AppendLine(text_, word, translation);
   ++lines_;
-  full_ = lines_ == HitList::kDefaultCapacity;
+  full_ = lines_ == kTranslationTextLines;
   return !full_;
 }
 

@@ -12,6 +12,9 @@ namespace quildo::search {
 
 inline constexpr std::size_t kLookupTextSize = 4096;
 inline constexpr std::size_t kTranslationTextSize = 40960;
+// The most lines of the translation text: as many lines of four bytes (a
+// one-byte headword, a blank, an empty translation, CR LF) as fill it.
+inline constexpr std::size_t kTranslationTextLines = kTranslationTextSize / 4;
 
 // The list text: per entry 1..Count a mark ("*" when the headword equals
 // term, else a blank), the headword, a blank, the translation, CR LF. Each
@@ -28,7 +31,7 @@ std::size_t TranslationLineSize(std::string_view word, std::string_view translat
 
 // Writes the translation text from the hits a scan gives, in the order it
 // gives them: per hit headword, blank, translation, CR LF; whole lines only,
-// at most capacity bytes and HitList::kDefaultCapacity lines. Once a line
+// at most capacity bytes and kTranslationTextLines lines. Once a line
 // does not fit, no later one is put behind the gap: the writer is full and
 // tells the scan to stop.
 class TranslationTextWriter final : public HitSink {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "dict/edit_fixture.h"
+#include "support/hit_collector.h"
 
 namespace quildo::test {
 namespace {
@@ -333,7 +334,7 @@ TEST(Lock, AnEditWaitsAtMostTheLockWaitAndThenChangesNothing) {
   EXPECT_EQ(f.dict.AddEntry(Text("b"), Text("2"), Text()).Outcome, EditOutcome::LockTimeout);
   EXPECT_EQ(f.dict.DeleteEntry(Text("a")).Outcome, EditOutcome::LockTimeout);
   EXPECT_EQ(f.dict.WriteIndex().Outcome, EditOutcome::LockTimeout);
-  HitList hits;
+  test::HitCollector hits;
   EXPECT_FALSE(f.dict.SearchTranslations(Text("1"), hits, ScanPause::None));
   release = true;
   holder.join();

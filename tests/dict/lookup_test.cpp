@@ -7,6 +7,7 @@
 
 #include "dict/dictionary.h"
 #include "dict_fixture.h"
+#include "support/hit_collector.h"
 
 namespace quildo {
 namespace {
@@ -319,10 +320,10 @@ TEST(SearchTranslations, PrependsEveryHitByteForByte) {
       {"", {}},
   };
   for (const auto& c : cases) {
-    HitList hits;
+    test::HitCollector hits;
     opened.dict.SearchTranslations(Text(c.term), hits, ScanPause::None);
     Words words;
-    for (const auto& hit : hits) words.push_back(hit.Word.str());
+    for (const auto& hit : hits) words.push_back(hit.word);
     EXPECT_EQ(words, c.expected) << c.term;
   }
 }

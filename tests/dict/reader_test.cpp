@@ -7,6 +7,7 @@
 
 #include "dict/dictionary.h"
 #include "dict_fixture.h"
+#include "support/hit_collector.h"
 
 namespace quildo {
 namespace {
@@ -177,7 +178,7 @@ TEST(Unusable, FilesThatCannotBeReadHoldNoEntriesAndKeepTheReason) {
     EXPECT_EQ(d.Status().Fault, c.fault) << c.name;
     EXPECT_EQ(d.IndexCount(), 0) << c.name;
     EXPECT_TRUE(test::ListFrom(d, "", 5).empty()) << c.name;
-    HitList hits;
+    test::HitCollector hits;
     d.SearchTranslations(Text("a"), hits, ScanPause::None);
     EXPECT_TRUE(hits.empty()) << c.name;
     EXPECT_FALSE(DescribeStatus(d.Status()).empty());

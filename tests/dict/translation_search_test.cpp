@@ -14,6 +14,7 @@
 #include "dict/dictionary.h"
 #include "dict/term_finder.h"
 #include "dict_fixture.h"
+#include "support/hit_collector.h"
 
 namespace quildo {
 namespace {
@@ -30,10 +31,10 @@ struct Hit {
 using Hits = std::vector<Hit>;
 
 Hits Scanned(Dictionary& dict, const std::string& term) {
-  HitList hits;
+  test::HitCollector hits;
   EXPECT_TRUE(dict.SearchTranslations(Text(term), hits, ScanPause::None));
   Hits out;
-  for (const HitNode& hit : hits) out.push_back({hit.Word.str(), hit.Translation.str()});
+  for (const test::CollectedHit& hit : hits) out.push_back({hit.word, hit.translation});
   return out;
 }
 

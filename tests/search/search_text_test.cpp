@@ -64,29 +64,16 @@ TEST(TranslationTextWriter, TakesTheLineThatFillsItExactly) {
   EXPECT_EQ(text, "b 2\r\na 1\r\n");
 }
 
-// As many lines as a list of hits holds, even where their bytes would fit.
-TEST(TranslationTextWriter, HoldsNoMoreLinesThanAHitList) {
+// No more lines than lines of four bytes fill it, even where their bytes
+// would fit.
+TEST(TranslationTextWriter, HoldsNoMoreLinesThanItsLineLimit) {
   std::string text;
   search::TranslationTextWriter writer(text, 1 << 20);
-  for (std::size_t i = 1; i < HitList::kDefaultCapacity; ++i) ASSERT_TRUE(writer.Take("", "")) << i;
+  for (std::size_t i = 1; i < search::kTranslationTextLines; ++i) ASSERT_TRUE(writer.Take("", "")) << i;
   EXPECT_FALSE(writer.Take("", ""));  // the last one taken, and no more wanted
   EXPECT_TRUE(writer.Full());
   EXPECT_FALSE(writer.Take("", ""));
-  EXPECT_EQ(text.size(), 3 * HitList::kDefaultCapacity);
-}
-
-// However many hits a scan finds, the list keeps only as many as a text
-// can show, the first it is given, and then asks for no more.
-TEST(HitList, KeepsTheFirstUpToItsCapacity) {
-  HitList hits(3);
-  EXPECT_TRUE(hits.Take("9", ""));
-  EXPECT_TRUE(hits.Take("8", ""));
-  EXPECT_FALSE(hits.Take("7", ""));
-  EXPECT_FALSE(hits.Take("6", ""));
-  std::string order;
-  for (const HitNode& hit : hits) order += hit.Word.str();
-  EXPECT_EQ(order, "987");
-  EXPECT_FALSE(HitList(0).Take("1", ""));
+  EXPECT_EQ(text.size(), 3 * search::kTranslationTextLines);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::string ModelledText(const search::LexSlots& slots, const std::string& term)
   std::string text;
   std::size_t lines = 0;
   for (const auto& [word, translation] : hits) {
-    if (lines == HitList::kDefaultCapacity ||
+    if (lines == search::kTranslationTextLines ||
         text.size() + word.size() + 1 + translation.size() + 2 > search::kTranslationTextSize) {
       break;
     }

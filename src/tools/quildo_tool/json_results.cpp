@@ -4,10 +4,10 @@ namespace quildo::tool {
 
 namespace {
 
-JsonDocument EntryObject(const Text& word, const Text& translation) {
+JsonDocument EntryObject(std::string_view word, std::string_view translation) {
   JsonDocument object = JsonDocument::object();
-  PutCp932Text(object, "headword", word.view());
-  PutCp932Text(object, "translation", translation.view());
+  PutCp932Text(object, "headword", word);
+  PutCp932Text(object, "translation", translation);
   return object;
 }
 
@@ -26,7 +26,7 @@ JsonDocument LookupJson(const search::ResultList& list, const Text& term, const 
     // An entry whose line did not fit the text ends where the one before it did.
     if (entry.LineEnd == lineEnd) break;
     lineEnd = entry.LineEnd;
-    JsonDocument object = EntryObject(entry.Word, entry.Translation);
+    JsonDocument object = EntryObject(entry.Word.view(), entry.Translation.view());
     object["exact"] = entry.Word == term;
     PutDictionary(object, entry.Slot, set);
     array.push_back(std::move(object));
@@ -35,14 +35,15 @@ JsonDocument LookupJson(const search::ResultList& list, const Text& term, const 
 }
 
 JsonDocument DetailsJson(const ResultEntry& entry, const app::DictionarySet& set) {
-  JsonDocument object = EntryObject(entry.Word, entry.Translation);
+  JsonDocument object = EntryObject(entry.Word.view(), entry.Translation.view());
   PutCp932Text(object, "example", entry.Example.view());
   PutDictionary(object, entry.Slot, set);
   return object;
 }
 
-JsonDocument HitJson(const HitNode& hit, std::uint8_t slot, const app::DictionarySet& set) {
-  JsonDocument object = EntryObject(hit.Word, hit.Translation);
+JsonDocument HitJson(std::string_view word, std::string_view translation, std::uint8_t slot,
+                     const app::DictionarySet& set) {
+  JsonDocument object = EntryObject(word, translation);
   PutDictionary(object, slot, set);
   return object;
 }

@@ -3,6 +3,8 @@
 // The JSON documents of lookup, search and show --json; json_output.h says
 // how their texts are kept.
 
+#include <string_view>
+
 #include "app/dictionary_set.h"
 #include "dict/records.h"
 #include "dict/text.h"
@@ -19,6 +21,7 @@ JsonDocument LookupJson(const search::ResultList& list, const Text& term, const 
 JsonDocument DetailsJson(const ResultEntry& entry, const app::DictionarySet& set);
 
 // headword, translation, dictionary, slot.
-JsonDocument HitJson(const HitNode& hit, std::uint8_t slot, const app::DictionarySet& set);
+JsonDocument HitJson(std::string_view word, std::string_view translation, std::uint8_t slot,
+                     const app::DictionarySet& set);
 
 }  // namespace quildo::tool

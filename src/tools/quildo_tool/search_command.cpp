@@ -30,9 +30,8 @@ SearchOutcome PrintHitsText(const Text& term, const app::DictionarySet& set, con
 
 // The objects of the lines that the translation text would hold, each
 // with its dictionary's slot. As in the text, the dictionaries are given
-// from the last slot down, each from its end; but each gives at most as
-// many hits as a list of hits holds, and the lines are counted in bytes
-// only.
+// from the last slot down, each from its end; but the lines are counted in
+// bytes only, and each dictionary gives at most as many as the text holds.
 class HitsJson final : public HitSink {
  public:
   explicit HitsJson(const app::DictionarySet& set) : set_(set) {}
@@ -45,8 +44,8 @@ class HitsJson final : public HitSink {
     textSize_ += search::TranslationLineSize(word, translation);
     full_ = textSize_ > search::kTranslationTextSize;
     if (full_) return false;
-    array_.push_back(HitJson(HitNode{Text(word), Text(translation)}, slot_, set_));
-    return ++slotHits_ < HitList::kDefaultCapacity;
+    array_.push_back(HitJson(word, translation, slot_, set_));
+    return ++slotHits_ < search::kTranslationTextLines;
   }
   bool Full() const { return full_; }
   const JsonDocument& Array() const { return array_; }
