@@ -139,6 +139,9 @@ class Dictionary {
   void LoadBlock(std::uint16_t block);
   void ResetCursor() { InitCursor(Cursor); }
   void DecodeEntry();
+  // From the decoded entry at the cursor, on to the first entry of the
+  // block whose headword is not below key (or the block's end).
+  void WalkTo(const Text& key);
   void NextBlock();
 
   // The body shared by both kinds of dictionary: open, header, index, cursor.

@@ -17,16 +17,6 @@ int TerminatedLength(const std::uint8_t* block, std::uint32_t from, std::uint32_
   return static_cast<int>(static_cast<const std::uint8_t*>(zero) - (block + from - 1));
 }
 
-// The same for a run that is mostly a few bytes long, such as a headword's
-// suffix, where a plain loop beats a call.
-int ShortTerminatedLength(const std::uint8_t* block, std::uint32_t from, std::uint32_t last) {
-  for (std::uint32_t i = from; i <= last; ++i) {
-    if (block[i - 1] == 0) return static_cast<int>(i - from);
-  }
-  return -1;
-}
-
-
 void ReadBody(const std::uint8_t* block, std::uint32_t entryLast, EntryLayout& e) {
   const std::uint32_t attributePos = e.SuffixPos + e.SuffixLength + 1u;
   const std::uint32_t bodyPos = attributePos + 1;
@@ -54,37 +44,26 @@ void ReadBody(const std::uint8_t* block, std::uint32_t entryLast, EntryLayout& e
 
 EntryLayout ReadEntryLayout(const std::uint8_t* block, std::uint16_t blockSize, std::uint16_t pos,
                             bool withBody) {
-  // One object returned on every path, so that it is built in place: a
-  // copy of a temporary made of narrow fields stalls the loads that read it.
-  EntryLayout e;
-  // The length word must lie inside the block; an entry that ends exactly
-  // at the block's end leaves no room for the end mark.
-  // A damaged entry ends the block's entries: e then holds no other field.
-  e.Damaged = pos == 0 || static_cast<std::uint32_t>(pos) + 1 > blockSize;
-  if (e.Damaged) return e;
-  const std::uint16_t length = format::GetWord(block + pos - 1);
-  if (length == 0) return e;
-  // The position of the entry's last byte.
-  const auto entryLast = static_cast<std::uint32_t>(pos + format::kEntryHeadSize + length - 1);
-  e.Damaged = entryLast > blockSize;
-  if (e.Damaged) return e;
-  const auto suffixPos = static_cast<std::uint16_t>(pos + format::kEntryHeadSize);
-  const int n = ShortTerminatedLength(block, suffixPos, entryLast);
-  // The suffix's zero and the attribute byte must both lie inside the entry.
-  e.Damaged = n < 0 || static_cast<std::uint32_t>(n) + 2 > length;
-  if (e.Damaged) return e;
-  e.EntryLength = length;
-  e.PrefixLength = block[pos - 1 + format::kEntryLengthSize];
-  e.SuffixPos = suffixPos;
-  e.SuffixLength = static_cast<std::uint16_t>(n);
-  if (withBody) ReadBody(block, entryLast, e);
+  EntryLayout e = ReadHeadwordLayout(block, blockSize, pos);
+  if (withBody && !e.AtEnd()) {
+    ReadBody(block, static_cast<std::uint32_t>(pos + format::kEntryHeadSize + e.EntryLength - 1), e);
+  }
   return e;
 }
 
 void ExpandHeadword(const std::uint8_t* block, const EntryLayout& entry, const Text& previous, Text& word) {
+  ExpandHeadwordOver(block, entry, previous, word, &word == &previous ? previous.size() : 0);
+}
+
+void ExpandHeadwordOver(const std::uint8_t* block, const EntryLayout& entry, const Text& previous, Text& word,
+                        std::size_t agreed) {
   const std::size_t prefix = entry.PrefixLength < previous.size() ? entry.PrefixLength : previous.size();
-  if (&word != &previous) word.Assign(previous.data(), prefix);
-  else word.Truncate(prefix);
+  if (prefix > agreed) {
+    word.Truncate(agreed);
+    word.Append(previous.data() + agreed, prefix - agreed);
+  } else {
+    word.Truncate(prefix);
+  }
   word.Append(block + entry.SuffixPos - 1, entry.SuffixLength);
 }
 

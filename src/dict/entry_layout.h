@@ -31,15 +31,67 @@ struct EntryLayout {
   }
 };
 
+namespace detail {
+
+// Length of the zero-terminated run at [from, last] (1-based, inclusive), or
+// -1 when no zero byte ends it inside that range. For runs that are mostly a
+// few bytes long, such as a headword's suffix, where a plain loop beats a
+// call.
+inline int ShortTerminatedLength(const std::uint8_t* block, std::uint32_t from, std::uint32_t last) {
+  for (std::uint32_t i = from; i <= last; ++i) {
+    if (block[i - 1] == 0) return static_cast<int>(i - from);
+  }
+  return -1;
+}
+
+}  // namespace detail
+
 // Reads the entry whose length word is at position pos of a block of
-// blockSize bytes. Nothing outside the block is read: an entry that does
-// not lie whole inside it reads as the end of the block, marked Damaged.
+// blockSize bytes, all but its body. Nothing outside the block is read: an
+// entry that does not lie whole inside it reads as the end of the block,
+// marked Damaged. Inline, as the look-up's walk through a block calls it for
+// every entry it passes.
+inline EntryLayout ReadHeadwordLayout(const std::uint8_t* block, std::uint16_t blockSize, std::uint16_t pos) {
+  // One object returned on every path, so that it is built in place: a
+  // copy of a temporary made of narrow fields stalls the loads that read it.
+  EntryLayout e;
+  // The length word must lie inside the block; an entry that ends exactly
+  // at the block's end leaves no room for the end mark.
+  // A damaged entry ends the block's entries: e then holds no other field.
+  e.Damaged = pos == 0 || static_cast<std::uint32_t>(pos) + 1 > blockSize;
+  if (e.Damaged) return e;
+  const std::uint16_t length = format::GetWord(block + pos - 1);
+  if (length == 0) return e;
+  // The position of the entry's last byte.
+  const auto entryLast = static_cast<std::uint32_t>(pos + format::kEntryHeadSize + length - 1);
+  e.Damaged = entryLast > blockSize;
+  if (e.Damaged) return e;
+  const auto suffixPos = static_cast<std::uint16_t>(pos + format::kEntryHeadSize);
+  const int n = detail::ShortTerminatedLength(block, suffixPos, entryLast);
+  // The suffix's zero and the attribute byte must both lie inside the entry.
+  e.Damaged = n < 0 || static_cast<std::uint32_t>(n) + 2 > length;
+  if (e.Damaged) return e;
+  e.EntryLength = length;
+  e.PrefixLength = block[pos - 1 + format::kEntryLengthSize];
+  e.SuffixPos = suffixPos;
+  e.SuffixLength = static_cast<std::uint16_t>(n);
+  return e;
+}
+
+// The same, with the body when withBody is set.
 EntryLayout ReadEntryLayout(const std::uint8_t* block, std::uint16_t blockSize, std::uint16_t pos,
                             bool withBody);
 
 // The entry's full headword: the first PrefixLength bytes of previous, then
 // its stored suffix, cut at 255 bytes.
 void ExpandHeadword(const std::uint8_t* block, const EntryLayout& entry, const Text& previous, Text& word);
+
+// The same into a word that already holds the first `agreed` bytes of
+// previous (agreed at most the size of either): only the bytes past those
+// are written, so that a walk can expand each entry over the one before the
+// one before it, writing little more than each suffix.
+void ExpandHeadwordOver(const std::uint8_t* block, const EntryLayout& entry, const Text& previous, Text& word,
+                        std::size_t agreed);
 
 // The zero-terminated text that starts at position pos, stopping at the
 // block's end, cut at 255 bytes.

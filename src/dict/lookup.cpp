@@ -1,7 +1,10 @@
 // Entry decoding, the index search, look-up and iteration.
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstring>
+#include <utility>
 
 #include "dict/dictionary.h"
 #include "dict/entry_layout.h"
@@ -13,6 +16,18 @@ namespace {
 // Whether word sorts below key, given that their first match bytes agree.
 bool Below(const Text& word, const Text& key, std::size_t match) {
   return match < key.size() && (match == word.size() || word[match] < key[match]);
+}
+
+// Exchanges two texts that agree on their first `agreed` bytes, moving only
+// the bytes past those.
+void SwapTails(Text& a, Text& b, std::size_t agreed) {
+  std::array<std::uint8_t, Text::kCapacity> tail;  // only the bytes copied in are read
+  const std::size_t aTail = a.size() - agreed;
+  if (aTail != 0) std::memcpy(tail.data(), a.data() + agreed, aTail);
+  a.Truncate(agreed);
+  a.Append(b.data() + agreed, b.size() - agreed);
+  b.Truncate(agreed);
+  b.Append(tail.data(), aTail);
 }
 
 }  // namespace
@@ -100,21 +115,51 @@ void Dictionary::Lookup(const Text& key, EntryCursor& saved) {
   }
   WantTranslation = false;
   DecodeEntry();
+  WalkTo(key);
+  saved = Cursor;
+}
+
+void Dictionary::WalkTo(const Text& key) {
   // The walk compares each headword with key only past the bytes it is
   // known to share with it.
   std::size_t match = CommonPrefixLength(Cursor.Word, key);
-  while (Cursor.EntryLength != 0 && Below(Cursor.Word, key, match)) {
+  // The cursor's two texts are used in turn: each headword is expanded over
+  // the one before the one before it, with which it mostly shares all but
+  // the last bytes, so that an entry writes little more than its suffix.
+  Text* word = &Cursor.Word;
+  Text* other = &Cursor.PrevWord;
+  std::size_t agreed = 0;  // leading bytes *word and *other are known to share
+  const std::uint8_t* block = BlockBuffer.data();
+  const std::uint16_t blockSize = ValidBlockSize();
+  bool endReached = false;
+  while (Cursor.EntryLength != 0 && Below(*word, key, match)) {
     Cursor.EntryPos = format::NextEntryPos(Cursor.EntryPos, Cursor.EntryLength);
-    Cursor.PrevWord = Cursor.Word;
-    DecodeEntry();
-    if (Cursor.EntryLength == 0) break;
+    const EntryLayout entry = ReadHeadwordLayout(block, blockSize, Cursor.EntryPos);
+    Cursor.EntryLength = entry.EntryLength;
+    if (entry.AtEnd()) {
+      endReached = true;
+      break;
+    }
+    ExpandHeadwordOver(block, entry, *word, *other, agreed);
     // The headword takes its first bytes from the one before. Taking more
     // than that one shared with key keeps the byte where it fell below key,
     // so it is below key too and shares as much.
-    const std::size_t taken = std::min<std::size_t>(BlockBuffer[Cursor.EntryPos - 1 + format::kEntryLengthSize], Cursor.PrevWord.size());
-    if (taken <= match) match = CommonPrefixLength(Cursor.Word, key, taken);
+    const std::size_t taken = std::min<std::size_t>(entry.PrefixLength, word->size());
+    agreed = taken;
+    std::swap(word, other);
+    if (taken <= match) match = CommonPrefixLength(*word, key, taken);
   }
-  saved = Cursor;
+  // The cursor's meaning as DecodeEntry leaves it: Word the headword at
+  // EntryPos (HighestWord at the block's end), PrevWord the one before.
+  if (endReached) {
+    if (word == &Cursor.Word) {
+      Cursor.PrevWord.Truncate(agreed);
+      Cursor.PrevWord.Append(word->data() + agreed, word->size() - agreed);
+    }
+    Cursor.Word = HighestWord();
+  } else if (word != &Cursor.Word) {
+    SwapTails(Cursor.Word, Cursor.PrevWord, agreed);
+  }
 }
 
 void Dictionary::NextBlock() {

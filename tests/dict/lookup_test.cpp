@@ -190,6 +190,109 @@ TEST(Lookup, StopsAtTheFirstEntryNotBelowTheKeyInAnUnsortedBlock) {
   }
 }
 
+// Where a plain walk from the block's start stops for key: the first entry
+// whose headword is not below key, or the end of the block's sound entries.
+struct PlainStop {
+  std::string word;  // 255 bytes of 0xFF at the end
+  std::string previous;
+  std::uint16_t entryPos = 1;
+  std::uint16_t entryLength = 0;
+};
+
+PlainStop PlainWalk(const std::string& block, const std::string& key) {
+  PlainStop stop;
+  std::string previous;
+  std::size_t p = 0;  // from 0, as the bytes lie
+  for (;;) {
+    stop.entryPos = static_cast<std::uint16_t>(p + 1);
+    stop.previous = previous;
+    stop.word = std::string(255, '\xff');
+    stop.entryLength = 0;
+    if (p + 2 > block.size()) return stop;
+    const std::size_t length = static_cast<std::uint8_t>(block[p]) | static_cast<std::uint8_t>(block[p + 1]) << 8;
+    if (length == 0 || p + 3 + length > block.size()) return stop;
+    const std::size_t zero = block.find('\0', p + 3);
+    if (zero == std::string::npos || zero - (p + 3) + 2 > length) return stop;
+    const std::size_t prefix = std::min<std::size_t>(static_cast<std::uint8_t>(block[p + 2]), previous.size());
+    const std::string word = (previous.substr(0, prefix) + block.substr(p + 3, zero - (p + 3))).substr(0, 255);
+    if (word >= key) {
+      stop.word = word;
+      stop.entryLength = static_cast<std::uint16_t>(length);
+      return stop;
+    }
+    previous = word;
+    p += 3 + length;
+  }
+}
+
+// Raw entries with shared starts, prefix lengths that take less than the
+// words share or more than the word before holds, words cut at 255 bytes,
+// in order or not, and now and then a damaged entry at the end.
+std::string RandomBlock(std::mt19937& random, bool sorted) {
+  std::vector<std::string> words(2 + random() % 14);
+  for (auto& w : words) w = random() % 9 == 0 ? std::string(100 + random() % 200, 'b') : RandomWord(random);
+  if (sorted) std::sort(words.begin(), words.end());
+  std::string block;
+  std::string previous;
+  for (const std::string& word : words) {
+    std::size_t shared = 0;
+    while (shared < previous.size() && shared < word.size() && previous[shared] == word[shared]) ++shared;
+    std::size_t prefix = shared;
+    if (random() % 4 == 0) prefix = random() % (shared + 1);                // takes less than shared
+    std::string suffix = word.substr(std::min(prefix, word.size()));
+    if (!sorted && random() % 5 == 0) prefix = previous.size() + random() % 3;  // more than the word before has
+    const std::string cut = (previous.substr(0, std::min(prefix, previous.size())) + suffix).substr(0, 255);
+    block += test::RawEntry(static_cast<std::uint8_t>(prefix), suffix, 0x80, "t");
+    previous = cut;
+  }
+  switch (random() % 4) {
+    case 0:  // an entry that runs past the block's end
+      block += std::string("\xf0\x03\x00zz\x00", 6);
+      break;
+    case 1:  // a suffix with no zero inside its entry
+      block += std::string("\x03\x00\x00zzz", 6);
+      break;
+    default:
+      block += std::string(2, '\0');
+  }
+  return block;
+}
+
+// The walk through a block keeps two texts in turn and skips comparisons the
+// shared starts decide; the cursor it leaves must be the plain walk's.
+TEST(Lookup, LeavesTheCursorWhereAPlainWalkFromTheBlockStartStops) {
+  std::mt19937 random(23);
+  for (int round = 0; round < 60; ++round) {
+    const bool sorted = round % 2 == 0;
+    const std::string bytes = RandomBlock(random, sorted);
+    DictImage image(0x0100, 4096, 32);
+    image.AddIndexEntry(0, "a");
+    image.SetBlock(0, bytes);
+    const std::string block = bytes.size() < 4096 ? bytes + std::string(4096 - bytes.size(), '\0') : bytes;
+    OpenedImage opened(image);
+    Dictionary& d = opened.dict;
+    std::vector<std::string> keys;
+    for (int k = 0; k < 12; ++k) keys.push_back(random() % 6 == 0 ? std::string(random() % 250, 'b') : RandomWord(random));
+    // Sorted blocks: rising keys continue from where the last look-up stood.
+    if (sorted) std::sort(keys.begin(), keys.end());
+    for (const std::string& key : keys) {
+      EntryCursor saved;
+      Dictionary::InitCursor(saved);
+      if (!sorted) d.Lookup(Text(""), saved);  // back to the block's start
+      d.Lookup(Text(key), saved);
+      const PlainStop want = PlainWalk(block, key);
+      const EntryCursor& c = d.WorkingCursor();
+      EXPECT_EQ(c.Word.str(), want.word) << key << " round " << round;
+      EXPECT_EQ(c.PrevWord.str(), want.previous) << key << " round " << round;
+      EXPECT_EQ(c.EntryPos, want.entryPos) << key << " round " << round;
+      EXPECT_EQ(c.EntryLength, want.entryLength) << key << " round " << round;
+      EXPECT_EQ(saved.Word, c.Word);
+      EXPECT_EQ(saved.PrevWord, c.PrevWord);
+      EXPECT_EQ(saved.EntryPos, c.EntryPos);
+    }
+  }
+}
+
 TEST(FindIndexSlot, IsStrictOnTheLeftFromEveryStart) {
   DictImage image(0x0100, 64, 64);
   for (const char* w : {"b", "d", "d", "f"}) image.AddIndexEntry(0, w);
