@@ -81,7 +81,18 @@ class Dictionary {
   // file was removed). Call under Lock before a look-up, an example fetch
   // or a scan; the check costs one fstat, made at most once a millisecond.
   // True when the dictionary was read again (Generation() then moved on).
-  bool FollowFile() QUILDO_REQUIRES(lock_);
+  bool FollowFile() QUILDO_REQUIRES(lock_) {
+    std::int64_t clockNs = FollowClockNs();
+    return FollowFile(clockNs);
+  }
+  // The same with a reading of FollowClockNs shared by the checks of
+  // several dictionaries in a row. It may be older by the work done since
+  // it was read, which must hold nothing slow: the caller reads it again
+  // after a wait for a lock, and this reads it again after it looked at the
+  // file.
+  bool FollowFile(std::int64_t& clockNs) QUILDO_REQUIRES(lock_);
+  // The clock the file checks go by, in nanoseconds (the file times' clock).
+  static std::int64_t FollowClockNs();
   // The file was read as it was before an edit of it was cut short: a
   // journal of that edit lies beside it and no edit has rolled it back.
   bool InterruptedEdit() const { return interruptedEdit_; }
@@ -168,6 +179,9 @@ class Dictionary {
   bool StampRacy() const;
   // Reads everything again (opening the name again when reopen is set).
   void Reload(bool reopen);
+  // FollowFile's look at the file, asked at that time; true when it was
+  // read again.
+  bool CheckFile(std::int64_t asked) QUILDO_REQUIRES(lock_);
   std::string JournalPath() const { return JournalPathOf(FileName.str()); }
   std::uint16_t HeaderWord(std::size_t offset) const { return format::GetWord(Header.data() + offset); }
   // BlockSize() when the dictionary is usable, else 0, so that nothing is

@@ -10,15 +10,15 @@ namespace quildo {
 
 namespace {
 
-std::int64_t NowNs() {
+std::int64_t Ns(std::int64_t seconds, std::int64_t nanoseconds) { return seconds * 1000000000 + nanoseconds; }
+
+}  // namespace
+
+std::int64_t Dictionary::FollowClockNs() {
   struct timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
-
-std::int64_t Ns(std::int64_t seconds, std::int64_t nanoseconds) { return seconds * 1000000000 + nanoseconds; }
-
-}  // namespace
 
 os::IoResult Dictionary::ReadFileAt(std::uint64_t offset, void* buffer, std::size_t count) const {
   os::IoResult read;
@@ -95,7 +95,7 @@ void Dictionary::TakeJournal(bool locked) {
 }
 
 void Dictionary::TakeStamp() {
-  stampTakenNs_ = NowNs();
+  stampTakenNs_ = FollowClockNs();
   if (DataFile.Stamp(stamp_) != 0) stamp_ = {};
   MapFile();
   // FollowFile compares the head only under a racy stamp, and whether the
@@ -148,12 +148,21 @@ void Dictionary::Reload(bool reopen) {
   ResetCursor();
 }
 
-bool Dictionary::FollowFile() {
+bool Dictionary::FollowFile(std::int64_t& clockNs) {
   if (fileLocked_ || FileName.empty()) return false;
-  const std::int64_t asked = NowNs();
+  // A reading from a little before moves the millisecond that look-ups
+  // share a check by as much as it is old, no more; a stamp taken with it
+  // counts as older, hence racy for longer, which errs on the safe side.
+  const std::int64_t asked = clockNs;
   // Look-ups of one burst of typing share a check: no one can tell a change
   // made this close before a look-up from one made just after it.
   if (asked >= checkedNs_ && asked - checkedNs_ < kFollowIntervalNs) return false;
+  const bool reloaded = CheckFile(asked);
+  clockNs = FollowClockNs();
+  return reloaded;
+}
+
+bool Dictionary::CheckFile(std::int64_t asked) {
   checkedNs_ = asked;
   os::FileStamp now;
   const bool stamped = DataFile.IsOpen() && DataFile.Stamp(now) == 0;

@@ -16,7 +16,11 @@ namespace quildo {
 class QUILDO_SCOPED_CAPABILITY LockHold {
  public:
   LockHold(os::RecursiveTimedMutex& mutex, std::chrono::milliseconds wait) QUILDO_ACQUIRE(mutex)
-      : mutex_(mutex), held_(mutex.try_lock_for(wait)) {}
+      : mutex_(mutex), held_(mutex.try_lock()) {
+    if (held_) return;
+    waited_ = true;
+    held_ = mutex.try_lock_for(wait);
+  }
   ~LockHold() QUILDO_RELEASE() {
     if (held_) mutex_.unlock();
   }
@@ -24,10 +28,14 @@ class QUILDO_SCOPED_CAPABILITY LockHold {
   LockHold& operator=(const LockHold&) = delete;
 
   explicit operator bool() const { return held_; }
+  // Whether the mutex was not free at once, so that the request may have
+  // waited for it.
+  bool Waited() const { return waited_; }
 
  private:
   os::RecursiveTimedMutex& mutex_;
   bool held_;
+  bool waited_ = false;
 };
 
 }  // namespace quildo

@@ -89,13 +89,13 @@ std::uint16_t Dictionary::FindIndexSlot(const Text& key, std::uint16_t start) co
 void Dictionary::Lookup(const Text& key, EntryCursor& saved) {
   if (IndexCount() == 0) {  // nothing to find, and no block to read
     ResetCursor();
-    saved = Cursor;
+    CopyUsed(Cursor, saved);
     return;
   }
   std::uint16_t block = Cursor.Block;
   // A saved cursor stands at an entry below its key, so a greater key can
   // continue the scan from there.
-  if (saved.IndexPos != 0 && key > saved.Word) Cursor = saved;
+  if (saved.IndexPos != 0 && key > saved.Word) CopyUsed(saved, Cursor);
   // Restart on an equal key too: after Next the cursor stands past the entry
   // whose headword it still holds.
   if (key <= Cursor.Word) {
@@ -116,7 +116,7 @@ void Dictionary::Lookup(const Text& key, EntryCursor& saved) {
   WantTranslation = false;
   DecodeEntry();
   WalkTo(key);
-  saved = Cursor;
+  CopyUsed(Cursor, saved);
 }
 
 void Dictionary::WalkTo(const Text& key) {
@@ -178,13 +178,14 @@ void Dictionary::Next(ResultEntry& result, bool& found) {
   DecodeEntry();
   if (Cursor.EntryLength == 0 && Cursor.IndexPos < IndexCount()) NextBlock();
   if (Cursor.EntryLength == 0) return;
-  result.Word = Cursor.Word;
-  result.Translation = Translation;
+  // Copies of the bytes in use: the texts are mostly short.
+  result.Word.Assign(Cursor.Word.data(), Cursor.Word.size());
+  result.Translation.Assign(Translation.data(), Translation.size());
   result.Block = Cursor.Block;
   result.ExtPos = Cursor.ExtPos;
   result.ExtType = Cursor.ExtType;
   Cursor.EntryPos = format::NextEntryPos(Cursor.EntryPos, Cursor.EntryLength);
-  Cursor.PrevWord = Cursor.Word;
+  Cursor.PrevWord.Assign(Cursor.Word.data(), Cursor.Word.size());
   found = true;
 }
 

@@ -39,6 +39,30 @@ struct ResultEntry {
   std::uint16_t LineEnd = 0;
 };
 
+// Copies of the bytes in use only, for copies made on every look-up: a
+// text's bytes past its size are left as they were in to, which nothing
+// reads, and a short word costs a few bytes instead of 256.
+inline void CopyUsed(const EntryCursor& from, EntryCursor& to) {
+  to.Word.Assign(from.Word.data(), from.Word.size());
+  to.PrevWord.Assign(from.PrevWord.data(), from.PrevWord.size());
+  to.IndexPos = from.IndexPos;
+  to.Block = from.Block;
+  to.EntryLength = from.EntryLength;
+  to.EntryPos = from.EntryPos;
+  to.ExtPos = from.ExtPos;
+  to.ExtType = from.ExtType;
+}
+inline void CopyUsed(const ResultEntry& from, ResultEntry& to) {
+  to.Word.Assign(from.Word.data(), from.Word.size());
+  to.Translation.Assign(from.Translation.data(), from.Translation.size());
+  to.Example.Assign(from.Example.data(), from.Example.size());
+  to.Block = from.Block;
+  to.ExtPos = from.ExtPos;
+  to.ExtType = from.ExtType;
+  to.Slot = from.Slot;
+  to.LineEnd = from.LineEnd;
+}
+
 // Takes the hits of a translation search in the order they are shown: the
 // newest first, that is the last dictionary's first and in each dictionary
 // from its last entry back. The scan runs from the end of the file, so a

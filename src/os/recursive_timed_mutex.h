@@ -23,12 +23,20 @@ class QUILDO_CAPABILITY("mutex") RecursiveTimedMutex {
       ++count_;
       return true;
     }
-    if (!free_.wait_for(hold, wait, [this] { return count_ == 0; })) return false;
+    // A free mutex is taken without asking the clock for the wait's end.
+    if (count_ != 0 && !free_.wait_for(hold, wait, [this] { return count_ == 0; })) return false;
     owner_ = me;
     count_ = 1;
     return true;
   }
-  bool try_lock() QUILDO_TRY_ACQUIRE(true) { return try_lock_for(std::chrono::milliseconds(0)); }
+  bool try_lock() QUILDO_TRY_ACQUIRE(true) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    const std::thread::id me = std::this_thread::get_id();
+    if (count_ != 0 && owner_ != me) return false;
+    owner_ = me;
+    ++count_;
+    return true;
+  }
   void lock() QUILDO_ACQUIRE() {
     std::unique_lock<std::mutex> hold(mutex_);
     const std::thread::id me = std::this_thread::get_id();

@@ -1,5 +1,7 @@
 #include "search/lookup_job.h"
 
+#include <atomic>
+
 #include "search/search_text.h"
 
 namespace quildo::search {
@@ -21,11 +23,16 @@ std::shared_ptr<PublishedLookup> LookupJob::FreePublication() {
       return kept;
     }
     // Only the job holds it: nobody else can come to hold it again. The
-    // copy's count increment (acquire and release in libstdc++) orders the
-    // other threads' last reads of it, ended by their count decrements,
-    // before the writes that follow.
+    // other threads' last reads of it end with their count decrements
+    // (releases); the fence after seeing the count they left orders those
+    // reads before the writes that follow. The copy's own increment is what
+    // the thread sanitizer, which does not follow fences, sees as that
+    // order.
     std::shared_ptr<PublishedLookup> probe = kept;
-    if (probe.use_count() == 2) return probe;
+    if (probe.use_count() == 2) {
+      std::atomic_thread_fence(std::memory_order_acquire);
+      return probe;
+    }
   }
   // Every kept one is still held (a window holding on to old lists).
   return std::make_shared<PublishedLookup>();
@@ -45,7 +52,7 @@ LookupOutcome LookupJob::Run(const Text& term, std::uint8_t dispItems) {
   if (!refreshed && (list.Count == 0 || (first == lastShownWord_ && first != term))) return outcome;
   std::shared_ptr<PublishedLookup> published = FreePublication();
   WriteListText(list, term, published->ListText);
-  published->List = list;
+  CopyList(list, published->List);
   published->Term = term;
   published->Generations = state_.Generations;
   lastShownWord_ = list.Count == 0 ? Text() : first;

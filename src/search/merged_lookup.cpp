@@ -10,30 +10,100 @@ namespace quildo::search {
 
 namespace {
 
-// Puts e directly behind the last listed entry whose headword is not above
-// its own; a full list lets its last entry go. In a list in ascending order
-// (every sound dictionary's) that place is found by halving.
-void Insert(ResultList& list, std::uint8_t& n, std::uint8_t capacity, const ResultEntry& e, bool ascending) {
-  std::uint8_t p = n;
-  if (ascending) {
-    const auto above = [](const Text& word, const ResultEntry& listed) { return word < listed.Word; };
-    const ResultEntry* first = &list.Entries[1];
-    p = static_cast<std::uint8_t>(std::upper_bound(first, first + n, e.Word, above) - first);
-  } else {
-    while (p > 0 && list.Entries[p].Word > e.Word) --p;
-  }
-  ++p;
-  for (std::uint8_t i = n; i >= p; --i) list.Entries[i + 1] = list.Entries[i];
-  list.Entries[p] = e;
-  if (n < capacity) ++n;
-}
+// The list as it is merged, in the state's room: the entry the next Next
+// reads into is a free place of the pool, and listing it writes its place
+// into the order.
+class MergedList {
+ public:
+  MergedList(MergeRoom& room, std::uint8_t capacity) : pool_(room.Pool), order_(room.Order), capacity_(capacity) {}
 
-bool Ascending(const ResultList& list, std::uint8_t n) {
-  for (std::uint8_t i = 2; i <= n; ++i) {
-    if (list.Entries[i].Word < list.Entries[i - 1].Word) return false;
+  // The entry the next Next of slot reads into.
+  ResultEntry& Reading(std::uint8_t slot) {
+    ResultEntry& e = pool_[reading_];
+    e.Slot = slot;
+    return e;
   }
-  return true;
-}
+  std::uint8_t Count() const { return count_; }
+  bool Full() const { return count_ == capacity_; }
+  // What an entry must sort below to be listed: the last listed headword of
+  // a full list, else HighestWord.
+  const Text& Bound() const { return Full() ? At(capacity_).Word : HighestWord(); }
+
+  // The entry read goes behind the last (the list is not full).
+  void Append() {
+    order_[++count_] = reading_;
+    reading_ = count_;
+  }
+
+  // The entry read goes directly behind the last listed entry whose
+  // headword is not above its own; a full list lets its last entry go. In a
+  // list in ascending order (every sound dictionary's) that place is found
+  // by halving.
+  void Insert(bool ascending) {
+    const Text& word = pool_[reading_].Word;
+    std::uint8_t p = count_;
+    if (ascending) {
+      std::uint8_t lo = 0;  // At(1..lo) are not above word, At(hi + 1..count) are
+      std::uint8_t hi = count_;
+      while (lo < hi) {
+        const auto mid = static_cast<std::uint8_t>((lo + hi + 1) / 2);
+        if (word < At(mid).Word) hi = static_cast<std::uint8_t>(mid - 1);
+        else lo = mid;
+      }
+      p = lo;
+    } else {
+      while (p > 0 && At(p).Word > word) --p;
+    }
+    ++p;
+    for (std::uint8_t i = count_; i >= p; --i) order_[i + 1] = order_[i];
+    order_[p] = reading_;
+    if (Full()) {
+      reading_ = order_[count_ + 1];  // the one let go
+    } else {
+      ++count_;
+      reading_ = count_;
+    }
+  }
+
+  bool Ascending() const {
+    for (std::uint8_t i = 2; i <= count_; ++i) {
+      if (At(i).Word < At(i - 1).Word) return false;
+    }
+    return true;
+  }
+
+  // The list as a ResultList, copying only the bytes in use.
+  void WriteTo(ResultList& list) const {
+    list.Count = count_;
+    for (std::uint8_t i = 1; i <= count_; ++i) {
+      ResultEntry& to = list.Entries[i];
+      CopyUsed(At(i), to);
+      to.Example.Clear();
+      to.LineEnd = 0;
+    }
+    for (std::size_t i = count_ + 1u; i < list.Entries.size(); ++i) {
+      ResultEntry& to = list.Entries[i];
+      to.Word.Clear();
+      to.Translation.Clear();
+      to.Example.Clear();
+      to.Block = 0;
+      to.ExtPos = 0;
+      to.ExtType = 0;
+      to.Slot = 0;
+      to.LineEnd = 0;
+    }
+    if (!Full()) list.Entries[capacity_].Word = HighestWord();
+  }
+
+ private:
+  const ResultEntry& At(std::uint8_t place) const { return pool_[order_[place]]; }
+
+  std::array<ResultEntry, kMaxDispItems + 1>& pool_;
+  std::array<std::uint8_t, kMaxDispItems + 2>& order_;
+  std::uint8_t capacity_;
+  std::uint8_t count_ = 0;
+  std::uint8_t reading_ = 0;  // the pool's places 0..count_ - 1 are listed until it is full
+};
 
 // A saved cursor from before an edit of its dictionary points into blocks
 // that may since have changed.
@@ -42,10 +112,19 @@ void DropStaleCursor(const Dictionary& dict, EntryCursor& cursor, std::uint32_t&
   generation = dict.Generation();
 }
 
+// Puts back the cursors of the slots before slot as they were before this
+// look-up.
+void PutBackCursors(LookupState& state, std::uint8_t slot) {
+  for (std::uint8_t s = 1; s < slot; ++s) {
+    CopyUsed(state.Room.CursorsBefore[s], state.Cursors[s]);
+    state.Generations[s] = state.Room.GenerationsBefore[s];
+  }
+}
+
 }  // namespace
 
 void LookupState::Reset() {
-  List = ResultList{};
+  ClearList(List);
   for (EntryCursor& cursor : Cursors) Dictionary::InitCursor(cursor);
   Generations.fill(0);
   PreviousTerm.Clear();
@@ -57,39 +136,40 @@ LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dis
   // dictionaries; a term between the two would find the same list.
   if (!state.Stale && state.PreviousTerm <= term && term <= state.List.Entries[1].Word) return LookupRun::Skipped;
   const std::uint8_t n = std::min(dispItems, kMaxDispItems);
-  ResultList list;
-  std::array<EntryCursor, kMaxLexCount + 1> cursors = state.Cursors;
-  std::array<std::uint32_t, kMaxLexCount + 1> generations = state.Generations;
-  std::uint8_t count = 0;
+  MergedList list(state.Room, n);
   bool ascending = true;  // as the main dictionary's entries came
-  list.Entries[1].Word.Clear();
   // With no entry to list, no dictionary is read.
   if (n != 0) {
-    list.Entries[n].Word = HighestWord();
+    // One reading of the clock serves the file checks of the look-up, read
+    // again after whatever may have taken long: a wait for a lock here, a
+    // look at the file in FollowFile.
+    std::int64_t now = Dictionary::FollowClockNs();
     for (std::uint8_t s = 1; s <= slots.Count; ++s) {
       Dictionary& dict = slots[s];
+      EntryCursor& cursor = state.Cursors[s];
+      CopyUsed(cursor, state.Room.CursorsBefore[s]);
+      state.Room.GenerationsBefore[s] = state.Generations[s];
       const LockHold hold(dict.Lock(), dict.LockWait());
-      if (!hold) return LookupRun::Abandoned;
-      dict.FollowFile();
-      DropStaleCursor(dict, cursors[s], generations[s]);
-      dict.Lookup(term, cursors[s]);
-      ResultEntry e;
-      e.Slot = s;
+      if (!hold) {
+        PutBackCursors(state, s);
+        return LookupRun::Abandoned;
+      }
+      if (hold.Waited()) now = Dictionary::FollowClockNs();
+      dict.FollowFile(now);
+      DropStaleCursor(dict, cursor, state.Generations[s]);
+      dict.Lookup(term, cursor);
       bool found = false;
-      dict.Next(e, found);
+      dict.Next(list.Reading(s), found);
       if (s == 1) {
         // The main dictionary's entries are taken in its own order.
-        for (; count < n && found; dict.Next(e, found)) list.Entries[++count] = e;
+        for (; !list.Full() && found; dict.Next(list.Reading(s), found)) list.Append();
       } else {
-        if (s == 2) ascending = Ascending(list, count);
-        for (; found && e.Word < list.Entries[n].Word; dict.Next(e, found)) Insert(list, count, n, e, ascending);
+        if (s == 2) ascending = list.Ascending();
+        for (; found && list.Reading(s).Word < list.Bound(); dict.Next(list.Reading(s), found)) list.Insert(ascending);
       }
     }
   }
-  list.Count = count;
-  state.List = list;
-  state.Cursors = cursors;
-  state.Generations = generations;
+  list.WriteTo(state.List);
   state.PreviousTerm = term;
   state.Stale = false;
   return LookupRun::CarriedOut;

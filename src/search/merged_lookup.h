@@ -12,6 +12,18 @@ namespace quildo::search {
 
 struct PublishedLookup;
 
+// Where the merged look-up builds its list: the entries as they are read,
+// and their order as places in that pool, so that an insertion moves a few
+// bytes instead of whole entries; and each slot's cursor as it was before,
+// put back when the look-up is abandoned. Nothing in it is meant between
+// look-ups, and it is kept so that a look-up neither zeroes nor copies it.
+struct MergeRoom {
+  std::array<ResultEntry, kMaxDispItems + 1> Pool;  // the listed entries and the one being read
+  std::array<std::uint8_t, kMaxDispItems + 2> Order;  // Order[1..count]: places in Pool, in list order
+  std::array<EntryCursor, kMaxLexCount + 1> CursorsBefore;
+  std::array<std::uint32_t, kMaxLexCount + 1> GenerationsBefore;
+};
+
 // What look-ups carry from one to the next: the list, a cursor per slot
 // to resume from, and the term of the last look-up carried out.
 struct LookupState {
@@ -23,6 +35,7 @@ struct LookupState {
   // After an edit the list may not be what the files hold: the next
   // look-up is carried out whatever its term.
   bool Stale = false;
+  MergeRoom Room;
 
   // As the dictionary set leaves it when it opens: no cursor to resume
   // from, an empty first word, an empty previous term.

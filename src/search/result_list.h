@@ -11,11 +11,33 @@ namespace quildo::search {
 inline constexpr std::uint8_t kMaxDispItems = 20;
 
 // The merged look-up's list: entries 1..Count in ascending order of Word.
-// Entry Count + 1 takes the one an insertion pushes out of a full list;
+// Past Count the entries are empty, but that a list with room left for
+// more holds HighestWord as the headword of its last place (DispItems);
 // entry 0 is never part of it.
 struct ResultList {
   std::uint8_t Count = 0;
   std::array<ResultEntry, kMaxDispItems + 2> Entries{};
 };
+
+// Empties list as a new one is, without writing its 17 KB anew.
+inline void ClearList(ResultList& list) {
+  list.Count = 0;
+  for (ResultEntry& entry : list.Entries) {
+    entry.Word.Clear();
+    entry.Translation.Clear();
+    entry.Example.Clear();
+    entry.Block = 0;
+    entry.ExtPos = 0;
+    entry.ExtType = 0;
+    entry.Slot = 0;
+    entry.LineEnd = 0;
+  }
+}
+
+// to = from, copying only the bytes in use.
+inline void CopyList(const ResultList& from, ResultList& to) {
+  to.Count = from.Count;
+  for (std::size_t i = 0; i < from.Entries.size(); ++i) CopyUsed(from.Entries[i], to.Entries[i]);
+}
 
 }  // namespace quildo::search
