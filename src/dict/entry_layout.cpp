@@ -55,18 +55,6 @@ void ExpandHeadword(const std::uint8_t* block, const EntryLayout& entry, const T
   ExpandHeadwordOver(block, entry, previous, word, &word == &previous ? previous.size() : 0);
 }
 
-void ExpandHeadwordOver(const std::uint8_t* block, const EntryLayout& entry, const Text& previous, Text& word,
-                        std::size_t agreed) {
-  const std::size_t prefix = entry.PrefixLength < previous.size() ? entry.PrefixLength : previous.size();
-  if (prefix > agreed) {
-    word.Truncate(agreed);
-    word.Append(previous.data() + agreed, prefix - agreed);
-  } else {
-    word.Truncate(prefix);
-  }
-  word.Append(block + entry.SuffixPos - 1, entry.SuffixLength);
-}
-
 Text TextAt(const std::uint8_t* block, std::uint16_t blockSize, std::uint32_t pos) {
   if (pos == 0 || pos > blockSize) return Text();
   const std::uint8_t* start = block + pos - 1;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "dict/format.h"
 #include "dict/text.h"
@@ -35,10 +37,22 @@ namespace detail {
 
 // Length of the zero-terminated run at [from, last] (1-based, inclusive), or
 // -1 when no zero byte ends it inside that range. For runs that are mostly a
-// few bytes long, such as a headword's suffix, where a plain loop beats a
-// call.
+// few bytes long, such as a headword's suffix: eight bytes at a time while
+// they lie inside the range, and no call.
 inline int ShortTerminatedLength(const std::uint8_t* block, std::uint32_t from, std::uint32_t last) {
-  for (std::uint32_t i = from; i <= last; ++i) {
+  std::uint32_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    for (; i + 7 <= last; i += 8) {
+      std::uint64_t v;
+      std::memcpy(&v, block + i - 1, sizeof v);
+      // The lowest high bit set marks the first zero byte.
+      const std::uint64_t zeros = (v - kOnes) & ~v & kHighs;
+      if (zeros != 0) return static_cast<int>(i - from + static_cast<std::uint32_t>(std::countr_zero(zeros) / 8));
+    }
+  }
+  for (; i <= last; ++i) {
     if (block[i - 1] == 0) return static_cast<int>(i - from);
   }
   return -1;
@@ -90,8 +104,17 @@ void ExpandHeadword(const std::uint8_t* block, const EntryLayout& entry, const T
 // previous (agreed at most the size of either): only the bytes past those
 // are written, so that a walk can expand each entry over the one before the
 // one before it, writing little more than each suffix.
-void ExpandHeadwordOver(const std::uint8_t* block, const EntryLayout& entry, const Text& previous, Text& word,
-                        std::size_t agreed);
+inline void ExpandHeadwordOver(const std::uint8_t* block, const EntryLayout& entry, const Text& previous, Text& word,
+                               std::size_t agreed) {
+  const std::size_t prefix = entry.PrefixLength < previous.size() ? entry.PrefixLength : previous.size();
+  if (prefix > agreed) {
+    word.Truncate(agreed);
+    word.Append(previous.data() + agreed, prefix - agreed);
+  } else {
+    word.Truncate(prefix);
+  }
+  word.Append(block + entry.SuffixPos - 1, entry.SuffixLength);
+}
 
 // The zero-terminated text that starts at position pos, stopping at the
 // block's end, cut at 255 bytes.

@@ -18,16 +18,69 @@ bool Below(const Text& word, const Text& key, std::size_t match) {
   return match < key.size() && (match == word.size() || word[match] < key[match]);
 }
 
-// Exchanges two texts that agree on their first `agreed` bytes, moving only
-// the bytes past those.
-void SwapTails(Text& a, Text& b, std::size_t agreed) {
-  std::array<std::uint8_t, Text::kCapacity> tail;  // only the bytes copied in are read
-  const std::size_t aTail = a.size() - agreed;
-  if (aTail != 0) std::memcpy(tail.data(), a.data() + agreed, aTail);
-  a.Truncate(agreed);
-  a.Append(b.data() + agreed, b.size() - agreed);
-  b.Truncate(agreed);
-  b.Append(tail.data(), aTail);
+// Copies count bytes eight at a time, so that the few bytes of a headword's
+// part cost a store or two and no call: from may be read, and to written,
+// up to seven bytes past count.
+void CopyInEights(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  for (std::size_t i = 0; i < count; i += 8) std::memcpy(to + i, from + i, 8);
+}
+
+// The two headwords a walk through a block holds, the one at the cursor
+// and the one before, in buffers of their own with room to spare, each
+// expanded over the one before the one before it: an entry then writes
+// little more than its suffix.
+class WalkWords {
+ public:
+  explicit WalkWords(const Text& word) : size_{word.size(), 0} {
+    std::memcpy(bytes_[0].data(), word.data(), word.size());
+  }
+
+  const std::uint8_t* Word() const { return bytes_[at_].data(); }
+  std::size_t Size() const { return size_[at_]; }
+
+  // Moves on to the entry whose headword takes the first prefix bytes of
+  // the current one, then the suffix at suffix in a block of blockSize bytes
+  // (suffix inside it). Returns the bytes taken.
+  std::size_t Step(std::size_t prefix, const std::uint8_t* block, std::uint16_t blockSize, const std::uint8_t* suffix,
+                   std::size_t suffixLength) {
+    const std::size_t taken = prefix < size_[at_] ? prefix : size_[at_];
+    std::uint8_t* to = bytes_[1 - at_].data();
+    if (taken > agreed_) CopyInEights(to + agreed_, bytes_[at_].data() + agreed_, taken - agreed_);
+    // Cut at the capacity, as every text is.
+    const std::size_t count = std::min(suffixLength, Text::kCapacity - taken);
+    if (static_cast<std::size_t>(suffix - block) + count + 8 <= blockSize) {
+      CopyInEights(to + taken, suffix, count);
+    } else {
+      std::memcpy(to + taken, suffix, count);  // near the block's end
+    }
+    size_[1 - at_] = taken + count;
+    agreed_ = taken;
+    at_ = 1 - at_;
+    return taken;
+  }
+
+  // The current headword into word and the one before into previous.
+  void CopyTo(Text& word, Text& previous) const {
+    word.Assign(bytes_[at_].data(), size_[at_]);
+    previous.Assign(bytes_[1 - at_].data(), size_[1 - at_]);
+  }
+  void CopyCurrentTo(Text& word) const { word.Assign(bytes_[at_].data(), size_[at_]); }
+
+ private:
+  // Eight bytes of room behind the capacity for the copies in eights.
+  std::array<std::array<std::uint8_t, Text::kCapacity + 8>, 2> bytes_;
+  std::size_t size_[2];
+  std::size_t agreed_ = 0;  // leading bytes the two are known to share
+  int at_ = 0;
+};
+
+// Number of equal leading bytes of word (size bytes) and key, counting from
+// from, which is at most either size.
+std::size_t CommonFrom(const std::uint8_t* word, std::size_t size, const Text& key, std::size_t from) {
+  const std::size_t common = std::min(size, key.size());
+  std::size_t i = from;
+  while (i < common && word[i] == key[i]) ++i;
+  return i;
 }
 
 }  // namespace
@@ -120,46 +173,35 @@ void Dictionary::Lookup(const Text& key, EntryCursor& saved) {
 }
 
 void Dictionary::WalkTo(const Text& key) {
+  if (Cursor.EntryLength == 0) return;
   // The walk compares each headword with key only past the bytes it is
   // known to share with it.
   std::size_t match = CommonPrefixLength(Cursor.Word, key);
-  // The cursor's two texts are used in turn: each headword is expanded over
-  // the one before the one before it, with which it mostly shares all but
-  // the last bytes, so that an entry writes little more than its suffix.
-  Text* word = &Cursor.Word;
-  Text* other = &Cursor.PrevWord;
-  std::size_t agreed = 0;  // leading bytes *word and *other are known to share
+  if (!Below(Cursor.Word, key, match)) return;
+  WalkWords words(Cursor.Word);
   const std::uint8_t* block = BlockBuffer.data();
   const std::uint16_t blockSize = ValidBlockSize();
-  bool endReached = false;
-  while (Cursor.EntryLength != 0 && Below(*word, key, match)) {
+  bool below = true;
+  while (below) {
     Cursor.EntryPos = format::NextEntryPos(Cursor.EntryPos, Cursor.EntryLength);
     const EntryLayout entry = ReadHeadwordLayout(block, blockSize, Cursor.EntryPos);
     Cursor.EntryLength = entry.EntryLength;
     if (entry.AtEnd()) {
-      endReached = true;
-      break;
+      // The cursor as DecodeEntry leaves it at the block's end.
+      words.CopyCurrentTo(Cursor.PrevWord);
+      Cursor.Word = HighestWord();
+      return;
     }
-    ExpandHeadwordOver(block, entry, *word, *other, agreed);
-    // The headword takes its first bytes from the one before. Taking more
-    // than that one shared with key keeps the byte where it fell below key,
-    // so it is below key too and shares as much.
-    const std::size_t taken = std::min<std::size_t>(entry.PrefixLength, word->size());
-    agreed = taken;
-    std::swap(word, other);
-    if (taken <= match) match = CommonPrefixLength(*word, key, taken);
+    const std::size_t taken =
+        words.Step(entry.PrefixLength, block, blockSize, block + entry.SuffixPos - 1, entry.SuffixLength);
+    // Taking more than the headword before shared with key keeps the byte
+    // where it fell below key, so this one is below key too and shares as
+    // much.
+    if (taken > match) continue;
+    match = CommonFrom(words.Word(), words.Size(), key, taken);
+    below = match < key.size() && (match == words.Size() || words.Word()[match] < key[match]);
   }
-  // The cursor's meaning as DecodeEntry leaves it: Word the headword at
-  // EntryPos (HighestWord at the block's end), PrevWord the one before.
-  if (endReached) {
-    if (word == &Cursor.Word) {
-      Cursor.PrevWord.Truncate(agreed);
-      Cursor.PrevWord.Append(word->data() + agreed, word->size() - agreed);
-    }
-    Cursor.Word = HighestWord();
-  } else if (word != &Cursor.Word) {
-    SwapTails(Cursor.Word, Cursor.PrevWord, agreed);
-  }
+  words.CopyTo(Cursor.Word, Cursor.PrevWord);
 }
 
 void Dictionary::NextBlock() {
