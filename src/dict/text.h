@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,34 @@
 #include <string_view>
 
 namespace quildo {
+
+namespace detail {
+
+// memcmp's sign for count bytes. Headwords are mostly short and differ
+// early, so the bytes are compared here, eight at a time while that many
+// are left, instead of in a call.
+inline int CompareBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= count; i += 8) {
+      std::uint64_t x;
+      std::uint64_t y;
+      std::memcpy(&x, a + i, sizeof x);
+      std::memcpy(&y, b + i, sizeof y);
+      if (x != y) {
+        // The first differing byte is the lowest one that differs.
+        const int shift = std::countr_zero(x ^ y) & ~7;
+        return static_cast<int>((x >> shift) & 0xFF) - static_cast<int>((y >> shift) & 0xFF);
+      }
+    }
+  }
+  for (; i < count; ++i) {
+    if (a[i] != b[i]) return static_cast<int>(a[i]) - static_cast<int>(b[i]);
+  }
+  return 0;
+}
+
+}  // namespace detail
 
 // A byte string of at most 255 bytes with inline storage. Every store cuts at
 // the capacity, and appending saturates, so a Text never needs the heap.
@@ -61,7 +90,7 @@ class Text {
   // the first difference decides, a leading part sorts first.
   friend std::strong_ordering operator<=>(const Text& a, const Text& b) {
     const std::size_t common = std::min(a.size(), b.size());
-    const int c = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+    const int c = detail::CompareBytes(a.data(), b.data(), common);
     if (c != 0) return c < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
     return a.size() <=> b.size();
   }
@@ -71,7 +100,7 @@ class Text {
   // The same order against bytes held elsewhere (the index's first words).
   friend std::strong_ordering operator<=>(const Text& a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
-    const int c = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+    const int c = detail::CompareBytes(a.data(), reinterpret_cast<const std::uint8_t*>(b.data()), common);
     if (c != 0) return c < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
     return a.size() <=> b.size();
   }

@@ -29,11 +29,19 @@ TEST(Text, OrdersBytesUnsignedWithPrefixFirst) {
       {"", "", 0},
       {"", "a", -1},
       {"same", "same", 0},
+      // Eight bytes are compared at once: the first difference decides even
+      // where a later byte of the eight differs the other way.
+      {std::string("12\x01" "4567\xff", 8), std::string("12\x02" "4567\x00", 8), -1},
+      {"abcdefgh\x7fz", "abcdefgh\x80" "a", -1},
+      {"0123456789abcdef\xff", "0123456789abcdef\x01", 1},
+      {"0123456789abcdef", "0123456789abcdefg", -1},
+      {std::string(255, '\xff'), std::string(254, '\xff') + "\xfe", 1},
   };
   for (const auto& c : cases) {
-    const auto order = Text(c.a) <=> Text(c.b);
-    const int sign = order < 0 ? -1 : (order > 0 ? 1 : 0);
-    EXPECT_EQ(sign, c.expected) << c.a << " vs " << c.b;
+    for (const auto order : {Text(c.a) <=> Text(c.b), Text(c.a) <=> std::string_view(c.b)}) {
+      const int sign = order < 0 ? -1 : (order > 0 ? 1 : 0);
+      EXPECT_EQ(sign, c.expected) << c.a << " vs " << c.b;
+    }
   }
 }
 
