@@ -7,6 +7,7 @@
 
 #include "search/merged_lookup.h"
 #include "search_fixture.h"
+#include "support/dict_image.h"
 
 namespace quildo::test {
 namespace {
@@ -54,6 +55,23 @@ TEST(MergedLookup, AnAdditionalDictionaryMayComeFirst) {
   m.files.Add({{"b", "2"}, {"c", "2"}});
   m.Run("b", 5);
   EXPECT_EQ(List(m.state), (Listed{"b/2", "c/2"}));
+}
+
+// A damaged main dictionary whose headwords are out of order: its entries
+// keep their order, and the others' go behind the last listed entry whose
+// headword is not above theirs.
+TEST(MergedLookup, MergesIntoAMainDictionaryOutOfOrder) {
+  test::DictImage image(0x0100, 64, 32);
+  image.AddIndexEntry(0, "a");
+  image.SetBlock(0, test::PackEntries({{"x", "1", ""}, {"y", "1", ""}, {"a", "1", ""}, {"m", "1", ""}}));
+  for (const std::uint8_t n : {5, 4}) {
+    Lookups l;
+    l.files.AddFile(image.Bytes());
+    l.files.Add({{"b", "2"}, {"n", "2"}});
+    ASSERT_EQ(l.Run("a", n), LookupRun::CarriedOut);
+    // A full list lets its last entry go.
+    EXPECT_EQ(List(l.state), n == 5 ? (Listed{"x/1", "y/1", "a/1", "b/2", "m/1"}) : (Listed{"x/1", "y/1", "a/1", "b/2"}));
+  }
 }
 
 TEST(MergedLookup, SkipsWhatCouldNotComeOutOtherwise) {

@@ -31,8 +31,12 @@ class SlotFiles {
     options.BlockSize = blockSize;
     options.MinIndexSize = 4096;
     const BuildResult built = BuildDictionary(entries, options);
+    AddFile(std::string(built.Bytes.begin(), built.Bytes.end()), editable);
+  }
+  // A dictionary file's bytes as they are (a damaged one, say).
+  void AddFile(const std::string& bytes, bool editable = false) {
     const std::string path = dir_.File("slot" + std::to_string(dicts_.size() + 1) + ".dic");
-    WriteBytes(path, std::string(built.Bytes.begin(), built.Bytes.end()));
+    WriteBytes(path, bytes);
     std::unique_ptr<Dictionary> dict;
     if (editable) {
       auto e = std::make_unique<EditableDictionary>();
