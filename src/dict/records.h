@@ -63,6 +63,18 @@ inline void CopyUsed(const ResultEntry& from, ResultEntry& to) {
   to.LineEnd = from.LineEnd;
 }
 
+// Empties entry as a new one is, writing no more than its sizes and fields.
+inline void ClearEntry(ResultEntry& entry) {
+  entry.Word.Clear();
+  entry.Translation.Clear();
+  entry.Example.Clear();
+  entry.Block = 0;
+  entry.ExtPos = 0;
+  entry.ExtType = 0;
+  entry.Slot = 0;
+  entry.LineEnd = 0;
+}
+
 // Takes the hits of a translation search in the order they are shown: the
 // newest first, that is the last dictionary's first and in each dictionary
 // from its last entry back. The scan runs from the end of the file, so a

@@ -23,7 +23,6 @@ class MergedList {
     e.Slot = slot;
     return e;
   }
-  std::uint8_t Count() const { return count_; }
   bool Full() const { return count_ == capacity_; }
   // What an entry must sort below to be listed: the last listed headword of
   // a full list, else HighestWord.
@@ -81,17 +80,7 @@ class MergedList {
       to.Example.Clear();
       to.LineEnd = 0;
     }
-    for (std::size_t i = count_ + 1u; i < list.Entries.size(); ++i) {
-      ResultEntry& to = list.Entries[i];
-      to.Word.Clear();
-      to.Translation.Clear();
-      to.Example.Clear();
-      to.Block = 0;
-      to.ExtPos = 0;
-      to.ExtType = 0;
-      to.Slot = 0;
-      to.LineEnd = 0;
-    }
+    for (std::size_t i = count_ + 1u; i < list.Entries.size(); ++i) ClearEntry(list.Entries[i]);
     if (!Full()) list.Entries[capacity_].Word = HighestWord();
   }
 

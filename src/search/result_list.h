@@ -22,16 +22,7 @@ struct ResultList {
 // Empties list as a new one is, without writing its 17 KB anew.
 inline void ClearList(ResultList& list) {
   list.Count = 0;
-  for (ResultEntry& entry : list.Entries) {
-    entry.Word.Clear();
-    entry.Translation.Clear();
-    entry.Example.Clear();
-    entry.Block = 0;
-    entry.ExtPos = 0;
-    entry.ExtType = 0;
-    entry.Slot = 0;
-    entry.LineEnd = 0;
-  }
+  for (ResultEntry& entry : list.Entries) ClearEntry(entry);
 }
 
 // to = from, copying only the bytes in use.
