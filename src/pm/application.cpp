@@ -8,15 +8,8 @@
 
 #include "pm/messages.h"
 #include "pm/qt_translations.h"
+#include "os/sanitizer.h"
 #include "pm/window.h"
-
-#if defined(__SANITIZE_THREAD__)
-#define QUILDO_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define QUILDO_THREAD_SANITIZER 1
-#endif
-#endif
 
 #ifdef QUILDO_THREAD_SANITIZER
 extern "C" void __tsan_acquire(void* address);

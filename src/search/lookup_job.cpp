@@ -2,9 +2,23 @@
 
 #include <atomic>
 
+#include "os/sanitizer.h"
 #include "search/search_text.h"
 
 namespace quildo::search {
+
+namespace {
+
+// The thread sanitizer follows no fences (GCC does not build one with it):
+// there the copy's count increment, acquire and release in libstdc++,
+// stands for the fence in its eyes.
+void AcquireFence() {
+#ifndef QUILDO_THREAD_SANITIZER
+  std::atomic_thread_fence(std::memory_order_acquire);
+#endif
+}
+
+}  // namespace
 
 void LookupJob::Reset() {
   state_.Reset();
@@ -24,13 +38,11 @@ std::shared_ptr<PublishedLookup> LookupJob::FreePublication() {
     }
     // Only the job holds it: nobody else can come to hold it again. The
     // other threads' last reads of it end with their count decrements
-    // (releases); the fence after seeing the count they left orders those
-    // reads before the writes that follow. The copy's own increment is what
-    // the thread sanitizer, which does not follow fences, sees as that
-    // order.
+    // (releases); the acquire fence after seeing the count they left
+    // orders those reads before the writes that follow.
     std::shared_ptr<PublishedLookup> probe = kept;
     if (probe.use_count() == 2) {
-      std::atomic_thread_fence(std::memory_order_acquire);
+      AcquireFence();
       return probe;
     }
   }
