@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dict/builder.h"
@@ -27,6 +28,12 @@ using quildo::Text;
 
 // The dictionary reads a file by name; an in-memory file keeps the fuzzer
 // off the disk.
+// Takes every hit the translation search gives, so that it scans to the end.
+class AllHits final : public quildo::HitSink {
+ public:
+  bool Take(std::string_view, std::string_view) override { return true; }
+};
+
 std::string MemoryFile(const char* name) {
   const int fd = memfd_create(name, 0);
   if (fd < 0) std::abort();
@@ -118,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Dictionary::InitCursor(start);
   ListAndFetch(d, Text(), start, 1 << 20);
 
-  quildo::HitList hits;
+  AllHits hits;
   d.SearchTranslations(size > 2 ? Text(data + size / 2, 2) : Text("a"), hits, quildo::ScanPause::None);
 
   // The cheap checks find no fault that the full check passes over.
