@@ -149,17 +149,22 @@ Cp932Decoder::~Cp932Decoder() { delete converter_; }
 
 std::optional<std::string> Cp932Decoder::Convert(std::string_view cp932) { return Decode(*converter_, cp932); }
 
+// ASCII needs no descriptor: opening the first one loads the code page's
+// module, a tenth of a millisecond of a short command's run.
 std::optional<std::string> Cp932FromUtf8(std::string_view utf8, Cp932Refusal* refusal) {
+  if (IsAscii(utf8)) return std::string(utf8);
   Converter converter("CP932", "UTF-8");
   return Encode(converter, utf8, refusal);
 }
 
 std::optional<std::string> Utf8FromCp932(std::string_view cp932) {
+  if (IsAscii(cp932)) return std::string(cp932);
   Converter converter("UTF-8", "CP932");
   return Decode(converter, cp932);
 }
 
 std::string Utf8FromCp932Escaped(std::string_view cp932) {
+  if (IsAscii(cp932)) return std::string(cp932);
   Converter converter("UTF-8", "CP932");
   std::string out;
   while (!cp932.empty()) {
