@@ -52,7 +52,10 @@ EntryLayout ReadEntryLayout(const std::uint8_t* block, std::uint16_t blockSize, 
 }
 
 void ExpandHeadword(const std::uint8_t* block, const EntryLayout& entry, const Text& previous, Text& word) {
-  ExpandHeadwordOver(block, entry, previous, word, &word == &previous ? previous.size() : 0);
+  const std::size_t prefix = entry.PrefixLength < previous.size() ? entry.PrefixLength : previous.size();
+  if (&word != &previous) word.Assign(previous.data(), prefix);
+  else word.Truncate(prefix);
+  word.Append(block + entry.SuffixPos - 1, entry.SuffixLength);
 }
 
 Text TextAt(const std::uint8_t* block, std::uint16_t blockSize, std::uint32_t pos) {

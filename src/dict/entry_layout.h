@@ -100,22 +100,6 @@ EntryLayout ReadEntryLayout(const std::uint8_t* block, std::uint16_t blockSize, 
 // its stored suffix, cut at 255 bytes.
 void ExpandHeadword(const std::uint8_t* block, const EntryLayout& entry, const Text& previous, Text& word);
 
-// The same into a word that already holds the first `agreed` bytes of
-// previous (agreed at most the size of either): only the bytes past those
-// are written, so that a walk can expand each entry over the one before the
-// one before it, writing little more than each suffix.
-inline void ExpandHeadwordOver(const std::uint8_t* block, const EntryLayout& entry, const Text& previous, Text& word,
-                               std::size_t agreed) {
-  const std::size_t prefix = entry.PrefixLength < previous.size() ? entry.PrefixLength : previous.size();
-  if (prefix > agreed) {
-    word.Truncate(agreed);
-    word.Append(previous.data() + agreed, prefix - agreed);
-  } else {
-    word.Truncate(prefix);
-  }
-  word.Append(block + entry.SuffixPos - 1, entry.SuffixLength);
-}
-
 // The zero-terminated text that starts at position pos, stopping at the
 // block's end, cut at 255 bytes.
 Text TextAt(const std::uint8_t* block, std::uint16_t blockSize, std::uint32_t pos);

@@ -4,7 +4,6 @@
 #include <array>
 #include <cassert>
 #include <cstring>
-#include <utility>
 
 #include "dict/dictionary.h"
 #include "dict/entry_layout.h"

@@ -11,9 +11,9 @@ namespace quildo::search {
 inline constexpr std::uint8_t kMaxDispItems = 20;
 
 // The merged look-up's list: entries 1..Count in ascending order of Word.
-// Past Count the entries are empty, but that a list with room left for
-// more holds HighestWord as the headword of its last place (DispItems);
-// entry 0 is never part of it.
+// Past Count the entries are empty, except that a list with room for more
+// holds HighestWord as the headword of its last place (DispItems); entry 0
+// is never part of it.
 struct ResultList {
   std::uint8_t Count = 0;
   std::array<ResultEntry, kMaxDispItems + 2> Entries{};
