@@ -74,7 +74,7 @@ void Dictionary::LoadIndex() {
   Index.Release();
   walk_ = {};
   if (!status_.Ok()) return;
-  std::vector<std::uint8_t> area(IndexSize());
+  std::vector<std::uint8_t> area = IndexSlots::AreaBuffer(IndexSize());
   const os::IoResult read = ReadFileAt(format::kIndexAreaOffset, area.data(), area.size());
   if (!read.Complete(area.size())) {
     status_ = {DictionaryFault::IndexUnreadable, read.error, IndexSize()};

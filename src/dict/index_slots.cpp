@@ -24,6 +24,13 @@ void IndexSlots::Release() {
   slots_.push_back(IndexSlotRef{Store(HighestWord()), 1, static_cast<std::uint8_t>(HighestWord().size())});
 }
 
+std::vector<std::uint8_t> IndexSlots::AreaBuffer(std::size_t bytes) {
+  std::vector<std::uint8_t> area;
+  area.reserve(bytes + HighestWord().size());
+  area.resize(bytes);
+  return area;
+}
+
 IndexWalk IndexSlots::Read(std::vector<std::uint8_t> area) {
   store_ = std::move(area);
   unusedBytes_ = 0;

@@ -51,6 +51,10 @@ class IndexSlots {
   // them, between the two sentinels; the upper sentinel's block is the
   // number of slots before it. Returns what the walk of the area met.
   IndexWalk Read(std::vector<std::uint8_t> area);
+  // A zeroed buffer of the given size for an index area that Read will
+  // take, with room for what Read puts behind the area: the store is then
+  // never moved, and its pages are not touched twice.
+  static std::vector<std::uint8_t> AreaBuffer(std::size_t bytes);
   // Back to the two sentinels, giving the memory back.
   void Release();
 
