@@ -2,6 +2,7 @@
 // index can be walked, agrees with the header, is in order, and names
 // blocks that the file holds whole.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -60,14 +61,22 @@ Found CheckStoredCount(const Dictionary& dict) {
                    Number(dict.IndexCount()) + " entries");
 }
 
+// The order of unsigned bytes, as in Text, compared in line: the walk
+// compares every neighbouring pair of first words at each start.
+bool SortsBelow(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  const int c = detail::CompareBytes(reinterpret_cast<const std::uint8_t*>(a.data()),
+                                     reinterpret_cast<const std::uint8_t*>(b.data()), common);
+  return c != 0 ? c < 0 : a.size() < b.size();
+}
+
 // Equal first words are sound: a run of equal headwords may cross blocks.
 Found CheckIndexOrder(const Dictionary& dict) {
   for (std::uint16_t i = 2; i <= dict.IndexCount(); ++i) {
-    // Views, not copies: the walk runs before every edit. Their order is
-    // that of unsigned bytes, as in Text.
+    // Views, not copies: the walk runs before every edit.
     const std::string_view word = dict.IndexWord(i);
     const std::string_view before = dict.IndexWord(static_cast<std::uint16_t>(i - 1));
-    if (word < before) {
+    if (SortsBelow(word, before)) {
       return Fault(CheckFault::IndexOrder, IndexPlace(i),
                    "first word " + Quoted(Text(word)) + " sorts below " + Quoted(Text(before)) +
                        ", the first word of the index entry before it");
@@ -107,11 +116,17 @@ Found CheckBlocksInFile(const Dictionary& dict) {
   if (fileSize < 0) {
     return Fault(CheckFault::NotUsable, {}, std::string("cannot learn the file's size: ") + std::strerror(errno));
   }
+  const auto blockEnd = [&dict](std::uint16_t block) {
+    return std::uint64_t{format::BlockOffset(dict.IndexSize(), dict.BlockSize(), block)} + dict.BlockSize();
+  };
+  // Blocks lie in the order of their numbers: with the highest one whole,
+  // all are, and only then is the first one that is not looked for.
+  std::uint16_t highest = 0;
+  for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) highest = std::max(highest, dict.IndexBlock(i));
+  if (blockEnd(highest) <= static_cast<std::uint64_t>(fileSize)) return std::nullopt;
   for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
     const std::uint16_t block = dict.IndexBlock(i);
-    const std::uint64_t end = std::uint64_t{format::BlockOffset(dict.IndexSize(), dict.BlockSize(), block)} +
-                              dict.BlockSize();
-    if (end > static_cast<std::uint64_t>(fileSize)) return UnreadableBlock(dict, i, block);
+    if (blockEnd(block) > static_cast<std::uint64_t>(fileSize)) return UnreadableBlock(dict, i, block);
   }
   return std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dict/entry_layout.h"
+
 namespace quildo {
 
 namespace {
@@ -40,14 +42,16 @@ IndexWalk DecodeIndex(std::span<const std::uint8_t> area, std::vector<IndexSlotR
       walk.EntryLimitReached = true;
       break;
     }
-    const std::uint8_t* word = &area[pos + kBlockNumberSize];
-    const void* zero = std::memchr(word, 0, area.size() - pos - kBlockNumberSize);
-    if (zero == nullptr) {
+    // First words are a few bytes long: they are measured in line, eight
+    // bytes at a time (positions from 1, as in a block).
+    const int terminated = detail::ShortTerminatedLength(
+        area.data(), static_cast<std::uint32_t>(pos + kBlockNumberSize + 1), static_cast<std::uint32_t>(area.size()));
+    if (terminated < 0) {
       walk.LastEntryCut = true;
       break;
     }
     // A longer headword is not supported: the walk goes on after 255 bytes.
-    std::size_t length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - word);
+    auto length = static_cast<std::size_t>(terminated);
     if (length > Text::kCapacity) {
       length = Text::kCapacity;
       walk.HeadwordCut = true;
