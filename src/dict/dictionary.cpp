@@ -97,7 +97,7 @@ std::size_t Dictionary::ReadBlockBytes(std::uint16_t block, std::uint8_t* buffer
   const std::uint16_t size = ValidBlockSize();
   if (size == 0) return 0;
   const std::uint32_t offset = format::BlockOffset(IndexSize(), size, block);
-  const os::IoResult read = ReadFileAt(offset, buffer, size);
+  const os::IoResult read = ReadBlockAt(offset, buffer, size);
   return read.error != 0 ? 0 : read.bytes;
 }
 

@@ -96,6 +96,8 @@ class Dictionary {
   // The file was read as it was before an edit of it was cut short: a
   // journal of that edit lies beside it and no edit has rolled it back.
   bool InterruptedEdit() const { return interruptedEdit_; }
+  // Whether blocks are copied from a mapping of the file by now.
+  bool ReadsBlocksFromMapping() const { return mapping_.Mapped(); }
 
   const Text& Name() const { return FileName; }
   const DictionaryStatus& Status() const { return status_; }
@@ -162,15 +164,20 @@ class Dictionary {
   // short is rolled back into a file opened for writing; a file opened for
   // reading is read as the journal says it was.
   void LoadFromFile();
-  // All reads of the file, with overlay_ over the file's bytes: from the
-  // mapping where it holds them, else with a read.
+  // All reads of the file, with overlay_ over the file's bytes: those of
+  // one block from the mapping where it holds them, the others with a read.
   os::IoResult ReadFileAt(std::uint64_t offset, void* buffer, std::size_t count) const;
-  // Notes the file's stamp and first bytes as they are now read, and maps
-  // the file as long as the stamp says it is.
+  os::IoResult ReadBlockAt(std::uint64_t offset, void* buffer, std::size_t count) const;
+  os::IoResult WithOverlay(std::uint64_t offset, void* buffer, std::size_t count, os::IoResult read) const;
+  // Notes the file's stamp and first bytes as they are now read, and lets
+  // go of a mapping that is not as long as the stamp says the file is.
   void TakeStamp();
-  // Maps the file anew unless the mapping there is whole and as long as
-  // the stamp says the file is.
+  // Lets go of a mapping that is cut or not as long as the stamp says the
+  // file is; the next block reads make one anew.
   void MapFile();
+  // A block to be read: once a few have been read with a system call each,
+  // the file is mapped and further blocks are copied from the mapping.
+  void MapForBlockReads() const;
   // Whether the header and index area in the file still hold the bytes
   // they held when the stamp was taken.
   bool HeadUnchanged() const;
@@ -192,8 +199,12 @@ class Dictionary {
   os::File DataFile;
   // The file as it was when stamped, read-only: block reads copy from it
   // instead of reading the file. Made again whenever the stamp is taken
-  // with another size, and when another program cut the file under it.
-  os::FileMapping mapping_;
+  // with another size, and when another program cut the file under it;
+  // made only once a few blocks were read, since a mapping costs more than
+  // a read for a program that reads one block and ends. Changed by block
+  // reads, which all run under the dictionary's lock.
+  mutable os::FileMapping mapping_;
+  mutable std::uint8_t readsBeforeMapping_ = kReadsBeforeMapping;
   DictionaryStatus status_;
   IndexWalk walk_;
   format::HeaderBytes Header{};
@@ -225,6 +236,7 @@ class Dictionary {
   std::int64_t stampTakenNs_ = 0;
   std::int64_t checkedNs_ = 0;  // when FollowFile last looked at the file
   static constexpr std::int64_t kFollowIntervalNs = 1000000;
+  static constexpr std::uint8_t kReadsBeforeMapping = 4;
   std::string head_;  // the file's header and index area when stamped racy
 
   static constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};

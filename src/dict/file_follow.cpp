@@ -21,14 +21,23 @@ std::int64_t Dictionary::FollowClockNs() {
 }
 
 os::IoResult Dictionary::ReadFileAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+  return WithOverlay(offset, buffer, count, DataFile.ReadAt(offset, buffer, count));
+}
+
+os::IoResult Dictionary::ReadBlockAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+  // A block comes from the mapping, without a system call. A range past
+  // the mapping's end (blocks added since it was made) or a cut mapping is
+  // read from the file, which says where it ends now. Longer runs (a
+  // scan's) are always read, so that the kernel reads ahead in a file not
+  // yet in memory, which the mapping, advised for random look-ups, does not.
+  MapForBlockReads();
   os::IoResult read;
-  // A block comes from the mapping, without a system call. Longer runs (a
-  // scan's) are read, so that the kernel reads ahead in a file not yet in
-  // memory, which the mapping, advised for random look-ups, does not. A
-  // range past the mapping's end (blocks added since it was made) or a cut
-  // mapping is read from the file too, which says where it ends now.
-  if (count <= format::kMaxBlockSize && mapping_.CopyOut(offset, buffer, count)) read.bytes = count;
+  if (mapping_.CopyOut(offset, buffer, count)) read.bytes = count;
   else read = DataFile.ReadAt(offset, buffer, count);
+  return WithOverlay(offset, buffer, count, read);
+}
+
+os::IoResult Dictionary::WithOverlay(std::uint64_t offset, void* buffer, std::size_t count, os::IoResult read) const {
   if ((overlay_.empty() && overlayLimit_ == kNoLimit) || read.error != 0) return read;
   read.bytes = OverlayRegions(overlay_, overlayLimit_, offset, static_cast<std::uint8_t*>(buffer), count, read.bytes);
   return read;
@@ -111,14 +120,23 @@ void Dictionary::TakeStamp() {
 }
 
 void Dictionary::MapFile() {
-  if (!DataFile.IsOpen() || stamp_.Size <= 0) {
-    mapping_.Unmap();
+  const bool whole = mapping_.Mapped() && !mapping_.Cut() && stamp_.Size > 0 &&
+                     mapping_.Length() == static_cast<std::uint64_t>(stamp_.Size);
+  if (!whole) mapping_.Unmap();
+}
+
+void Dictionary::MapForBlockReads() const {
+  if (mapping_.Mapped()) return;
+  if (readsBeforeMapping_ != 0) {
+    --readsBeforeMapping_;
     return;
   }
-  const auto size = static_cast<std::uint64_t>(stamp_.Size);
-  if (mapping_.Mapped() && !mapping_.Cut() && mapping_.Length() == size) return;
-  // No mapping to be had leaves reads to the file.
-  (void)mapping_.Map(DataFile, size, os::MappingAdvice::Random);
+  if (!DataFile.IsOpen() || stamp_.Size <= 0) return;
+  // No mapping to be had leaves reads to the file, and it is asked for
+  // again only after many more reads.
+  if (!mapping_.Map(DataFile, static_cast<std::uint64_t>(stamp_.Size), os::MappingAdvice::Random)) {
+    readsBeforeMapping_ = 0xFF;
+  }
 }
 
 bool Dictionary::HeadUnchanged() const {

@@ -48,6 +48,10 @@ TEST(MappedReads, ABlockCutFromTheFileReadsAsMissingUntilTheFileIsFollowed) {
   const std::uint16_t last = dict.IndexBlock(dict.IndexCount());
   ASSERT_GT(last, 10);
   std::array<std::uint8_t, format::kMaxBlockSize> block{};
+  // The file is mapped once a few blocks were read.
+  EXPECT_FALSE(dict.ReadsBlocksFromMapping());
+  for (std::uint16_t b = 1; b <= 8; ++b) ASSERT_TRUE(dict.ReadBlock(b, block.data()));
+  ASSERT_TRUE(dict.ReadsBlocksFromMapping());
   ASSERT_TRUE(dict.ReadBlock(last, block.data()));
   EXPECT_EQ(ListFrom(dict, "w0599", 1), Words{"w0599"});
 
