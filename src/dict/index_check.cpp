@@ -61,22 +61,14 @@ Found CheckStoredCount(const Dictionary& dict) {
                    Number(dict.IndexCount()) + " entries");
 }
 
-// The order of unsigned bytes, as in Text, compared in line: the walk
-// compares every neighbouring pair of first words at each start.
-bool SortsBelow(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  const int c = detail::CompareBytes(reinterpret_cast<const std::uint8_t*>(a.data()),
-                                     reinterpret_cast<const std::uint8_t*>(b.data()), common);
-  return c != 0 ? c < 0 : a.size() < b.size();
-}
-
 // Equal first words are sound: a run of equal headwords may cross blocks.
 Found CheckIndexOrder(const Dictionary& dict) {
   for (std::uint16_t i = 2; i <= dict.IndexCount(); ++i) {
     // Views, not copies: the walk runs before every edit.
     const std::string_view word = dict.IndexWord(i);
     const std::string_view before = dict.IndexWord(static_cast<std::uint16_t>(i - 1));
-    if (SortsBelow(word, before)) {
+    // Compared in line, in the order of Text: the walk runs at every start.
+    if (detail::ByteOrder(word, before) < 0) {
       return Fault(CheckFault::IndexOrder, IndexPlace(i),
                    "first word " + Quoted(Text(word)) + " sorts below " + Quoted(Text(before)) +
                        ", the first word of the index entry before it");

@@ -12,9 +12,10 @@ namespace quildo {
 
 namespace {
 
-// Whether word sorts below key, given that their first match bytes agree.
-bool Below(const Text& word, const Text& key, std::size_t match) {
-  return match < key.size() && (match == word.size() || word[match] < key[match]);
+// Whether the size bytes at word sort below key, given that their first
+// match bytes agree.
+bool Below(const std::uint8_t* word, std::size_t size, const Text& key, std::size_t match) {
+  return match < key.size() && (match == size || word[match] < key[match]);
 }
 
 // Copies count bytes eight at a time, so that the few bytes of a headword's
@@ -72,15 +73,6 @@ class WalkWords {
   std::size_t agreed_ = 0;  // leading bytes the two are known to share
   int at_ = 0;
 };
-
-// Number of equal leading bytes of word (size bytes) and key, counting from
-// from, which is at most either size.
-std::size_t CommonFrom(const std::uint8_t* word, std::size_t size, const Text& key, std::size_t from) {
-  const std::size_t common = std::min(size, key.size());
-  std::size_t i = from;
-  while (i < common && word[i] == key[i]) ++i;
-  return i;
-}
 
 }  // namespace
 
@@ -176,7 +168,7 @@ void Dictionary::WalkTo(const Text& key) {
   // The walk compares each headword with key only past the bytes it is
   // known to share with it.
   std::size_t match = CommonPrefixLength(Cursor.Word, key);
-  if (!Below(Cursor.Word, key, match)) return;
+  if (!Below(Cursor.Word.data(), Cursor.Word.size(), key, match)) return;
   WalkWords words(Cursor.Word);
   const std::uint8_t* block = BlockBuffer.data();
   const std::uint16_t blockSize = ValidBlockSize();
@@ -197,8 +189,8 @@ void Dictionary::WalkTo(const Text& key) {
     // where it fell below key, so this one is below key too and shares as
     // much.
     if (taken > match) continue;
-    match = CommonFrom(words.Word(), words.Size(), key, taken);
-    below = match < key.size() && (match == words.Size() || words.Word()[match] < key[match]);
+    match = CommonPrefixLength(words.Word(), words.Size(), key, taken);
+    below = Below(words.Word(), words.Size(), key, match);
   }
   words.CopyTo(Cursor.Word, Cursor.PrevWord);
 }

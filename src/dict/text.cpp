@@ -9,13 +9,6 @@ Text Text::Repeat(std::uint8_t byte, std::size_t count) {
   return t;
 }
 
-std::size_t CommonPrefixLength(const Text& a, const Text& b, std::size_t from) {
-  const std::size_t common = std::min(a.size(), b.size());
-  std::size_t i = std::min(from, common);
-  while (i < common && a[i] == b[i]) ++i;
-  return i;
-}
-
 bool SortsAfterBlank(const Text& word) {
   static const Text blank(" ");
   return word > blank;

@@ -38,6 +38,22 @@ inline int CompareBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_
   return 0;
 }
 
+// The byte order of the dictionary format over two runs of bytes: unsigned
+// bytes from the first, the first difference decides, a leading part sorts
+// first.
+inline std::strong_ordering ByteOrder(const std::uint8_t* a, std::size_t aSize, const std::uint8_t* b,
+                                      std::size_t bSize) {
+  const int c = CompareBytes(a, b, std::min(aSize, bSize));
+  if (c != 0) return c < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
+  return aSize <=> bSize;
+}
+
+inline const std::uint8_t* Bytes(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
+
+inline std::strong_ordering ByteOrder(std::string_view a, std::string_view b) {
+  return ByteOrder(Bytes(a), a.size(), Bytes(b), b.size());
+}
+
 }  // namespace detail
 
 // A byte string of at most 255 bytes with inline storage. Every store cuts at
@@ -89,20 +105,14 @@ class Text {
   // The byte order of the dictionary format: unsigned bytes from the first,
   // the first difference decides, a leading part sorts first.
   friend std::strong_ordering operator<=>(const Text& a, const Text& b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    const int c = detail::CompareBytes(a.data(), b.data(), common);
-    if (c != 0) return c < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
-    return a.size() <=> b.size();
+    return detail::ByteOrder(a.data(), a.size(), b.data(), b.size());
   }
   friend bool operator==(const Text& a, const Text& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
   }
   // The same order against bytes held elsewhere (the index's first words).
   friend std::strong_ordering operator<=>(const Text& a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    const int c = detail::CompareBytes(a.data(), reinterpret_cast<const std::uint8_t*>(b.data()), common);
-    if (c != 0) return c < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
-    return a.size() <=> b.size();
+    return detail::ByteOrder(a.data(), a.size(), detail::Bytes(b), b.size());
   }
   friend bool operator==(const Text& a, std::string_view b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
@@ -113,9 +123,20 @@ class Text {
   std::array<std::uint8_t, kCapacity> bytes_{};
 };
 
-// Number of equal leading bytes of a and b, at most the shorter length;
-// with from, bytes before from are taken as equal.
-std::size_t CommonPrefixLength(const Text& a, const Text& b, std::size_t from = 0);
+// Number of equal leading bytes of the size bytes at word and b, at most
+// the shorter length; with from, bytes before from are taken as equal. In
+// line: the look-up's walk asks it for most entries it passes.
+inline std::size_t CommonPrefixLength(const std::uint8_t* word, std::size_t size, const Text& b,
+                                      std::size_t from = 0) {
+  const std::size_t common = std::min(size, b.size());
+  std::size_t i = std::min(from, common);
+  while (i < common && word[i] == b[i]) ++i;
+  return i;
+}
+// The same for a and b.
+inline std::size_t CommonPrefixLength(const Text& a, const Text& b, std::size_t from = 0) {
+  return CommonPrefixLength(a.data(), a.size(), b, from);
+}
 
 // The most bytes of text that the window's fields hold: quildo-tool and the
 // importer take no longer word, translation or example, so that every entry
