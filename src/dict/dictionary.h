@@ -174,7 +174,7 @@ class Dictionary {
   void TakeStamp();
   // Lets go of a mapping that is cut or not as long as the stamp says the
   // file is; the next block reads make one anew.
-  void MapFile();
+  void DropStaleMapping();
   // A block to be read: once a few have been read with a system call each,
   // the file is mapped and further blocks are copied from the mapping.
   void MapForBlockReads() const;
@@ -198,11 +198,11 @@ class Dictionary {
   Text FileName;
   os::File DataFile;
   // The file as it was when stamped, read-only: block reads copy from it
-  // instead of reading the file. Made again whenever the stamp is taken
-  // with another size, and when another program cut the file under it;
-  // made only once a few blocks were read, since a mapping costs more than
-  // a read for a program that reads one block and ends. Changed by block
-  // reads, which all run under the dictionary's lock.
+  // instead of reading the file. Let go when the stamp is taken with
+  // another size or another program cut the file under it, and made (again)
+  // by the block reads once a few were read, since a mapping costs more
+  // than a read for a program that reads one block and ends; block reads
+  // all run under the dictionary's lock.
   mutable os::FileMapping mapping_;
   mutable std::uint8_t readsBeforeMapping_ = kReadsBeforeMapping;
   DictionaryStatus status_;

@@ -27,9 +27,10 @@ os::IoResult Dictionary::ReadFileAt(std::uint64_t offset, void* buffer, std::siz
 os::IoResult Dictionary::ReadBlockAt(std::uint64_t offset, void* buffer, std::size_t count) const {
   // A block comes from the mapping, without a system call. A range past
   // the mapping's end (blocks added since it was made) or a cut mapping is
-  // read from the file, which says where it ends now. Longer runs (a
-  // scan's) are always read, so that the kernel reads ahead in a file not
-  // yet in memory, which the mapping, advised for random look-ups, does not.
+  // read from the file, which says where it ends now. (A scan's runs of
+  // blocks go through ReadFileAt, so that the kernel reads ahead in a file
+  // not yet in memory, which the mapping, advised for random look-ups,
+  // does not.)
   MapForBlockReads();
   os::IoResult read;
   if (mapping_.CopyOut(offset, buffer, count)) read.bytes = count;
@@ -106,7 +107,7 @@ void Dictionary::TakeJournal(bool locked) {
 void Dictionary::TakeStamp() {
   stampTakenNs_ = FollowClockNs();
   if (DataFile.Stamp(stamp_) != 0) stamp_ = {};
-  MapFile();
+  DropStaleMapping();
   // FollowFile compares the head only under a racy stamp, and whether the
   // stamp is racy is settled here: a file last changed well before it was
   // read keeps no copy of its header and index area.
@@ -119,7 +120,7 @@ void Dictionary::TakeStamp() {
   head_.resize(DataFile.ReadAt(0, head_.data(), count).bytes);
 }
 
-void Dictionary::MapFile() {
+void Dictionary::DropStaleMapping() {
   const bool whole = mapping_.Mapped() && !mapping_.Cut() && stamp_.Size > 0 &&
                      mapping_.Length() == static_cast<std::uint64_t>(stamp_.Size);
   if (!whole) mapping_.Unmap();
@@ -190,7 +191,7 @@ bool Dictionary::CheckFile(std::int64_t asked) {
   if (!gone && now.SameState(stamp_)) {
     // Cut and grown back to the same size and times: the file's bytes are
     // read again through a new mapping.
-    if (mapping_.Cut()) MapFile();
+    if (mapping_.Cut()) DropStaleMapping();
     if (!StampRacy()) return false;
     // A stamp taken right after a change may not show the next one. With
     // header and index as they were, only a block can have changed: the
