@@ -44,7 +44,9 @@ bool FileMapping::Map(const File& file, std::uint64_t length, MappingAdvice advi
   base_ = static_cast<const std::uint8_t*>(base);
   length_ = length;
   slot_ = slot;
-  (void)Advise(advice);  // advice only: a mapping without it reads the same
+  // Advice only: a mapping without it reads the same. A new mapping reads
+  // as the kernel does by default already.
+  if (advice != MappingAdvice::Normal) (void)Advise(advice);
   return true;
 }
 
@@ -59,7 +61,9 @@ void FileMapping::Unmap() {
 
 int FileMapping::Advise(MappingAdvice advice) const {
   if (base_ == nullptr) return EBADF;
-  const int how = advice == MappingAdvice::Random ? MADV_RANDOM : MADV_SEQUENTIAL;
+  int how = MADV_NORMAL;
+  if (advice == MappingAdvice::Random) how = MADV_RANDOM;
+  if (advice == MappingAdvice::Sequential) how = MADV_SEQUENTIAL;
   return ::madvise(const_cast<std::uint8_t*>(base_), static_cast<std::size_t>(length_), how) == 0 ? 0 : errno;
 }
 

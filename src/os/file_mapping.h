@@ -8,8 +8,8 @@
 namespace quildo::os {
 
 // How the pages of a mapping will be read, so that the kernel reads ahead
-// (or not) to match.
-enum class MappingAdvice { Random, Sequential };
+// (or not) to match; Normal leaves it to the kernel.
+enum class MappingAdvice { Normal, Random, Sequential };
 
 // A read-only shared mapping of the first bytes of an open file. Writes
 // made to the file through any descriptor show through it.
