@@ -1,5 +1,5 @@
-// Block reads from the mapping of the file, when another program shortens
-// the file under it.
+// Block reads from the mapping of the file, and the index area read in
+// place, when another program shortens the file under them.
 
 #include <array>
 #include <chrono>
@@ -76,6 +76,34 @@ TEST(MappedReads, ABlockCutFromTheFileReadsAsMissingUntilTheFileIsFollowed) {
   EXPECT_TRUE(Follow(dict));
   EXPECT_EQ(ListFrom(dict, "w0599", 1), Words{"w0599"});
   ASSERT_TRUE(dict.ReadBlock(last, block.data()));
+}
+
+// The index area of a dictionary that only reads lies in a mapping of the
+// file: cut from the file, its words read as zeros, and the dictionary
+// reads the file again at its next look at it.
+TEST(MappedReads, AnIndexAreaCutFromTheFileIsReadAgainWhenTheFileIsFollowed) {
+  const std::string bytes = ManyBlocks();
+  test::OpenedImage opened(bytes);
+  Dictionary& dict = opened.dict;
+  ASSERT_TRUE(dict.Status().Ok());
+  const std::uint16_t count = dict.IndexCount();
+  const std::string lastWord(dict.IndexWord(count));
+  ASSERT_FALSE(lastWord.empty());
+
+  os::File other;
+  ASSERT_EQ(other.Open(opened.path(), os::FileAccess::ReadWrite), 0);
+  ASSERT_EQ(other.Truncate(200), 0);
+  EXPECT_EQ(dict.IndexWord(count), std::string(lastWord.size(), '\0'));
+  EXPECT_EQ(ListFrom(dict, "w0599", 1), Words{});
+  EXPECT_TRUE(Follow(dict));
+  EXPECT_FALSE(dict.Status().Ok());
+
+  ASSERT_TRUE(other.WriteAt(0, bytes.data(), bytes.size()).Complete(bytes.size()));
+  EXPECT_TRUE(Follow(dict));
+  ASSERT_TRUE(dict.Status().Ok());
+  EXPECT_EQ(dict.IndexCount(), count);
+  EXPECT_EQ(dict.IndexWord(count), lastWord);
+  EXPECT_EQ(ListFrom(dict, "w0599", 1), Words{"w0599"});
 }
 
 }  // namespace
