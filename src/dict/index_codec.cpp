@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dict/entry_layout.h"
+#include "dict/zero_byte_scan.h"
 
 namespace quildo {
 
@@ -31,6 +31,7 @@ IndexWalk DecodeIndex(std::span<const std::uint8_t> area, std::vector<IndexSlotR
   IndexWalk walk;
   std::size_t entries = 0;
   std::size_t pos = 0;
+  detail::ZeroByteScan zeros(area);
   while (pos + format::kIndexTerminatorSize <= area.size()) {
     const std::uint16_t block = format::GetWord(&area[pos]);
     if (block == 0 && area[pos + kBlockNumberSize] == 0) {
@@ -42,24 +43,25 @@ IndexWalk DecodeIndex(std::span<const std::uint8_t> area, std::vector<IndexSlotR
       walk.EntryLimitReached = true;
       break;
     }
-    // First words are a few bytes long: they are measured in line, eight
-    // bytes at a time (positions from 1, as in a block).
-    const int terminated = detail::ShortTerminatedLength(
-        area.data(), static_cast<std::uint32_t>(pos + kBlockNumberSize + 1), static_cast<std::uint32_t>(area.size()));
-    if (terminated < 0) {
+    const std::size_t word = pos + kBlockNumberSize;
+    zeros.SkipTo(word);
+    const std::size_t end = zeros.Next();
+    if (end == area.size()) {
       walk.LastEntryCut = true;
       break;
     }
-    // A longer headword is not supported: the walk goes on after 255 bytes.
-    auto length = static_cast<std::size_t>(terminated);
-    if (length > Text::kCapacity) {
+    std::size_t length = end - word;
+    // The next entry follows the zero; the next search is counted from
+    // it, so that each step waits on the last one as little as it can.
+    pos = end + 1;
+    if (length > Text::kCapacity) [[unlikely]] {
+      // A longer headword is not supported: the walk goes on after 255 bytes.
       length = Text::kCapacity;
       walk.HeadwordCut = true;
+      pos = word + IndexEntrySize(length) - kBlockNumberSize;
     }
-    const auto offset = static_cast<std::uint32_t>(pos + kBlockNumberSize);
-    slots.push_back(IndexSlotRef{offset, block, static_cast<std::uint8_t>(length)});
+    slots.push_back(IndexSlotRef{static_cast<std::uint32_t>(word), block, static_cast<std::uint8_t>(length)});
     ++entries;
-    pos += IndexEntrySize(length);
   }
   walk.BytesUsed = static_cast<std::uint32_t>(pos);
   return walk;
