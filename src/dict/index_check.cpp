@@ -3,11 +3,11 @@
 // blocks that the file holds whole.
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
-#include "dict/block_number_set.h"
 #include "dict/check_fault.h"
 
 namespace quildo {
@@ -61,19 +61,74 @@ Found CheckStoredCount(const Dictionary& dict) {
                    Number(dict.IndexCount()) + " entries");
 }
 
+// The first eight bytes of word as one number, its first byte highest and
+// zeros past its end, read without touching a byte outside it. Where the
+// numbers of two words differ, the words sort as the numbers do (a zero
+// past the end is below the other word's byte there, as the shorter word is
+// below), so most neighbours are put in order by one comparison of numbers.
+std::uint64_t LeadingBytes(std::string_view word) {
+  const std::uint8_t* bytes = detail::Bytes(word);
+  const std::size_t size = word.size();
+  if (size >= 8) {
+    std::uint64_t lead;
+    std::memcpy(&lead, bytes, sizeof lead);
+    return __builtin_bswap64(lead);  // the first byte highest
+  }
+  if (size >= 4) {
+    // Two four-byte reads that overlap where size is below 8.
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, bytes, sizeof first);
+    std::memcpy(&last, bytes + size - 4, sizeof last);
+    return std::uint64_t{__builtin_bswap32(first)} << 32 | std::uint64_t{__builtin_bswap32(last)} << (64 - 8 * size);
+  }
+  if (size == 0) return 0;
+  // The first, middle and last byte: all there are of one to three.
+  const std::size_t middle = size / 2;
+  return std::uint64_t{bytes[0]} << 56 | std::uint64_t{bytes[middle]} << (56 - 8 * middle) |
+         std::uint64_t{bytes[size - 1]} << (56 - 8 * (size - 1));
+}
+
+// What the walk over the first words learnt of the block numbers.
+struct BlockNumbersSeen {
+  std::uint16_t Highest = 0;
+  bool Rising = true;  // each above the one before: none named twice
+};
+
+// The fault of the first word at position i, which sorts below the one
+// before it. Out of line, so that the walk below keeps what it needs in
+// registers.
+[[gnu::noinline]] Found OrderFault(const Dictionary& dict, std::uint16_t i) {
+  return Fault(CheckFault::IndexOrder, IndexPlace(i),
+               "first word " + Quoted(Text(dict.IndexWord(i))) + " sorts below " +
+                   Quoted(Text(dict.IndexWord(static_cast<std::uint16_t>(i - 1)))) +
+                   ", the first word of the index entry before it");
+}
+
 // Equal first words are sound: a run of equal headwords may cross blocks.
-Found CheckIndexOrder(const Dictionary& dict) {
-  for (std::uint16_t i = 2; i <= dict.IndexCount(); ++i) {
+// The same walk gathers what the block checks need, so that a sound index,
+// whose block numbers mostly rise, is walked once.
+Found CheckIndexOrder(const Dictionary& dict, BlockNumbersSeen& seen) {
+  std::uint64_t beforeLead = 0;  // slot 0's empty word, below every word
+  std::int32_t beforeBlock = -1;
+  std::uint16_t highest = 0;
+  bool rising = true;
+  const std::uint16_t count = dict.IndexCount();
+  for (std::uint16_t i = 1; i <= count; ++i) {
     // Views, not copies: the walk runs before every edit.
     const std::string_view word = dict.IndexWord(i);
-    const std::string_view before = dict.IndexWord(static_cast<std::uint16_t>(i - 1));
-    // Compared in line, in the order of Text: the walk runs at every start.
-    if (detail::ByteOrder(word, before) < 0) {
-      return Fault(CheckFault::IndexOrder, IndexPlace(i),
-                   "first word " + Quoted(Text(word)) + " sorts below " + Quoted(Text(before)) +
-                       ", the first word of the index entry before it");
+    const std::uint64_t lead = LeadingBytes(word);
+    if (lead <= beforeLead &&
+        (lead < beforeLead || detail::ByteOrder(word, dict.IndexWord(static_cast<std::uint16_t>(i - 1))) < 0)) {
+      return OrderFault(dict, i);
     }
+    beforeLead = lead;
+    const std::uint16_t block = dict.IndexBlock(i);
+    rising &= block > beforeBlock;
+    highest = std::max(highest, block);
+    beforeBlock = block;
   }
+  seen = {highest, rising};
   return std::nullopt;
 }
 
@@ -83,27 +138,33 @@ std::uint16_t FirstPositionNaming(const Dictionary& dict, std::uint16_t block) {
   return i;
 }
 
-Found CheckBlockNumbers(const Dictionary& dict) {
-  BlockNumberSet named;
+// Block numbers that all rise and stay below kNoBlock are sound as they
+// stand; the others are looked through in order for the first fault, with
+// a byte for each number up to the highest: unlike bits in shared words,
+// marking one number never waits for the mark of the one before.
+Found CheckBlockNumbers(const Dictionary& dict, const BlockNumbersSeen& seen) {
+  if (seen.Rising && seen.Highest < format::kNoBlock) return std::nullopt;
+  std::array<bool, format::kNoBlock> named;  // cleared as far as numbers reach
+  std::fill_n(named.begin(), std::min<std::size_t>(seen.Highest + 1u, named.size()), false);
   for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
     const std::uint16_t block = dict.IndexBlock(i);
     if (block >= format::kNoBlock) {
       return Fault(CheckFault::BlockNumberTooHigh, IndexPlace(i),
                    "block number " + Number(block) + " is not below " + Number(format::kNoBlock));
     }
-    if (named.Contains(block)) {
+    if (named[block]) {
       return Fault(CheckFault::BlockNumberRepeated, IndexPlace(i),
                    "block " + Number(block) + " is already named at index position " +
                        Number(FirstPositionNaming(dict, block)));
     }
-    named.Include(block);
+    named[block] = true;
   }
   return std::nullopt;
 }
 
 // One size query for the whole index; a block the file does not hold whole
 // reads as empty, so its entries seem gone.
-Found CheckBlocksInFile(const Dictionary& dict) {
+Found CheckBlocksInFile(const Dictionary& dict, const BlockNumbersSeen& seen) {
   const std::int64_t fileSize = dict.FileSize();
   if (fileSize < 0) {
     return Fault(CheckFault::NotUsable, {}, std::string("cannot learn the file's size: ") + std::strerror(errno));
@@ -113,9 +174,7 @@ Found CheckBlocksInFile(const Dictionary& dict) {
   };
   // Blocks lie in the order of their numbers: with the highest one whole,
   // all are, and only then is the first one that is not looked for.
-  std::uint16_t highest = 0;
-  for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) highest = std::max(highest, dict.IndexBlock(i));
-  if (blockEnd(highest) <= static_cast<std::uint64_t>(fileSize)) return std::nullopt;
+  if (blockEnd(seen.Highest) <= static_cast<std::uint64_t>(fileSize)) return std::nullopt;
   for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
     const std::uint16_t block = dict.IndexBlock(i);
     if (blockEnd(block) > static_cast<std::uint64_t>(fileSize)) return UnreadableBlock(dict, i, block);
@@ -127,11 +186,13 @@ Found CheckBlocksInFile(const Dictionary& dict) {
 
 Found CheckIndex(const Dictionary& dictionary) {
   using Step = Found (*)(const Dictionary&);
-  for (const Step step :
-       {CheckOpened, CheckWalk, CheckStoredCount, CheckIndexOrder, CheckBlockNumbers, CheckBlocksInFile}) {
+  for (const Step step : {CheckOpened, CheckWalk, CheckStoredCount}) {
     if (Found f = step(dictionary)) return f;
   }
-  return std::nullopt;
+  BlockNumbersSeen seen;
+  if (Found f = CheckIndexOrder(dictionary, seen)) return f;
+  if (Found f = CheckBlockNumbers(dictionary, seen)) return f;
+  return CheckBlocksInFile(dictionary, seen);
 }
 
 }  // namespace quildo

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,14 @@ CheckReport CheckBytes(const std::string& bytes) {
   Dictionary dict;
   dict.Init(Text(path));
   return CheckDictionary(dict);
+}
+
+// The checks that read no block, on the file that parts make at path.
+std::optional<CheckViolation> CheckIndexOf(const FileParts& parts, const std::string& path) {
+  test::WriteBytes(path, parts.Bytes());
+  Dictionary dict;
+  dict.Init(Text(path));
+  return CheckIndex(dict);
 }
 
 // The entries of a block without its end mark, to build on.
@@ -235,6 +244,100 @@ TEST(CheckDictionary, MessagesNameWhatIsWrong) {
   EXPECT_EQ(report.Violation->Message,
             "headword \"coconut\" sorts above \"cat\", the first word of the next index entry");
   EXPECT_EQ(DescribePlace(report.Violation->Place), "block 2 (index position 1), byte 47");
+}
+
+// Neighbouring first words of every length from 0 to 10 (an empty one is
+// allowed where the block number is not 0), alike in up to
+// nine leading bytes, against the format's byte order: the index check
+// compares the first eight bytes as one number before it compares bytes.
+TEST(CheckIndex, PutsNeighbouringFirstWordsInTheByteOrder) {
+  const test::TempDir dir(test::TempDir::Medium::Memory);  // a file for each pair
+  const std::string path = dir.File("check.dic");
+  const std::string lasts[] = {"", "\x01", "a", "\x7f", "\x80", "\xff"};
+  int outOfOrder = 0;
+  for (const std::string stem : {"abcdefghij", "\x81\x40\x81\x41\x82\xa0\x82\xa2\x82\xa4"}) {
+    std::vector<std::string> words;
+    for (std::size_t length = 0; length < stem.size(); ++length) {
+      for (const std::string& last : lasts) words.push_back(stem.substr(0, length) + last);
+    }
+    for (const std::string& before : words) {
+      for (const std::string& word : words) {
+        FileParts parts;
+        parts.index = {{1, before}, {2, word}};
+        const std::optional<CheckViolation> fault = CheckIndexOf(parts, path);
+        const bool below = detail::ByteOrder(word, before) < 0;
+        outOfOrder += below;
+        ASSERT_EQ(fault.has_value(), below) << "\"" << before << "\" then \"" << word << "\"";
+        if (below) {
+          EXPECT_EQ(DescribeViolation(*fault), "index position 2: first word \"" + word + "\" sorts below \"" + before +
+                                                   "\", the first word of the index entry before it");
+        }
+      }
+    }
+  }
+  EXPECT_GT(outOfOrder, 1000);
+}
+
+// Where an index has several faults, the one reported is the first of the
+// first kind: order before block numbers, block numbers before the file's
+// size, and in index order within a kind.
+TEST(CheckIndex, ReportsTheFirstOfSeveralFaults) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::uint16_t, std::string>> index;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"a repeated block before a word out of order",
+       {{0, "apple"}, {0, "cat"}, {1, "bee"}},
+       "index position 3: first word \"bee\" sorts below \"cat\", the first word of the index entry before it"},
+      {"rising blocks, then one too high",
+       {{0, "apple"}, {1, "cat"}, {0x7FFF, "dog"}},
+       "index position 3: block number 32767 is not below 32767"},
+      {"a repeated block before one too high",
+       {{2, "apple"}, {2, "cat"}, {0x7FFF, "dog"}},
+       "index position 2: block 2 is already named at index position 1"},
+      {"one too high before a repeated block",
+       {{0x8000, "apple"}, {2, "cat"}, {2, "dog"}},
+       "index position 1: block number 32768 is not below 32767"},
+      {"rising blocks but one named twice in a row",
+       {{0, "apple"}, {1, "cat"}, {1, "dog"}},
+       "index position 3: block 1 is already named at index position 2"},
+      {"a block repeated further on",
+       {{1, "apple"}, {2, "cat"}, {0, "dog"}, {2, "egg"}},
+       "index position 4: block 2 is already named at index position 2"},
+      {"a repeated block before blocks past the file's end",
+       {{7, "apple"}, {1, "cat"}, {1, "dog"}},
+       "index position 3: block 1 is already named at index position 2"},
+      {"rising blocks, the last two past the file's end",
+       {{0, "apple"}, {3, "cat"}, {4, "dog"}},
+       "block 3 (index position 2): the block (512 bytes at offset 1856) is not whole in the file"},
+      {"falling blocks, the first two past the file's end",
+       {{4, "apple"}, {3, "cat"}, {0, "dog"}},
+       "block 4 (index position 1): the block (512 bytes at offset 2368) is not whole in the file"},
+  };
+  const test::TempDir dir;
+  for (const Case& c : cases) {
+    FileParts parts;
+    parts.index = c.index;
+    const std::optional<CheckViolation> fault = CheckIndexOf(parts, dir.File("check.dic"));
+    ASSERT_TRUE(fault.has_value()) << c.name;
+    EXPECT_EQ(DescribeViolation(*fault), c.description) << c.name;
+  }
+}
+
+// Block numbers need not rise along the index, nor be without gaps.
+TEST(CheckIndex, AcceptsBlockNumbersInAnyOrder) {
+  const test::TempDir dir;
+  for (const std::vector<std::uint16_t>& blocks :
+       std::vector<std::vector<std::uint16_t>>{{0, 1, 2}, {2, 1, 0}, {1, 0, 2}, {2, 0, 1}, {0, 2}, {2}}) {
+    FileParts parts;
+    const char* const words[] = {"apple", "cat", "dog"};
+    parts.index.clear();
+    for (std::size_t i = 0; i < blocks.size(); ++i) parts.index.emplace_back(blocks[i], words[i]);
+    const std::optional<CheckViolation> fault = CheckIndexOf(parts, dir.File("check.dic"));
+    EXPECT_FALSE(fault.has_value()) << DescribeViolation(*fault);
+  }
 }
 
 }  // namespace
