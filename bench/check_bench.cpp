@@ -13,6 +13,7 @@
 #include "dict/builder.h"
 #include "dict/check.h"
 #include "dict/editable_dictionary.h"
+#include "index_check_loop.h"
 
 namespace {
 
@@ -91,19 +92,7 @@ class FullIndexDictionary {
 // CheckIndex alone: one fstat and walks of the index in memory.
 void CheckFullIndex(benchmark::State& state) {
   const FullIndexDictionary file(state.range(0) != 0);
-  Dictionary dict;
-  dict.Init(Text(file.path()));
-  if (!file.ok() || !dict.Status().Ok()) {
-    state.SkipWithError("the dictionary could not be made");
-    return;
-  }
-  for (auto _ : state) {
-    if (CheckIndex(dict).has_value()) {
-      state.SkipWithError("the index failed its checks");
-      return;
-    }
-  }
-  state.counters["index_entries"] = dict.IndexCount();
+  bench::TimeIndexCheck(state, file.ok(), file.path(), "index_entries");
 }
 BENCHMARK(CheckFullIndex)->ArgName("edited")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

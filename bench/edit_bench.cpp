@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "dict/builder.h"
-#include "dict/check.h"
 #include "dict/editable_dictionary.h"
+#include "index_check_loop.h"
 
 namespace {
 
@@ -85,19 +85,7 @@ BENCHMARK(AddAndDelete)->Unit(benchmark::kMillisecond);
 // one fstat and one walk of the index in memory.
 void IndexChecks(benchmark::State& state) {
   const LargeDictionary file;
-  Dictionary dict;
-  dict.Init(Text(file.path()));
-  if (!file.ok() || !dict.Status().Ok()) {
-    state.SkipWithError("the dictionary could not be made");
-    return;
-  }
-  for (auto _ : state) {
-    if (CheckIndex(dict).has_value()) {
-      state.SkipWithError("the index failed its checks");
-      return;
-    }
-  }
-  state.counters["blocks"] = dict.IndexCount();
+  bench::TimeIndexCheck(state, file.ok(), file.path(), "blocks");
 }
 BENCHMARK(IndexChecks)->Unit(benchmark::kMicrosecond);
 
