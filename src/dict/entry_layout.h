@@ -58,6 +58,26 @@ inline int ShortTerminatedLength(const std::uint8_t* block, std::uint32_t from, 
   return -1;
 }
 
+// The length of the suffix at from, for an entry whose last byte is at
+// last, as ShortTerminatedLength gives it, or another value that is as
+// damaging (a zero past the entry's second-last byte). Most suffixes end
+// within eight bytes, so those are tested as one word where the block
+// holds them: a zero found among them past the entry's end still tells
+// that the entry has no room for its attribute byte.
+inline int SuffixLength(const std::uint8_t* block, std::uint16_t blockSize, std::uint32_t from, std::uint32_t last) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (from + 7 <= blockSize) {
+      constexpr std::uint64_t kOnes = 0x0101010101010101u;
+      constexpr std::uint64_t kHighs = 0x8080808080808080u;
+      std::uint64_t v;
+      std::memcpy(&v, block + from - 1, sizeof v);
+      const std::uint64_t zeros = (v - kOnes) & ~v & kHighs;
+      if (zeros != 0) return std::countr_zero(zeros) / 8;
+    }
+  }
+  return ShortTerminatedLength(block, from, last);
+}
+
 }  // namespace detail
 
 // Reads the entry whose length word is at position pos of a block of
@@ -81,7 +101,7 @@ inline EntryLayout ReadHeadwordLayout(const std::uint8_t* block, std::uint16_t b
   e.Damaged = entryLast > blockSize;
   if (e.Damaged) return e;
   const auto suffixPos = static_cast<std::uint16_t>(pos + format::kEntryHeadSize);
-  const int n = detail::ShortTerminatedLength(block, suffixPos, entryLast);
+  const int n = detail::SuffixLength(block, blockSize, suffixPos, entryLast);
   // The suffix's zero and the attribute byte must both lie inside the entry.
   e.Damaged = n < 0 || static_cast<std::uint32_t>(n) + 2 > length;
   if (e.Damaged) return e;

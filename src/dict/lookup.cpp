@@ -18,60 +18,57 @@ bool Below(const std::uint8_t* word, std::size_t size, const Text& key, std::siz
   return match < key.size() && (match == size || word[match] < key[match]);
 }
 
-// Copies count bytes eight at a time, so that the few bytes of a headword's
-// part cost a store or two and no call: from may be read, and to written,
-// up to seven bytes past count.
-void CopyInEights(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
-  for (std::size_t i = 0; i < count; i += 8) std::memcpy(to + i, from + i, 8);
+// Whether the headword made of key's first taken bytes and the count bytes
+// at suffix sorts below key, given that the first same bytes of the suffix
+// are key's.
+bool Below(const std::uint8_t* suffix, std::size_t count, const Text& key, std::size_t taken, std::size_t same) {
+  const std::size_t match = taken + same;
+  return match < key.size() && (same == count || suffix[same] < key[match]);
 }
 
-// The two headwords a walk through a block holds, the one at the cursor
-// and the one before, in buffers of their own with room to spare, each
-// expanded over the one before the one before it: an entry then writes
-// little more than its suffix.
-class WalkWords {
+// Copies count bytes eight at a time, so that the few bytes of a headword's
+// part cost a store or two and no call: from is read, and to written, in
+// eights up to eight bytes past count (eight bytes when count is 0).
+void CopyInEights(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  std::size_t i = 0;
+  do {
+    std::memcpy(to + i, from + i, 8);
+    i += 8;
+  } while (i < count);
+}
+
+// The headword a walk through a block stands at, held as the bytes it
+// shares with the key (the key's own, never copied) and the rest in a
+// buffer: an entry that takes more than those shared bytes from the one
+// before writes only its suffix, and the bytes before that stay as they
+// were, so no step copies a prefix.
+class WalkWord {
  public:
-  explicit WalkWords(const Text& word) : size_{word.size(), 0} {
-    std::memcpy(bytes_[0].data(), word.data(), word.size());
+  // Starts at word, whose first match bytes are key's.
+  WalkWord(const Text& word, std::size_t match) : size_(word.size()) {
+    std::memcpy(rest_.data() + match, word.data() + match, word.size() - match);
   }
 
-  const std::uint8_t* Word() const { return bytes_[at_].data(); }
-  std::size_t Size() const { return size_[at_]; }
+  std::size_t Size() const { return size_; }
 
-  // Moves on to the entry whose headword takes the first prefix bytes of
-  // the current one, then the suffix at suffix in a block of blockSize bytes
-  // (suffix inside it). Returns the bytes taken.
-  std::size_t Step(std::size_t prefix, const std::uint8_t* block, std::uint16_t blockSize, const std::uint8_t* suffix,
-                   std::size_t suffixLength) {
-    const std::size_t taken = prefix < size_[at_] ? prefix : size_[at_];
-    std::uint8_t* to = bytes_[1 - at_].data();
-    if (taken > agreed_) CopyInEights(to + agreed_, bytes_[at_].data() + agreed_, taken - agreed_);
-    // Cut at the capacity, as every text is.
-    const std::size_t count = std::min(suffixLength, Text::kCapacity - taken);
-    if (static_cast<std::size_t>(suffix - block) + count + 8 <= blockSize) {
-      CopyInEights(to + taken, suffix, count);
-    } else {
-      std::memcpy(to + taken, suffix, count);  // near the block's end
-    }
-    size_[1 - at_] = taken + count;
-    agreed_ = taken;
-    at_ = 1 - at_;
-    return taken;
+  // Moves on to the headword made of the first taken bytes of this one and
+  // the count bytes at suffix; roomy when eight bytes past them may be read.
+  void Step(std::size_t taken, const std::uint8_t* suffix, std::size_t count, bool roomy) {
+    if (roomy) CopyInEights(rest_.data() + taken, suffix, count);
+    else std::memcpy(rest_.data() + taken, suffix, count);  // near the block's end
+    size_ = taken + count;
   }
 
-  // The current headword into word and the one before into previous.
-  void CopyTo(Text& word, Text& previous) const {
-    word.Assign(bytes_[at_].data(), size_[at_]);
-    previous.Assign(bytes_[1 - at_].data(), size_[1 - at_]);
+  // The headword, of which key holds the first match bytes, into word.
+  void CopyTo(const Text& key, std::size_t match, Text& word) const {
+    word.Assign(key.data(), match);
+    word.Append(rest_.data() + match, size_ - match);
   }
-  void CopyCurrentTo(Text& word) const { word.Assign(bytes_[at_].data(), size_[at_]); }
 
  private:
   // Eight bytes of room behind the capacity for the copies in eights.
-  std::array<std::array<std::uint8_t, Text::kCapacity + 8>, 2> bytes_;
-  std::size_t size_[2];
-  std::size_t agreed_ = 0;  // leading bytes the two are known to share
-  int at_ = 0;
+  std::array<std::uint8_t, Text::kCapacity + 8> rest_;
+  std::size_t size_;
 };
 
 }  // namespace
@@ -166,33 +163,54 @@ void Dictionary::Lookup(const Text& key, EntryCursor& saved) {
 void Dictionary::WalkTo(const Text& key) {
   if (Cursor.EntryLength == 0) return;
   // The walk compares each headword with key only past the bytes it is
-  // known to share with it.
+  // known to share with it, and compares a suffix with key only where the
+  // headword it makes is not known to be below key.
   std::size_t match = CommonPrefixLength(Cursor.Word, key);
   if (!Below(Cursor.Word.data(), Cursor.Word.size(), key, match)) return;
-  WalkWords words(Cursor.Word);
+  WalkWord word(Cursor.Word, match);
   const std::uint8_t* block = BlockBuffer.data();
   const std::uint16_t blockSize = ValidBlockSize();
-  bool below = true;
-  while (below) {
-    Cursor.EntryPos = format::NextEntryPos(Cursor.EntryPos, Cursor.EntryLength);
-    const EntryLayout entry = ReadHeadwordLayout(block, blockSize, Cursor.EntryPos);
-    Cursor.EntryLength = entry.EntryLength;
+  // In locals: stores to the cursor would be read back on every step.
+  std::uint16_t pos = Cursor.EntryPos;
+  std::uint16_t length = Cursor.EntryLength;
+  for (;;) {
+    pos = format::NextEntryPos(pos, length);
+    const EntryLayout entry = ReadHeadwordLayout(block, blockSize, pos);
+    length = entry.EntryLength;
     if (entry.AtEnd()) {
       // The cursor as DecodeEntry leaves it at the block's end.
-      words.CopyCurrentTo(Cursor.PrevWord);
+      word.CopyTo(key, match, Cursor.PrevWord);
       Cursor.Word = HighestWord();
-      return;
+      break;
     }
-    const std::size_t taken =
-        words.Step(entry.PrefixLength, block, blockSize, block + entry.SuffixPos - 1, entry.SuffixLength);
+    const std::size_t taken = std::min<std::size_t>(entry.PrefixLength, word.Size());
+    // Cut at the capacity, as every text is.
+    const std::size_t count = std::min<std::size_t>(entry.SuffixLength, Text::kCapacity - taken);
+    const std::uint8_t* suffix = block + entry.SuffixPos - 1;
+    // Whether eight bytes past the suffix may be read too.
+    const bool roomy = static_cast<std::size_t>(suffix - block) + count + 8 <= blockSize;
     // Taking more than the headword before shared with key keeps the byte
     // where it fell below key, so this one is below key too and shares as
     // much.
-    if (taken > match) continue;
-    match = CommonPrefixLength(words.Word(), words.Size(), key, taken);
-    below = Below(words.Word(), words.Size(), key, match);
+    if (taken > match) {
+      word.Step(taken, suffix, count, roomy);
+      continue;
+    }
+    // The first taken bytes are key's: the suffix decides.
+    std::size_t same = 0;
+    const std::size_t common = std::min(count, key.size() - taken);
+    while (same < common && suffix[same] == key[taken + same]) ++same;
+    if (!Below(suffix, count, key, taken, same)) {
+      word.CopyTo(key, match, Cursor.PrevWord);
+      Cursor.Word.Assign(key.data(), taken);
+      Cursor.Word.Append(suffix, count);
+      break;
+    }
+    word.Step(taken, suffix, count, roomy);
+    match = taken + same;
   }
-  words.CopyTo(Cursor.Word, Cursor.PrevWord);
+  Cursor.EntryPos = pos;
+  Cursor.EntryLength = length;
 }
 
 void Dictionary::NextBlock() {
