@@ -158,6 +158,7 @@ class Dictionary {
   // From the decoded entry at the cursor, on to the first entry of the
   // block whose headword is not below key (or the block's end).
   void WalkTo(const Text& key);
+  // To the start of the next slot's block, read into the block buffer.
   void NextBlock();
 
   // The body shared by both kinds of dictionary: open, header, index, cursor.

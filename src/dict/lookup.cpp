@@ -219,24 +219,36 @@ void Dictionary::NextBlock() {
   LoadBlock(Cursor.Block);
   Cursor.PrevWord.Clear();
   Cursor.EntryPos = 1;
-  DecodeEntry();
 }
 
 void Dictionary::Next(ResultEntry& result, bool& found) {
   found = false;
   if (IndexCount() == 0) return;
   WantTranslation = true;
-  DecodeEntry();
-  if (Cursor.EntryLength == 0 && Cursor.IndexPos < IndexCount()) NextBlock();
-  if (Cursor.EntryLength == 0) return;
-  // Copies of the bytes in use: the texts are mostly short.
-  result.Word.Assign(Cursor.Word.data(), Cursor.Word.size());
-  result.Translation.Assign(Translation.data(), Translation.size());
+  EntryLayout entry = ReadEntryLayout(BlockBuffer.data(), ValidBlockSize(), Cursor.EntryPos, true);
+  if (entry.AtEnd() && Cursor.IndexPos < IndexCount()) {
+    NextBlock();
+    entry = ReadEntryLayout(BlockBuffer.data(), ValidBlockSize(), Cursor.EntryPos, true);
+  }
+  Cursor.EntryLength = entry.EntryLength;
+  if (entry.AtEnd()) {
+    Cursor.Word = HighestWord();
+    return;
+  }
+  // The headword is expanded over the one before, which the cursor holds
+  // as the one before once it moves past this entry; the translation goes
+  // straight from the block into result. Copies of the bytes in use: the
+  // texts are mostly short.
+  ExpandHeadword(BlockBuffer.data(), entry, Cursor.PrevWord, Cursor.PrevWord);
+  Cursor.Word.Assign(Cursor.PrevWord.data(), Cursor.PrevWord.size());
+  Cursor.ExtType = entry.ExtType;
+  if (entry.ExtType != 0) Cursor.ExtPos = entry.ExtPos;
+  result.Word.Assign(Cursor.PrevWord.data(), Cursor.PrevWord.size());
+  result.Translation.Assign(BlockBuffer.data() + entry.TranslationPos - 1, entry.TranslationLength);
   result.Block = Cursor.Block;
   result.ExtPos = Cursor.ExtPos;
   result.ExtType = Cursor.ExtType;
   Cursor.EntryPos = format::NextEntryPos(Cursor.EntryPos, Cursor.EntryLength);
-  Cursor.PrevWord.Assign(Cursor.Word.data(), Cursor.Word.size());
   found = true;
 }
 
