@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "dict/builder.h"
+#include "dict/lock_hold.h"
 #include "dict_fixture.h"
 #include "os/file.h"
 
@@ -26,10 +27,11 @@ std::string WordOf(int n) {
   return word;
 }
 
-// 600 entries in some twenty 1024-byte blocks.
-std::string ManyBlocks() {
+// 600 entries in some twenty 1024-byte blocks; the translations start with
+// lead, so that files with leads of one length differ in their blocks only.
+std::string ManyBlocks(const std::string& lead = "translation") {
   std::vector<BuildEntry> entries;
-  for (int n = 0; n < 600; ++n) entries.push_back({Text(WordOf(n)), Text("translation of " + WordOf(n)), Text()});
+  for (int n = 0; n < 600; ++n) entries.push_back({Text(WordOf(n)), Text(lead + " of " + WordOf(n)), Text()});
   const BuildResult built = BuildDictionary(entries);
   EXPECT_TRUE(built.Ok());
   return std::string(built.Bytes.begin(), built.Bytes.end());
@@ -104,6 +106,39 @@ TEST(MappedReads, AnIndexAreaCutFromTheFileIsReadAgainWhenTheFileIsFollowed) {
   EXPECT_EQ(dict.IndexCount(), count);
   EXPECT_EQ(dict.IndexWord(count), lastWord);
   EXPECT_EQ(ListFrom(dict, "w0599", 1), Words{"w0599"});
+}
+
+// The translation of the first entry a look-up of key lists.
+std::string FirstTranslation(Dictionary& dict, const std::string& key) {
+  const LockHold hold(dict.Lock(), dict.LockWait());
+  EntryCursor saved;
+  Dictionary::InitCursor(saved);
+  dict.Lookup(Text(key), saved);
+  ResultEntry entry;
+  bool found = false;
+  dict.Next(entry, found);
+  return found ? entry.Translation.str() : std::string();
+}
+
+// The block a look-up needs is the one already in the dictionary's block
+// buffer, but another program wrote new bytes into it: once the file is
+// followed, the look-up reads the new ones.
+TEST(MappedReads, ABlockRewrittenByAnotherProgramIsReadAgainOnceTheFileIsFollowed) {
+  test::OpenedImage opened(ManyBlocks());
+  Dictionary& dict = opened.dict;
+  ASSERT_TRUE(dict.Status().Ok());
+  for (const char* key : {"w0000", "w0100", "w0200", "w0300", "w0400", "w0300"}) {
+    ASSERT_EQ(FirstTranslation(dict, key), std::string("translation of ") + key);
+  }
+  ASSERT_TRUE(dict.ReadsBlocksFromMapping());
+
+  const std::string changed = ManyBlocks("TRANSLATION");
+  os::File other;
+  ASSERT_EQ(other.Open(opened.path(), os::FileAccess::ReadWrite), 0);
+  ASSERT_TRUE(other.WriteAt(0, changed.data(), changed.size()).Complete(changed.size()));
+  Follow(dict);
+  EXPECT_EQ(FirstTranslation(dict, "w0300"), "TRANSLATION of w0300");
+  EXPECT_EQ(FirstTranslation(dict, "w0301"), "TRANSLATION of w0301");
 }
 
 }  // namespace
