@@ -48,6 +48,43 @@ inline std::strong_ordering ByteOrder(const std::uint8_t* a, std::size_t aSize, 
   return aSize <=> bSize;
 }
 
+// memcpy for the few bytes of a headword or translation, without the
+// string instruction the compiler makes of a copy of unknown length, whose
+// start costs more than the copy of so few bytes: two overlapping moves of
+// one width read and write only the count bytes.
+inline void CopyShort(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  if (count >= 16) {
+    if (count > 32) {
+      std::memcpy(to, from, count);
+      return;
+    }
+    std::uint8_t head[16];
+    std::uint8_t tail[16];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + count - 16, 16);
+    std::memcpy(to, head, 16);
+    std::memcpy(to + count - 16, tail, 16);
+  } else if (count >= 8) {
+    std::uint64_t head;
+    std::uint64_t tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + count - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + count - 8, &tail, 8);
+  } else if (count >= 4) {
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + count - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + count - 4, &tail, 4);
+  } else if (count != 0) {
+    to[0] = from[0];
+    to[count / 2] = from[count / 2];
+    to[count - 1] = from[count - 1];
+  }
+}
+
 inline const std::uint8_t* Bytes(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
 inline std::strong_ordering ByteOrder(std::string_view a, std::string_view b) {
@@ -75,7 +112,7 @@ class Text {
   }
   void Assign(const std::uint8_t* bytes, std::size_t count) {
     length_ = static_cast<std::uint8_t>(std::min(count, kCapacity));
-    if (length_ != 0) std::memcpy(bytes_.data(), bytes, length_);
+    detail::CopyShort(bytes_.data(), bytes, length_);
   }
   void Append(std::string_view bytes) {
     Append(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -84,7 +121,7 @@ class Text {
   void Append(const std::uint8_t* bytes, std::size_t count) {
     const std::size_t room = kCapacity - length_;
     const std::size_t taken = std::min(count, room);
-    if (taken != 0) std::memcpy(bytes_.data() + length_, bytes, taken);
+    detail::CopyShort(bytes_.data() + length_, bytes, taken);
     length_ = static_cast<std::uint8_t>(length_ + taken);
   }
   // Keeps the first count bytes (no effect when the text is shorter).

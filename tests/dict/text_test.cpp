@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace quildo {
 namespace {
 
@@ -15,6 +17,27 @@ TEST(Text, CutsEveryStoreAt255Bytes) {
   u.Append(Text(std::string(254, 'y')));
   EXPECT_EQ(u.size(), 255u);
   EXPECT_EQ(u[254], 'y');
+}
+
+// Stores copy in moves of several widths by length: every length, alone
+// and behind every length, gives exactly the bytes stored and leaves the
+// bytes behind them alone.
+TEST(Text, StoresAndAppendsEveryLengthByteForByte) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<char>(1 + i * 7 % 251));
+  for (std::size_t n = 0; n <= 255; ++n) {
+    Text t(std::string(255, '\xee'));
+    t.Assign(bytes.substr(0, n));
+    EXPECT_EQ(t.str(), bytes.substr(0, n)) << n;
+    if (n < 255) {
+      EXPECT_EQ(t.data()[n], 0xee) << n;
+    }
+    for (std::size_t m = 0; m <= 255 - n; m += 1 + m / 8) {
+      Text u(bytes.substr(0, n));
+      u.Append(bytes.substr(n + 13, m));
+      EXPECT_EQ(u.str(), bytes.substr(0, n) + bytes.substr(n + 13, m)) << n << " + " << m;
+    }
+  }
 }
 
 TEST(Text, OrdersBytesUnsignedWithPrefixFirst) {
