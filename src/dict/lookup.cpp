@@ -46,7 +46,7 @@ class WalkWord {
  public:
   // Starts at word, whose first match bytes are key's.
   WalkWord(const Text& word, std::size_t match) : size_(word.size()) {
-    std::memcpy(rest_.data() + match, word.data() + match, word.size() - match);
+    detail::CopyShort(rest_.data() + match, word.data() + match, word.size() - match);
   }
 
   std::size_t Size() const { return size_; }
@@ -55,7 +55,7 @@ class WalkWord {
   // the count bytes at suffix; roomy when eight bytes past them may be read.
   void Step(std::size_t taken, const std::uint8_t* suffix, std::size_t count, bool roomy) {
     if (roomy) CopyInEights(rest_.data() + taken, suffix, count);
-    else std::memcpy(rest_.data() + taken, suffix, count);  // near the block's end
+    else detail::CopyShort(rest_.data() + taken, suffix, count);  // near the block's end
     size_ = taken + count;
   }
 

@@ -48,10 +48,10 @@ inline std::strong_ordering ByteOrder(const std::uint8_t* a, std::size_t aSize, 
   return aSize <=> bSize;
 }
 
-// memcpy for the few bytes of a headword or translation, without the
-// string instruction the compiler makes of a copy of unknown length, whose
-// start costs more than the copy of so few bytes: two overlapping moves of
-// one width read and write only the count bytes.
+// memcpy for the few bytes of a headword or translation, without the call
+// or the string instruction (rep movs) that the compiler makes of a copy of
+// unknown length, whose start costs more than the copy of so few bytes:
+// two overlapping moves of one width read and write only the count bytes.
 inline void CopyShort(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
   if (count >= 16) {
     if (count > 32) {
