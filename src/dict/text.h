@@ -48,36 +48,29 @@ inline std::strong_ordering ByteOrder(const std::uint8_t* a, std::size_t aSize, 
   return aSize <=> bSize;
 }
 
+// Copies count bytes, Width to twice as many, with two moves of Width bytes
+// that overlap: only those count bytes are read and written.
+template <std::size_t Width>
+inline void CopyWithTwoMoves(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  std::uint8_t head[Width];
+  std::uint8_t tail[Width];
+  std::memcpy(head, from, Width);
+  std::memcpy(tail, from + count - Width, Width);
+  std::memcpy(to, head, Width);
+  std::memcpy(to + count - Width, tail, Width);
+}
+
 // memcpy for the few bytes of a headword or translation, without the call
 // or the string instruction (rep movs) that the compiler makes of a copy of
-// unknown length, whose start costs more than the copy of so few bytes:
-// two overlapping moves of one width read and write only the count bytes.
+// unknown length, whose start costs more than the copy of so few bytes.
 inline void CopyShort(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
   if (count >= 16) {
-    if (count > 32) {
-      std::memcpy(to, from, count);
-      return;
-    }
-    std::uint8_t head[16];
-    std::uint8_t tail[16];
-    std::memcpy(head, from, 16);
-    std::memcpy(tail, from + count - 16, 16);
-    std::memcpy(to, head, 16);
-    std::memcpy(to + count - 16, tail, 16);
+    if (count > 32) std::memcpy(to, from, count);
+    else CopyWithTwoMoves<16>(to, from, count);
   } else if (count >= 8) {
-    std::uint64_t head;
-    std::uint64_t tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + count - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + count - 8, &tail, 8);
+    CopyWithTwoMoves<8>(to, from, count);
   } else if (count >= 4) {
-    std::uint32_t head;
-    std::uint32_t tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + count - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + count - 4, &tail, 4);
+    CopyWithTwoMoves<4>(to, from, count);
   } else if (count != 0) {
     to[0] = from[0];
     to[count / 2] = from[count / 2];
