@@ -49,7 +49,14 @@ inline std::strong_ordering ByteOrder(const std::uint8_t* a, std::size_t aSize, 
 }
 
 // Copies count bytes, Width to twice as many, with two moves of Width bytes
-// that overlap: only those count bytes are read and written.
+// that overlap: only those count bytes are read and written. (Inlined where
+// the source is a short literal, GCC with the sanitizers warns about the
+// moves and copies that its length rules out.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 template <std::size_t Width>
 inline void CopyWithTwoMoves(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
   std::uint8_t head[Width];
@@ -77,6 +84,9 @@ inline void CopyShort(std::uint8_t* to, const std::uint8_t* from, std::size_t co
     to[count - 1] = from[count - 1];
   }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 inline const std::uint8_t* Bytes(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
