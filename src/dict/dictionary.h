@@ -102,6 +102,9 @@ class Dictionary {
   const Text& Name() const { return FileName; }
   const DictionaryStatus& Status() const { return status_; }
   const IndexWalk& Walk() const { return walk_; }
+  // The order of the index as the walk of the area found it, while the
+  // index is as it was read; else nullptr.
+  const IndexOrder* OrderAsRead() const { return Index.AsRead() ? &walk_.Order : nullptr; }
   const format::HeaderBytes& HeaderBytes() const { return Header; }
   std::uint16_t Version() const { return HeaderWord(format::kVersionOffset); }
   std::uint16_t BlockSize() const { return HeaderWord(format::kBlockSizeOffset); }

@@ -61,40 +61,6 @@ Found CheckStoredCount(const Dictionary& dict) {
                    Number(dict.IndexCount()) + " entries");
 }
 
-// The first eight bytes of word as one number, its first byte highest and
-// zeros past its end, read without touching a byte outside it. Where the
-// numbers of two words differ, the words sort as the numbers do (a zero
-// past the end is below the other word's byte there, as the shorter word is
-// below), so most neighbours are put in order by one comparison of numbers.
-std::uint64_t LeadingBytes(std::string_view word) {
-  const std::uint8_t* bytes = detail::Bytes(word);
-  const std::size_t size = word.size();
-  if (size >= 8) {
-    std::uint64_t lead;
-    std::memcpy(&lead, bytes, sizeof lead);
-    return __builtin_bswap64(lead);  // the first byte highest
-  }
-  if (size >= 4) {
-    // Two four-byte reads that overlap where size is below 8.
-    std::uint32_t first;
-    std::uint32_t last;
-    std::memcpy(&first, bytes, sizeof first);
-    std::memcpy(&last, bytes + size - 4, sizeof last);
-    return std::uint64_t{__builtin_bswap32(first)} << 32 | std::uint64_t{__builtin_bswap32(last)} << (64 - 8 * size);
-  }
-  if (size == 0) return 0;
-  // The first, middle and last byte: all there are of one to three.
-  const std::size_t middle = size / 2;
-  return std::uint64_t{bytes[0]} << 56 | std::uint64_t{bytes[middle]} << (56 - 8 * middle) |
-         std::uint64_t{bytes[size - 1]} << (56 - 8 * (size - 1));
-}
-
-// What the walk over the first words learnt of the block numbers.
-struct BlockNumbersSeen {
-  std::uint16_t Highest = 0;
-  bool Rising = true;  // each above the one before: none named twice
-};
-
 // The fault of the first word at position i, which sorts below the one
 // before it. Out of line, so that the walk below keeps what it needs in
 // registers.
@@ -105,30 +71,23 @@ struct BlockNumbersSeen {
                    ", the first word of the index entry before it");
 }
 
-// Equal first words are sound: a run of equal headwords may cross blocks.
 // The same walk gathers what the block checks need, so that a sound index,
-// whose block numbers mostly rise, is walked once.
-Found CheckIndexOrder(const Dictionary& dict, BlockNumbersSeen& seen) {
-  std::uint64_t beforeLead = 0;  // slot 0's empty word, below every word
-  std::int32_t beforeBlock = -1;
-  std::uint16_t highest = 0;
-  bool rising = true;
-  const std::uint16_t count = dict.IndexCount();
-  for (std::uint16_t i = 1; i <= count; ++i) {
-    // Views, not copies: the walk runs before every edit.
-    const std::string_view word = dict.IndexWord(i);
-    const std::uint64_t lead = LeadingBytes(word);
-    if (lead <= beforeLead &&
-        (lead < beforeLead || detail::ByteOrder(word, dict.IndexWord(static_cast<std::uint16_t>(i - 1))) < 0)) {
-      return OrderFault(dict, i);
+// whose block numbers mostly rise, is walked once; an index as it was read
+// was walked so as it was read.
+Found CheckIndexOrder(const Dictionary& dict, IndexOrder& seen) {
+  if (const IndexOrder* asRead = dict.OrderAsRead()) {
+    seen = *asRead;
+  } else {
+    IndexOrderWalk walk;
+    const std::uint16_t count = dict.IndexCount();
+    for (std::uint16_t i = 1; i <= count; ++i) {
+      // Views, not copies: the walk runs before every edit.
+      const std::string_view before = dict.IndexWord(static_cast<std::uint16_t>(i - 1));
+      if (!walk.Take(i, dict.IndexWord(i), before, dict.IndexBlock(i))) break;
     }
-    beforeLead = lead;
-    const std::uint16_t block = dict.IndexBlock(i);
-    rising &= block > beforeBlock;
-    highest = std::max(highest, block);
-    beforeBlock = block;
+    seen = walk.Order();
   }
-  seen = {highest, rising};
+  if (seen.FirstBelow != 0) return OrderFault(dict, seen.FirstBelow);
   return std::nullopt;
 }
 
@@ -142,10 +101,10 @@ std::uint16_t FirstPositionNaming(const Dictionary& dict, std::uint16_t block) {
 // stand; the others are looked through in order for the first fault, with
 // a byte for each number up to the highest: unlike bits in shared words,
 // marking one number never waits for the mark of the one before.
-Found CheckBlockNumbers(const Dictionary& dict, const BlockNumbersSeen& seen) {
-  if (seen.Rising && seen.Highest < format::kNoBlock) return std::nullopt;
+Found CheckBlockNumbers(const Dictionary& dict, const IndexOrder& seen) {
+  if (seen.BlocksRise && seen.HighestBlock < format::kNoBlock) return std::nullopt;
   std::array<bool, format::kNoBlock> named;  // cleared as far as numbers reach
-  std::fill_n(named.begin(), std::min<std::size_t>(seen.Highest + 1u, named.size()), false);
+  std::fill_n(named.begin(), std::min<std::size_t>(seen.HighestBlock + 1u, named.size()), false);
   for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
     const std::uint16_t block = dict.IndexBlock(i);
     if (block >= format::kNoBlock) {
@@ -164,7 +123,7 @@ Found CheckBlockNumbers(const Dictionary& dict, const BlockNumbersSeen& seen) {
 
 // One size query for the whole index; a block the file does not hold whole
 // reads as empty, so its entries seem gone.
-Found CheckBlocksInFile(const Dictionary& dict, const BlockNumbersSeen& seen) {
+Found CheckBlocksInFile(const Dictionary& dict, const IndexOrder& seen) {
   const std::int64_t fileSize = dict.FileSize();
   if (fileSize < 0) {
     return Fault(CheckFault::NotUsable, {}, std::string("cannot learn the file's size: ") + std::strerror(errno));
@@ -174,7 +133,7 @@ Found CheckBlocksInFile(const Dictionary& dict, const BlockNumbersSeen& seen) {
   };
   // Blocks lie in the order of their numbers: with the highest one whole,
   // all are, and only then is the first one that is not looked for.
-  if (blockEnd(seen.Highest) <= static_cast<std::uint64_t>(fileSize)) return std::nullopt;
+  if (blockEnd(seen.HighestBlock) <= static_cast<std::uint64_t>(fileSize)) return std::nullopt;
   for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
     const std::uint16_t block = dict.IndexBlock(i);
     if (blockEnd(block) > static_cast<std::uint64_t>(fileSize)) return UnreadableBlock(dict, i, block);
@@ -189,7 +148,7 @@ Found CheckIndex(const Dictionary& dictionary) {
   for (const Step step : {CheckOpened, CheckWalk, CheckStoredCount}) {
     if (Found f = step(dictionary)) return f;
   }
-  BlockNumbersSeen seen;
+  IndexOrder seen;
   if (Found f = CheckIndexOrder(dictionary, seen)) return f;
   if (Found f = CheckBlockNumbers(dictionary, seen)) return f;
   return CheckBlocksInFile(dictionary, seen);

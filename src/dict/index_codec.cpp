@@ -32,6 +32,8 @@ IndexWalk DecodeIndex(std::span<const std::uint8_t> area, std::vector<IndexSlotR
   std::size_t entries = 0;
   std::size_t pos = 0;
   detail::ZeroByteScan zeros(area);
+  IndexOrderWalk order;
+  std::string_view before;
   while (pos + format::kIndexTerminatorSize <= area.size()) {
     const std::uint16_t block = format::GetWord(&area[pos]);
     if (block == 0 && area[pos + kBlockNumberSize] == 0) {
@@ -62,8 +64,14 @@ IndexWalk DecodeIndex(std::span<const std::uint8_t> area, std::vector<IndexSlotR
     }
     slots.push_back(IndexSlotRef{static_cast<std::uint32_t>(word), block, static_cast<std::uint8_t>(length)});
     ++entries;
+    // The order is walked here, where the words are at hand, so that the
+    // check of the index as it was read need not walk it again.
+    const std::string_view firstWord(reinterpret_cast<const char*>(area.data()) + word, length);
+    order.Take(static_cast<std::uint16_t>(entries), firstWord, before, block);
+    before = firstWord;
   }
   walk.BytesUsed = static_cast<std::uint32_t>(pos);
+  walk.Order = order.Order();
   return walk;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dict/index_order.h"
 #include "dict/index_slots.h"
 #include "dict/records.h"
 
@@ -23,6 +24,7 @@ struct IndexWalk {
   bool LastEntryCut = false;        // a headword ran past the end of the area
   bool HeadwordCut = false;         // a first word longer than 255 bytes
   std::uint32_t BytesUsed = 0;      // entries, and the terminator when found
+  IndexOrder Order;                 // of the entries the walk found
 };
 
 // The bytes one index entry takes: block number, first word, zero.
@@ -41,7 +43,8 @@ void EncodeIndex(const IndexSlots& slots, std::span<std::uint8_t> area);
 // Appends a slot to slots for every index entry of area, up to the
 // terminator, the 4096th entry, or a first word cut by the area's end; each
 // slot's first word is given by its place in area. A first word longer
-// than 255 bytes is cut, and the walk goes on 255 bytes into it.
+// than 255 bytes is cut, and the walk goes on 255 bytes into it. The walk
+// also takes the entries it found through an IndexOrderWalk.
 IndexWalk DecodeIndex(std::span<const std::uint8_t> area, std::vector<IndexSlotRef>& slots);
 
 }  // namespace quildo

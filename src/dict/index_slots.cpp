@@ -27,6 +27,7 @@ IndexSlots& IndexSlots::operator=(const IndexSlots& other) {
   store_ = other.store_;
   slots_ = other.slots_;
   unusedBytes_ = other.unusedBytes_;
+  asRead_ = other.asRead_;
   return *this;
 }
 
@@ -38,6 +39,7 @@ void IndexSlots::Release() {
   std::vector<std::uint8_t>().swap(store_);
   std::vector<IndexSlotRef>().swap(slots_);
   unusedBytes_ = 0;
+  asRead_ = false;
   slots_.push_back(IndexSlotRef{0, 0, 0});
   slots_.push_back(IndexSlotRef{Store(HighestWord()), 1, static_cast<std::uint8_t>(HighestWord().size())});
 }
@@ -68,6 +70,7 @@ IndexWalk IndexSlots::ReadArea(std::span<const std::uint8_t> area) {
   const IndexWalk walk = DecodeIndex(area, slots_);
   // The area's bytes past the walk are filler; they stay, as few as they are.
   slots_.push_back(IndexSlotRef{upper.Offset, static_cast<std::uint16_t>(slots_.size()), upper.Length});
+  asRead_ = true;
   return walk;
 }
 
@@ -78,6 +81,7 @@ std::uint32_t IndexSlots::Store(const Text& word) {
 }
 
 void IndexSlots::SetWord(std::size_t i, const Text& word) {
+  asRead_ = false;
   unusedBytes_ += slots_[i].Length;
   slots_[i].Offset = Store(word);
   slots_[i].Length = static_cast<std::uint8_t>(word.size());
@@ -85,11 +89,13 @@ void IndexSlots::SetWord(std::size_t i, const Text& word) {
 }
 
 void IndexSlots::Insert(std::size_t i, const Text& word, std::uint16_t block) {
+  asRead_ = false;
   const IndexSlotRef slot{Store(word), block, static_cast<std::uint8_t>(word.size())};
   slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(i), slot);
 }
 
 void IndexSlots::Erase(std::size_t i) {
+  asRead_ = false;
   unusedBytes_ += slots_[i].Length;
   slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(i));
   DropUnusedWords();

@@ -54,7 +54,10 @@ class IndexSlots {
   // The slot as a copy: its first word as a Text and its block.
   IndexSlot Slot(std::size_t i) const { return IndexSlot{Text(Word(i)), Block(i)}; }
 
-  void SetBlock(std::size_t i, std::uint16_t block) { slots_[i].Block = block; }
+  void SetBlock(std::size_t i, std::uint16_t block) {
+    slots_[i].Block = block;
+    asRead_ = false;
+  }
   void SetWord(std::size_t i, const Text& word);
   void Insert(std::size_t i, const Text& word, std::uint16_t block);
   void Erase(std::size_t i);
@@ -66,6 +69,8 @@ class IndexSlots {
   // The same for the size bytes at offset in mapping, which the slots then
   // read in place and keep until they are released.
   IndexWalk ReadInPlace(os::FileMapping mapping, std::uint64_t offset, std::size_t size);
+  // Whether the slots are those that Read or ReadInPlace found, unchanged.
+  bool AsRead() const { return asRead_; }
   // Whether the file was cut under the area read in place, so that some of
   // its words now read as zeros.
   bool AreaCut() const { return areaMapping_.Cut(); }
@@ -88,6 +93,7 @@ class IndexSlots {
   std::vector<std::uint8_t> store_;
   std::vector<IndexSlotRef> slots_;
   std::size_t unusedBytes_ = 0;  // bytes of area and store that no slot uses
+  bool asRead_ = false;
 };
 
 }  // namespace quildo

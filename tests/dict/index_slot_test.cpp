@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dict/check.h"
 #include "dict/edit_fixture.h"
 #include "dict/index_codec.h"
 #include "dict/index_slots.h"
@@ -21,6 +22,7 @@ class SlotDictionary : public EditableDictionary {
  public:
   using EditableDictionary::InsertIndexSlot;
   using EditableDictionary::RemoveIndexSlot;
+  using EditableDictionary::SetIndexWord;
 
   std::uint16_t Insert(const std::string& word) {
     std::uint16_t block = 0;
@@ -58,6 +60,19 @@ TEST(InsertIndexSlot, TakesTheLowestFreeBlockNumber) {
   f.dict.RemoveIndexSlot(2);  // the slot of block 1
   EXPECT_EQ(f.dict.Insert("ii"), 1);
   EXPECT_EQ(f.dict.BlockCount(), 5);
+}
+
+// The walk that read the index found it in order; a word changed since
+// is checked anew.
+TEST(IndexSlots, TheCheckWalksAnIndexChangedSinceItWasRead) {
+  SlotFile f(ThreeBlocks());
+  // (Its blocks are not in the file: the fixture writes no block bodies.)
+  ASSERT_EQ(CheckIndex(f.dict).value_or(CheckViolation{}).Fault, CheckFault::BlockUnreadable);
+  f.dict.SetIndexWord(Text("ee"), 1);
+  const std::optional<CheckViolation> found = CheckIndex(f.dict);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->Fault, CheckFault::IndexOrder);
+  EXPECT_EQ(found->Place.IndexPos, 2);
 }
 
 TEST(InsertIndexSlot, AnEqualFirstWordGoesDirectlyBehind) {
