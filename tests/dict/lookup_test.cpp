@@ -258,8 +258,9 @@ std::string RandomBlock(std::mt19937& random, bool sorted) {
   return block;
 }
 
-// The walk through a block keeps two texts in turn and skips comparisons the
-// shared starts decide; the cursor it leaves must be the plain walk's.
+// The walk through a block keeps one headword, takes the bytes it shares
+// with the key from the key and skips comparisons the shared starts decide;
+// the cursor it leaves must be the plain walk's.
 TEST(Lookup, LeavesTheCursorWhereAPlainWalkFromTheBlockStartStops) {
   std::mt19937 random(23);
   for (int round = 0; round < 60; ++round) {
