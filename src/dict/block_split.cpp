@@ -25,7 +25,6 @@ EditableDictionary::SplitResult EditableDictionary::SplitBlock() {
   const std::uint16_t hi = SplitEnd(size);
   Cursor.EntryPos = 1;
   Cursor.PrevWord.Clear();
-  WantTranslation = false;
   DecodeEntry();
   std::size_t entries = 0;
   std::uint16_t lastPos = 0;

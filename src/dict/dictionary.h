@@ -220,8 +220,6 @@ class Dictionary {
   IndexSlots Index;
   BlockBytes BlockBuffer{};
   EntryCursor Cursor;
-  Text Translation;
-  bool WantTranslation = false;
   // Whether the last LoadBlock found the block unreadable and left zeros;
   // an edit must never write such a buffer back.
   bool LoadFailed = false;

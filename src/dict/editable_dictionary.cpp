@@ -239,8 +239,7 @@ EditResult EditableDictionary::WriteFailure(int error) {
 // ---- Undo --------------------------------------------------------------------
 
 EditableDictionary::State EditableDictionary::Snapshot() const {
-  return State{Header, Index, entryCount_, blockCount_, usedBlocks_, Cursor, BlockBuffer, Translation,
-               WantTranslation, LoadFailed};
+  return State{Header, Index, entryCount_, blockCount_, usedBlocks_, Cursor, BlockBuffer, LoadFailed};
 }
 
 void EditableDictionary::Restore(const State& state) {
@@ -251,8 +250,6 @@ void EditableDictionary::Restore(const State& state) {
   usedBlocks_ = state.UsedBlocks;
   Cursor = state.Cursor;
   BlockBuffer = state.Buffer;
-  Translation = state.Translation;
-  WantTranslation = state.WantTranslation;
   LoadFailed = state.LoadFailed;
 }
 

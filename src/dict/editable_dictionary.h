@@ -130,8 +130,6 @@ class EditableDictionary : public Dictionary {
     BlockNumberSet UsedBlocks;
     EntryCursor Cursor;
     BlockBytes Buffer{};
-    Text Translation;
-    bool WantTranslation = false;
     bool LoadFailed = false;
   };
 

@@ -30,7 +30,6 @@ std::uint16_t EditableDictionary::UsedBytes() {
 void EditableDictionary::SeekBlockEnd() {
   Cursor.EntryPos = 1;
   Cursor.PrevWord.Clear();
-  WantTranslation = false;
   DecodeEntry();
   while (Cursor.EntryLength != 0) AdvanceCursor();
 }
@@ -47,7 +46,6 @@ EditStep EditableDictionary::MoveToBlockStart(std::uint16_t indexPos) {
   if (EditStep s = LoadBlockForEdit(Cursor.Block); s.Stops()) return s;
   Cursor.PrevWord.Clear();
   Cursor.EntryPos = 1;
-  WantTranslation = false;
   DecodeEntry();
   return EditStep::GoOn();
 }

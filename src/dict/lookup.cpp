@@ -74,17 +74,13 @@ class WalkWord {
 }  // namespace
 
 void Dictionary::DecodeEntry() {
-  const EntryLayout entry = ReadEntryLayout(BlockBuffer.data(), ValidBlockSize(), Cursor.EntryPos, WantTranslation);
+  const EntryLayout entry = ReadEntryLayout(BlockBuffer.data(), ValidBlockSize(), Cursor.EntryPos, false);
   Cursor.EntryLength = entry.EntryLength;
   if (entry.AtEnd()) {
     Cursor.Word = HighestWord();
     return;
   }
   ExpandHeadword(BlockBuffer.data(), entry, Cursor.PrevWord, Cursor.Word);
-  if (!WantTranslation) return;
-  Cursor.ExtType = entry.ExtType;
-  if (entry.ExtType != 0) Cursor.ExtPos = entry.ExtPos;
-  Translation.Assign(BlockBuffer.data() + entry.TranslationPos - 1, entry.TranslationLength);
 }
 
 // Returns the slot n with FirstWord[n] < key <= FirstWord[n + 1], and 1 when
@@ -154,7 +150,6 @@ void Dictionary::Lookup(const Text& key, EntryCursor& saved) {
     Cursor.PrevWord.Clear();
     Cursor.EntryPos = 1;
   }
-  WantTranslation = false;
   DecodeEntry();
   WalkTo(key);
   CopyUsed(Cursor, saved);
@@ -224,7 +219,6 @@ void Dictionary::NextBlock() {
 void Dictionary::Next(ResultEntry& result, bool& found) {
   found = false;
   if (IndexCount() == 0) return;
-  WantTranslation = true;
   EntryLayout entry = ReadEntryLayout(BlockBuffer.data(), ValidBlockSize(), Cursor.EntryPos, true);
   if (entry.AtEnd() && Cursor.IndexPos < IndexCount()) {
     NextBlock();
