@@ -35,6 +35,15 @@ struct EntryLayout {
 
 namespace detail {
 
+// Eight bytes as read on a little-endian machine, with the high bit of each
+// byte set where it may be zero: the lowest bit set marks the first zero
+// byte (those above it may be false).
+inline std::uint64_t ZeroByteMarks(std::uint64_t v) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  return (v - kOnes) & ~v & kHighs;
+}
+
 // Length of the zero-terminated run at [from, last] (1-based, inclusive), or
 // -1 when no zero byte ends it inside that range. For runs that are mostly a
 // few bytes long, such as a headword's suffix: eight bytes at a time while
@@ -42,13 +51,10 @@ namespace detail {
 inline int ShortTerminatedLength(const std::uint8_t* block, std::uint32_t from, std::uint32_t last) {
   std::uint32_t i = from;
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighs = 0x8080808080808080u;
     for (; i + 7 <= last; i += 8) {
       std::uint64_t v;
       std::memcpy(&v, block + i - 1, sizeof v);
-      // The lowest high bit set marks the first zero byte.
-      const std::uint64_t zeros = (v - kOnes) & ~v & kHighs;
+      const std::uint64_t zeros = ZeroByteMarks(v);
       if (zeros != 0) return static_cast<int>(i - from + static_cast<std::uint32_t>(std::countr_zero(zeros) / 8));
     }
   }
@@ -67,11 +73,9 @@ inline int ShortTerminatedLength(const std::uint8_t* block, std::uint32_t from, 
 inline int SuffixLength(const std::uint8_t* block, std::uint16_t blockSize, std::uint32_t from, std::uint32_t last) {
   if constexpr (std::endian::native == std::endian::little) {
     if (from + 7 <= blockSize) {
-      constexpr std::uint64_t kOnes = 0x0101010101010101u;
-      constexpr std::uint64_t kHighs = 0x8080808080808080u;
       std::uint64_t v;
       std::memcpy(&v, block + from - 1, sizeof v);
-      const std::uint64_t zeros = (v - kOnes) & ~v & kHighs;
+      const std::uint64_t zeros = ZeroByteMarks(v);
       if (zeros != 0) return std::countr_zero(zeros) / 8;
     }
   }

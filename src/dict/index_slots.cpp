@@ -105,11 +105,11 @@ void IndexSlots::DropUnusedWords() {
   if (unusedBytes_ < kUnusedFloor || unusedBytes_ < (areaSize_ + store_.size()) / 2) return;
   std::vector<std::uint8_t> kept;
   kept.reserve(areaSize_ + store_.size() - unusedBytes_);
-  for (IndexSlotRef& slot : slots_) {
-    const std::string_view word = Word(static_cast<std::size_t>(&slot - slots_.data()));
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    const std::string_view word = Word(i);
     const auto offset = static_cast<std::uint32_t>(kept.size());
     kept.insert(kept.end(), word.begin(), word.end());
-    slot.Offset = offset | IndexSlotRef::kInStore;
+    slots_[i].Offset = offset | IndexSlotRef::kInStore;
   }
   // Every word now lies in the store: the area is no longer needed.
   std::vector<std::uint8_t>().swap(areaCopy_);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "dict/records.h"
-#include "os/file_mapping.h"
 #include "dict/text.h"
+#include "os/file_mapping.h"
 
 namespace quildo {
 

@@ -40,10 +40,10 @@ class ZeroByteScan {
   // The next search starts at from, at or after the last one's start.
   void SkipTo(std::size_t from) {
     from_ = from;
-    // Below the last zero found: after a word cut short of its end.
+    // Before the 64 bytes held: only after a word cut at 255 bytes, whose
+    // zero further on was found.
     if (from < base_) [[unlikely]] Load(from & ~std::size_t{63});
-    const std::size_t into = from - base_;
-    bits_ = into < 64 ? bits_ & (~std::uint64_t{0} << into) : 0;
+    ClearBelow(from);
   }
   // The first zero byte at or after the start, or the area's size when
   // there is none.
@@ -51,12 +51,17 @@ class ZeroByteScan {
     while (bits_ == 0) {
       if (base_ + 64 >= area_.size()) return area_.size();
       Load(base_ + 64);
-      if (from_ > base_) bits_ = from_ - base_ < 64 ? bits_ & (~std::uint64_t{0} << (from_ - base_)) : 0;
+      if (from_ > base_) ClearBelow(from_);
     }
     return base_ + static_cast<std::size_t>(std::countr_zero(bits_));
   }
 
  private:
+  // Drops the zeros before from, which is not before the bytes held.
+  void ClearBelow(std::size_t from) {
+    const std::size_t into = from - base_;
+    bits_ = into < 64 ? bits_ & (~std::uint64_t{0} << into) : 0;
+  }
   void Load(std::size_t base) {
     base_ = base;
     if (base + 64 <= area_.size()) {
