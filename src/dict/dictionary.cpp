@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "os/file_names.h"
+
 namespace quildo {
 
 namespace {
@@ -30,16 +32,21 @@ std::string DescribeStatus(const DictionaryStatus& status) {
   return "unknown fault";
 }
 
-void Dictionary::Init(const Text& fileName) { Open(fileName, os::FileAccess::ReadOnly); }
+void Dictionary::Init(const Text& fileName) {
+  flushError_ = 0;
+  Open(fileName, os::FileAccess::ReadOnly);
+}
 
 void Dictionary::Open(const Text& fileName, os::FileAccess access) {
   FileName = fileName;
+  resolvedName_ = os::ResolvedPath(fileName.str());
   access_ = access;
   status_ = {};
   overlay_.clear();
   overlayLimit_ = kNoLimit;
   interruptedEdit_ = false;
   journalError_ = 0;
+  journalNote_ = {};
   stamp_ = {};
   head_.clear();
   mapping_.Unmap();

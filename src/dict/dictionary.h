@@ -41,6 +41,20 @@ struct DictionaryStatus {
 // A short English description, e.g. "cannot open: No such file or directory".
 std::string DescribeStatus(const DictionaryStatus& status);
 
+// A journal found beside the file that was not applied.
+enum class JournalFinding : std::uint8_t {
+  None,
+  SetAside,     // moved to MovedTo, where it refuses edits until discarded
+  LeftInPlace,  // left where it is: found by a reader, or it could not be moved
+};
+
+struct JournalNote {
+  JournalFinding Finding = JournalFinding::None;
+  std::string Journal;  // where it was found
+  std::string MovedTo;  // with SetAside
+  std::string Reason;   // why it was not applied, an English sentence
+};
+
 // Whether a translation scan gives the processor away before each block
 // (the window's worker, which also runs at the lowest priority), or runs
 // straight through (the tool and the benchmarks).
@@ -96,6 +110,14 @@ class Dictionary {
   // The file was read as it was before an edit of it was cut short: a
   // journal of that edit lies beside it and no edit has rolled it back.
   bool InterruptedEdit() const { return interruptedEdit_; }
+  // A journal beside the file that did not belong to it as it is (another
+  // file's, one that the file no longer fits, or one that fails its own
+  // checks): never applied, and the file is read as it is.
+  const JournalNote& UnappliedJournal() const { return journalNote_; }
+  // The journal beside the file itself, the file named with its links
+  // resolved.
+  std::string JournalPath() const { return JournalPathOf(resolvedName_); }
+  const std::string& ResolvedName() const { return resolvedName_; }
   // Whether blocks are copied from a mapping of the file by now.
   bool ReadsBlocksFromMapping() const { return mapping_.Mapped(); }
 
@@ -196,13 +218,15 @@ class Dictionary {
   // FollowFile's look at the file, asked at that time; true when it was
   // read again.
   bool CheckFile(std::int64_t asked) QUILDO_REQUIRES(lock_);
-  std::string JournalPath() const { return JournalPathOf(FileName.str()); }
   std::uint16_t HeaderWord(std::size_t offset) const { return format::GetWord(Header.data() + offset); }
   // BlockSize() when the dictionary is usable, else 0, so that nothing is
   // ever decoded past the block buffer.
   std::uint16_t ValidBlockSize() const { return status_.Ok() ? BlockSize() : 0; }
 
   Text FileName;
+  // FileName with its symbolic links resolved when it was opened: the
+  // journal lies beside the file, whatever name an edit came through.
+  std::string resolvedName_;
   os::File DataFile;
   // The file as it was when stamped, read-only: block reads copy from it
   // instead of reading the file. Let go when the stamp is taken with
@@ -235,6 +259,11 @@ class Dictionary {
   // Atomic: a look-up on a worker thread may roll back a journal it finds.
   std::atomic<bool> rolledBack_{false};
   int journalError_ = 0;  // a journal that could not be read or applied
+  JournalNote journalNote_;
+  // A flush of the file failed: what the disk holds is unknown, so the
+  // journal is neither applied nor removed by this dictionary, and edits
+  // are refused, until the file is opened anew (Init).
+  int flushError_ = 0;
   // Set while an edit holds the file's lock.
   bool fileLocked_ = false;
   os::FileStamp stamp_;
@@ -248,6 +277,9 @@ class Dictionary {
 
  private:
   void TakeJournal(bool locked);
+  void TakeWholeJournal(RollbackJournal& journal, bool locked, bool mayRepair);
+  // Leaves a journal unapplied for reason, moving it aside when mayRepair.
+  void SetJournalAside(bool mayRepair, std::string reason);
 
   os::RecursiveTimedMutex lock_;
   std::chrono::milliseconds lockWait_ = kLockWait;

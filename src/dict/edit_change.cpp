@@ -54,6 +54,7 @@ EditStep EditableDictionary::BeginChange() {
     LoadFromFile();
     ResetCursor();
   }
+  FindBlockerBesideFile();
   return EditStep::GoOn();
 }
 
@@ -67,25 +68,10 @@ EditStep EditableDictionary::CommitChange() {
   std::vector<JournalRegion> writes = std::move(overlay_);
   overlay_.clear();
   RollbackJournal journal;
-  const std::int64_t length = DataFile.Size();
-  if (length < 0) {
-    EditResult result = WriteFailure(errno != 0 ? errno : EIO);
+  if (const int error = BuildJournal(DataFile, writes, journal); error != 0) {
+    EditResult result = ReadFailure(kHeaderPlace, error);
     result.Undone = true;
     return EditStep::StopWith(result);
-  }
-  journal.Length = static_cast<std::uint64_t>(length);
-  for (const JournalRegion& write : writes) {
-    // Bytes past the old end need no copy: the rollback cuts them off.
-    if (write.Offset >= journal.Length) continue;
-    const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(write.Bytes.size(), journal.Length - write.Offset));
-    JournalRegion original{write.Offset, std::vector<std::uint8_t>(kept)};
-    const os::IoResult read = DataFile.ReadAt(write.Offset, original.Bytes.data(), kept);
-    if (!read.Complete(kept)) {
-      EditResult result = ReadFailure(kHeaderPlace, read.error);
-      result.Undone = true;
-      return EditStep::StopWith(result);
-    }
-    journal.Regions.push_back(std::move(original));
   }
   if (const int error = WriteJournalFile(JournalPath(), EncodeJournal(journal)); error != 0) {
     // The dictionary is untouched; a journal cut short is known as such.
@@ -103,30 +89,45 @@ EditStep EditableDictionary::CommitChange() {
       return EditStep::StopWith(RollBackCommit(journal, writes, written.error != 0 ? written.error : EIO));
     }
   }
-  if (const int error = SyncFile(); error != 0) return EditStep::StopWith(RollBackCommit(journal, writes, error));
+  if (const int error = SyncFile(); error != 0) return EditStep::StopWith(FlushFailure(error));
   // A journal that stayed would undo this change at the next open.
   if (const int error = RemoveJournalFile(JournalPath()); error != 0) return EditStep::StopWith(RollBackCommit(journal, writes, error));
   TakeStamp();
+  // The removal lasts through a power cut only once the folder is flushed.
+  if (SyncFolder(JournalPath()) != 0 && SyncFolder(JournalPath()) != 0) committedMayBeUndone_ = true;
   return EditStep::GoOn();
+}
+
+// After a failed flush the kernel may have dropped the pages it could not
+// write, so what the file holds is unknown: writing the old bytes back and
+// removing the journal would trust it. The journal stays for the next open
+// to roll back from, and until then nothing is edited.
+EditResult EditableDictionary::FlushFailure(int error) {
+  flushError_ = error;
+  refusal_ = {EditBlocker::FlushFailed, {}, error, 0, {}};
+  return WriteFailure(error);
 }
 
 EditResult EditableDictionary::RollBackCommit(const RollbackJournal& journal, const std::vector<JournalRegion>& tried,
                                                int error) {
   EditResult result = WriteFailure(error);
   int undoError = 0;
-  for (const JournalRegion& region : journal.Regions) {
-    const auto overlaps = [&region](const JournalRegion& write) {
-      return write.Offset < region.Offset + region.Bytes.size() && region.Offset < write.Offset + write.Bytes.size();
+  for (const JournalExtent& extent : journal.Extents) {
+    const auto overlaps = [&extent](const JournalRegion& write) {
+      return write.Offset < extent.Offset + extent.Length && extent.Offset < write.Offset + write.Bytes.size();
     };
     if (std::none_of(tried.begin(), tried.end(), overlaps)) continue;
-    const os::IoResult written = WriteFileBytes(region.Offset, region.Bytes.data(), region.Bytes.size());
-    if (!written.Complete(region.Bytes.size()) && undoError == 0) undoError = written.error != 0 ? written.error : EIO;
+    const os::IoResult written = WriteFileBytes(extent.Offset, extent.Before.data(), extent.Before.size());
+    if (!written.Complete(extent.Before.size()) && undoError == 0) undoError = written.error != 0 ? written.error : EIO;
   }
   const std::int64_t length = DataFile.Size();
   if (length < 0 || static_cast<std::uint64_t>(length) != journal.Length) {
     if (const int e = DataFile.Truncate(journal.Length); e != 0 && undoError == 0) undoError = e;
   }
-  if (const int e = SyncFile(); e != 0 && undoError == 0) undoError = e;
+  if (const int e = SyncFile(); e != 0) {
+    FlushFailure(e);
+    return result;
+  }
   if (undoError == 0 && RemoveJournalFile(JournalPath()) == 0) {
     TakeStamp();
     result.Undone = true;
@@ -134,7 +135,7 @@ EditResult EditableDictionary::RollBackCommit(const RollbackJournal& journal, co
   }
   // The journal stays and puts the file back at the next open or edit; no
   // edit may build on the file until then.
-  refusal_ = {EditBlocker::EarlierWriteFailed, {}, undoError != 0 ? undoError : error, 0};
+  refusal_ = {EditBlocker::EarlierWriteFailed, {}, undoError != 0 ? undoError : error, 0, {}};
   return result;
 }
 
@@ -150,10 +151,9 @@ int EditableDictionary::WriteJournalFile(const std::string& path, const std::str
 
 int EditableDictionary::RemoveJournalFile(const std::string& path) {
   const int error = os::RemoveFile(path);
-  if (error != 0 && error != ENOENT) return error;
-  // A removal lost in a power cut would only undo this edit again.
-  (void)os::SyncFolderOf(path);
-  return 0;
+  return error == ENOENT ? 0 : error;
 }
+
+int EditableDictionary::SyncFolder(const std::string& path) { return os::SyncFolderOf(path); }
 
 }  // namespace quildo

@@ -8,6 +8,9 @@ namespace {
 
 std::string Number(std::uint32_t n) { return std::to_string(n); }
 
+const char* const kMayBeUndoneNote =
+    ", but the folder could not be flushed after the journal was removed, so a power cut may still undo it";
+
 }  // namespace
 
 std::string DescribeRefusal(const EditRefusal& refusal) {
@@ -35,6 +38,18 @@ std::string DescribeRefusal(const EditRefusal& refusal) {
              "); reopen the dictionary and check it";
     case EditBlocker::IndexDamaged:
       return "its index is damaged";
+    case EditBlocker::HardLinked:
+      return "the file has " + Number(refusal.Value) +
+             " names (hard links), and an edit cut short through one of them would leave a journal that the others "
+             "cannot see; edit a copy of it instead";
+    case EditBlocker::StaleJournal:
+      return "a journal that does not belong to the file as it is stands beside it (" + refusal.Path +
+             "); quildo-tool journal DICT says what it holds, and quildo-tool journal --discard DICT sets it aside "
+             "for good";
+    case EditBlocker::FlushFailed:
+      return std::string("a flush of the file failed (") + std::strerror(refusal.Error) +
+             "), so what the disk holds is unknown; its journal stays, and the next open of the dictionary rolls "
+             "the edit back";
   }
   return "unknown reason";
 }
@@ -48,7 +63,9 @@ EditStep RefuseDamage(const Dictionary& dictionary) {
   return EditStep::StopWith(std::move(refused));
 }
 
-std::string DescribeEditResult(const EditResult& result) {
+namespace {
+
+std::string DescribeOutcome(const EditResult& result) {
   switch (result.Outcome) {
     case EditOutcome::Added:
       return "the entry was added";
@@ -89,11 +106,20 @@ std::string DescribeEditResult(const EditResult& result) {
     }
     case EditOutcome::WriteFailed: {
       std::string text = std::string("the file could not be written: ") + std::strerror(result.Error);
-      text += result.Undone ? "; it was left as it was" : "; it may hold part of the change";
+      text += result.Undone ? "; it was left as it was"
+                            : "; it may hold part of the change, which its journal undoes at the next open";
       return text;
     }
   }
   return "unknown outcome";
+}
+
+}  // namespace
+
+std::string DescribeEditResult(const EditResult& result) {
+  std::string text = DescribeOutcome(result);
+  if (result.MayBeUndone) text += kMayBeUndoneNote;
+  return text;
 }
 
 }  // namespace quildo

@@ -25,6 +25,9 @@ enum class EditBlocker : std::uint8_t {
   EarlierWriteFailed,   // an edit failed and could not be undone (Error)
   IndexDamaged,         // the index fails CheckIndex now; EditResult::Damage says how
   JournalNotApplied,    // the journal of an edit cut short could not be read or rolled back (Error)
+  HardLinked,           // Value: the file's names; an edit cut short through one would leave a journal the others miss
+  StaleJournal,         // Path: a journal set aside as not this file's stands beside it
+  FlushFailed,          // a flush of the file failed (Error): the journal waits for the next open
 };
 
 struct EditRefusal {
@@ -32,6 +35,7 @@ struct EditRefusal {
   DictionaryStatus Status;  // with NotUsable
   int Error = 0;
   std::uint32_t Value = 0;
+  std::string Path;
 };
 
 enum class EditOutcome : std::uint8_t {
@@ -64,6 +68,9 @@ struct EditResult {
   // With ReadFailed or WriteFailed: whether the file and the dictionary were
   // put back as they were before the edit.
   bool Undone = false;
+  // The change is in the file, but the flush of its folder after the
+  // journal's removal failed: a power cut may still undo it.
+  bool MayBeUndone = false;
   // With a refusal for IndexDamaged: the first fault found.
   std::optional<CheckViolation> Damage;
 

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "dict/edit_journal.h"
+#include "dict/journal_files.h"
 #include "dict/lock_hold.h"
 
 namespace quildo {
@@ -26,6 +28,7 @@ EditableDictionary::~EditableDictionary() = default;
 void EditableDictionary::Init(const Text& fileName) {
   writable_ = true;
   writeOpenError_ = 0;
+  flushError_ = 0;
   Open(fileName, os::FileAccess::ReadWrite);
   if (Status().Fault == DictionaryFault::CannotOpen && OnlyReadable(Status().Error)) {
     // Look-ups still work on a file that may only be read.
@@ -50,29 +53,46 @@ void EditableDictionary::LoadIndex() {
 void EditableDictionary::FindBlocker() {
   refusal_ = {};
   if (!Status().Ok()) {
-    refusal_ = {EditBlocker::NotUsable, Status(), 0, 0};
+    refusal_ = {EditBlocker::NotUsable, Status(), 0, 0, {}};
   } else if (!writable_) {
-    refusal_ = {EditBlocker::ReadOnly, {}, writeOpenError_, 0};
+    refusal_ = {EditBlocker::ReadOnly, {}, writeOpenError_, 0, {}};
   } else if (Walk().EntryLimitReached) {
-    refusal_ = {EditBlocker::TooManyIndexEntries, {}, 0, format::kMaxIndexEntries};
+    refusal_ = {EditBlocker::TooManyIndexEntries, {}, 0, format::kMaxIndexEntries, {}};
   } else if (!Walk().TerminatorFound || Walk().LastEntryCut || Walk().HeadwordCut) {
-    refusal_ = {EditBlocker::IndexNotWhole, {}, 0, IndexSize()};
+    refusal_ = {EditBlocker::IndexNotWhole, {}, 0, IndexSize(), {}};
   } else if (journalError_ != 0) {
-    refusal_ = {EditBlocker::JournalNotApplied, {}, journalError_, 0};
+    refusal_ = {EditBlocker::JournalNotApplied, {}, journalError_, 0, {}};
+  } else if (flushError_ != 0) {
+    refusal_ = {EditBlocker::FlushFailed, {}, flushError_, 0, {}};
   }
   if (refusal_.Blocker != EditBlocker::None) return;
   BlockNumberSet seen;
   for (std::uint16_t i = 1; i <= IndexCount(); ++i) {
     const std::uint16_t block = Index.Block(i);
     if (block >= format::kNoBlock) {
-      refusal_ = {EditBlocker::BlockNumberTooHigh, {}, 0, block};
+      refusal_ = {EditBlocker::BlockNumberTooHigh, {}, 0, block, {}};
       return;
     }
     if (seen.Contains(block)) {
-      refusal_ = {EditBlocker::BlockNumberRepeated, {}, 0, block};
+      refusal_ = {EditBlocker::BlockNumberRepeated, {}, 0, block, {}};
       return;
     }
     seen.Include(block);
+  }
+  FindBlockerBesideFile();
+}
+
+// Looked at again before every change, so that a stale journal removed or
+// a link made while the dictionary is open counts at once.
+void EditableDictionary::FindBlockerBesideFile() {
+  const EditBlocker now = refusal_.Blocker;
+  if (now != EditBlocker::None && now != EditBlocker::StaleJournal && now != EditBlocker::HardLinked) return;
+  refusal_ = {};
+  if (!writable_) return;
+  if (const std::vector<std::string> stale = StaleJournalsOf(resolvedName_); !stale.empty()) {
+    refusal_ = {EditBlocker::StaleJournal, {}, 0, static_cast<std::uint32_t>(stale.size()), stale.front()};
+  } else if (os::FileStamp stamp; DataFile.Stamp(stamp) == 0 && stamp.Links > 1) {
+    refusal_ = {EditBlocker::HardLinked, {}, 0, static_cast<std::uint32_t>(stamp.Links), {}};
   }
 }
 
@@ -287,6 +307,7 @@ EditResult EditableDictionary::RunInChange(const std::function<EditResult()>& ed
     return committed.Outcome();
   }
   if (countsAsEdit) ResetCursor();  // the next look-up starts afresh in the changed blocks
+  result.MayBeUndone = std::exchange(committedMayBeUndone_, false);
   return result;
 }
 

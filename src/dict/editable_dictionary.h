@@ -107,6 +107,7 @@ class EditableDictionary : public Dictionary {
   // Makes the journal at path with bytes and flushes it with its folder.
   virtual int WriteJournalFile(const std::string& path, const std::string& bytes);
   virtual int RemoveJournalFile(const std::string& path);
+  virtual int SyncFolder(const std::string& path);
 
  private:
   friend class EditJournal;
@@ -149,6 +150,7 @@ class EditableDictionary : public Dictionary {
   EditStep CommitChange();
   // Puts back the places of the writes that were tried.
   EditResult RollBackCommit(const RollbackJournal& journal, const std::vector<JournalRegion>& tried, int error);
+  EditResult FlushFailure(int error);
   bool NamesThisFile() const;
   EditStep WriteHeaderLocked();
   EditStep WriteIndexLocked();
@@ -190,6 +192,7 @@ class EditableDictionary : public Dictionary {
   static EditResult WriteFailure(int error);
   static EditResult ReadFailure(std::uint32_t place, int error);
   void FindBlocker();
+  void FindBlockerBesideFile();
 
   State Snapshot() const;
   void Restore(const State& state);
@@ -202,6 +205,8 @@ class EditableDictionary : public Dictionary {
   // belong to, so that they can be put back and their room is kept.
   std::vector<IndexSlot> replacedKeys_;
   EditJournal* journal_ = nullptr;
+  // The last commit's folder flush after the journal's removal failed.
+  bool committedMayBeUndone_ = false;
 };
 
 }  // namespace quildo

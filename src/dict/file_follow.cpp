@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "dict/dictionary.h"
+#include "dict/journal_files.h"
 
 namespace quildo {
 
@@ -69,12 +70,15 @@ void Dictionary::TakeJournal(bool locked) {
   overlayLimit_ = kNoLimit;
   interruptedEdit_ = false;
   journalError_ = 0;
+  journalNote_ = {};
   RollbackJournal journal;
   int error = 0;
   const JournalState state = ReadJournal(JournalPath(), journal, error);
   // Under the lock no edit is running, so a journal is one left by an edit
-  // cut short. Without the lock it may be a running edit's.
-  const bool mayRepair = locked && access_ == os::FileAccess::ReadWrite;
+  // cut short. Without the lock it may be a running edit's. After a failed
+  // flush nothing is known of what the disk holds: only a new open rolls
+  // back.
+  const bool mayRepair = locked && access_ == os::FileAccess::ReadWrite && flushError_ == 0;
   switch (state) {
     case JournalState::Absent:
       return;
@@ -85,11 +89,27 @@ void Dictionary::TakeJournal(bool locked) {
     case JournalState::Unreadable:
       journalError_ = error;
       return;
+    case JournalState::Damaged:
+      SetJournalAside(mayRepair, "it is no whole journal of this program: its checksum, length or layout is wrong");
+      return;
     case JournalState::Whole:
-      break;
+      TakeWholeJournal(journal, locked, mayRepair);
+      return;
+  }
+}
+
+void Dictionary::TakeWholeJournal(RollbackJournal& journal, bool locked, bool mayRepair) {
+  const JournalFit fit = CheckJournalFits(DataFile, journal);
+  if (fit.Mismatch == JournalMismatch::Unreadable) {
+    journalError_ = fit.Error;
+    return;
+  }
+  if (!fit.Fits()) {
+    SetJournalAside(mayRepair, DescribeJournalFit(journal, fit));
+    return;
   }
   if (mayRepair) {
-    error = ApplyJournal(DataFile, journal);
+    int error = ApplyJournal(DataFile, journal);
     if (error == 0) error = os::RemoveFile(JournalPath());
     if (error == 0) {
       (void)os::SyncFolderOf(JournalPath());
@@ -99,9 +119,19 @@ void Dictionary::TakeJournal(bool locked) {
     journalError_ = error;
   }
   // Read as it was before the interrupted edit.
-  overlay_ = std::move(journal.Regions);
+  overlay_ = journal.BeforeRegions();
   overlayLimit_ = journal.Length;
   interruptedEdit_ = locked;
+}
+
+void Dictionary::SetJournalAside(bool mayRepair, std::string reason) {
+  journalNote_ = {JournalFinding::LeftInPlace, JournalPath(), {}, std::move(reason)};
+  if (!mayRepair) return;
+  if (const int error = quildo::SetJournalAside(resolvedName_, journalNote_.MovedTo); error != 0) {
+    journalError_ = error;
+    return;
+  }
+  journalNote_.Finding = JournalFinding::SetAside;
 }
 
 void Dictionary::TakeStamp() {

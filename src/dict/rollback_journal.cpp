@@ -1,40 +1,31 @@
 #include "dict/rollback_journal.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
+
+#include "dict/crc32.h"
 
 namespace quildo {
 
 namespace {
 
-constexpr char kMagic[8] = {'Q', 'U', 'I', 'L', 'D', 'O', 'J', '1'};
+// The layout, all numbers little-endian:
+//   magic (8), the journal's whole length (8), device (8), inode (8),
+//   old length (8), new length (8), extent count (4), the CRC-32 of the
+//   head so far (4),
+//   per extent: offset (4), length (4), count of bytes before (4), those
+//     bytes, their CRC-32 (4), then per piece: a count of sums (1) and
+//     the sums (4 each),
+//   the CRC-32 of all that (4), closing mark (8).
+constexpr char kMagic[8] = {'Q', 'U', 'I', 'L', 'D', 'O', 'J', '2'};
 constexpr char kClosingMark[8] = {'C', 'O', 'M', 'M', 'I', 'T', 'T', 'D'};
 // A journal holds an index area and a few blocks; far less than this.
 constexpr std::size_t kMaxJournalBytes = 64u << 20;
-constexpr std::size_t kHeadBytes = sizeof(kMagic) + 8 + 4;
-constexpr std::size_t kRegionHeadBytes = 4 + 4;
+constexpr std::size_t kLengthField = sizeof(kMagic);
+constexpr std::size_t kHeadSumAt = sizeof(kMagic) + 8 * 5 + 4;
+constexpr std::size_t kHeadBytes = kHeadSumAt + 4;
 constexpr std::size_t kTailBytes = 4 + sizeof(kClosingMark);
-
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
-  }
-  return table;
-}
-
-std::uint32_t Crc32(const std::string& bytes, std::size_t count) {
-  static constexpr std::array<std::uint32_t, 256> kTable = MakeCrcTable();
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < count; ++i) {
-    crc = kTable[(crc ^ static_cast<std::uint8_t>(bytes[i])) & 0xFF] ^ (crc >> 8);
-  }
-  return crc ^ 0xFFFFFFFFu;
-}
 
 void PutLe(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -46,49 +37,149 @@ std::uint64_t GetLe(const std::string& in, std::size_t pos, int bytes) {
   return value;
 }
 
+// Reads the body of a journal whose length, checksum and closing mark are
+// sound; a field that runs past the body makes it no journal.
+class BodyReader {
+ public:
+  BodyReader(const std::string& bytes, std::size_t end) : bytes_(bytes), end_(end) {}
+  bool Take(int width, std::uint64_t& value) {
+    if (end_ - pos_ < static_cast<std::size_t>(width)) return false;
+    value = GetLe(bytes_, pos_, width);
+    pos_ += static_cast<std::size_t>(width);
+    return true;
+  }
+  bool TakeBytes(std::uint64_t count, std::vector<std::uint8_t>& out) {
+    if (end_ - pos_ < count) return false;
+    out.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_),
+               bytes_.begin() + static_cast<std::ptrdiff_t>(pos_ + count));
+    pos_ += count;
+    return true;
+  }
+  void Skip(std::size_t count) { pos_ += count; }
+  bool AtEnd() const { return pos_ == end_; }
+
+ private:
+  const std::string& bytes_;
+  std::size_t end_;
+  std::size_t pos_ = 0;
+};
+
+std::size_t PieceCount(std::uint32_t offset, std::uint32_t length) {
+  if (length == 0) return 0;
+  const std::uint64_t first = offset / kJournalPieceBytes;
+  const std::uint64_t last = (std::uint64_t{offset} + length - 1) / kJournalPieceBytes;
+  return static_cast<std::size_t>(last - first + 1);
+}
+
+bool DecodeExtent(BodyReader& in, JournalExtent& extent) {
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;
+  std::uint64_t before = 0;
+  std::uint64_t beforeSum = 0;
+  if (!in.Take(4, offset) || !in.Take(4, length) || !in.Take(4, before) || before > length) return false;
+  if (offset + length > 0xFFFFFFFFu) return false;
+  extent.Offset = static_cast<std::uint32_t>(offset);
+  extent.Length = static_cast<std::uint32_t>(length);
+  if (!in.TakeBytes(before, extent.Before) || !in.Take(4, beforeSum)) return false;
+  if (beforeSum != Crc32(extent.Before.data(), extent.Before.size())) return false;
+  extent.PieceSums.resize(PieceCount(extent.Offset, extent.Length));
+  for (std::vector<std::uint32_t>& sums : extent.PieceSums) {
+    std::uint64_t count = 0;
+    if (!in.Take(1, count)) return false;
+    sums.resize(count);
+    for (std::uint32_t& sum : sums) {
+      std::uint64_t value = 0;
+      if (!in.Take(4, value)) return false;
+      sum = static_cast<std::uint32_t>(value);
+    }
+  }
+  return true;
+}
+
+// A journal that stops before the length its head declares, or whose
+// closing mark never reached the disk, was cut short while it was written,
+// which happens only before the dictionary is touched: it is flushed whole
+// before the first write of the dictionary.
+bool CutShortWhileWritten(const std::string& bytes) {
+  // A head too short to hold its checksum is taken by its magic.
+  if (bytes.size() < kHeadBytes) return std::memcmp(bytes.data(), kMagic, std::min(bytes.size(), sizeof(kMagic))) == 0;
+  if (std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) return false;
+  if (GetLe(bytes, kHeadSumAt, 4) != Crc32(bytes.data(), kHeadSumAt)) return false;
+  const std::uint64_t declared = GetLe(bytes, kLengthField, 8);
+  if (bytes.size() < declared) return true;
+  if (bytes.size() != declared || declared < kHeadBytes + kTailBytes) return false;
+  const char* mark = bytes.data() + bytes.size() - sizeof(kClosingMark);
+  return std::all_of(mark, mark + sizeof(kClosingMark), [](char c) { return c == 0; });
+}
+
 }  // namespace
+
+std::vector<JournalRegion> RollbackJournal::BeforeRegions() const {
+  std::vector<JournalRegion> regions;
+  regions.reserve(Extents.size());
+  for (const JournalExtent& extent : Extents) regions.push_back(JournalRegion{extent.Offset, extent.Before});
+  return regions;
+}
 
 std::string JournalPathOf(const std::string& dictionaryPath) { return dictionaryPath + "-journal"; }
 
 std::string EncodeJournal(const RollbackJournal& journal) {
   std::string out(kMagic, sizeof(kMagic));
+  PutLe(out, 0, 8);  // the whole length, set below
+  PutLe(out, journal.Device, 8);
+  PutLe(out, journal.Inode, 8);
   PutLe(out, journal.Length, 8);
-  PutLe(out, journal.Regions.size(), 4);
-  for (const JournalRegion& region : journal.Regions) {
-    PutLe(out, region.Offset, 4);
-    PutLe(out, region.Bytes.size(), 4);
-    out.append(reinterpret_cast<const char*>(region.Bytes.data()), region.Bytes.size());
+  PutLe(out, journal.NewLength, 8);
+  PutLe(out, journal.Extents.size(), 4);
+  PutLe(out, 0, 4);  // the head's sum, set below
+  for (const JournalExtent& extent : journal.Extents) {
+    PutLe(out, extent.Offset, 4);
+    PutLe(out, extent.Length, 4);
+    PutLe(out, extent.Before.size(), 4);
+    out.append(reinterpret_cast<const char*>(extent.Before.data()), extent.Before.size());
+    PutLe(out, Crc32(extent.Before.data(), extent.Before.size()), 4);
+    for (const std::vector<std::uint32_t>& sums : extent.PieceSums) {
+      PutLe(out, sums.size(), 1);
+      for (const std::uint32_t sum : sums) PutLe(out, sum, 4);
+    }
   }
-  PutLe(out, Crc32(out, out.size()), 4);
+  std::string length;
+  PutLe(length, out.size() + kTailBytes, 8);
+  out.replace(kLengthField, 8, length);
+  std::string headSum;
+  PutLe(headSum, Crc32(out.data(), kHeadSumAt), 4);
+  out.replace(kHeadSumAt, 4, headSum);
+  PutLe(out, Crc32(out.data(), out.size()), 4);
   out.append(kClosingMark, sizeof(kClosingMark));
   return out;
 }
 
-bool DecodeJournal(const std::string& bytes, RollbackJournal& journal) {
-  if (bytes.size() < kHeadBytes + kTailBytes) return false;
-  if (std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) return false;
-  const std::size_t body = bytes.size() - kTailBytes;
-  if (std::memcmp(bytes.data() + body + 4, kClosingMark, sizeof(kClosingMark)) != 0) return false;
-  if (GetLe(bytes, body, 4) != Crc32(bytes, body)) return false;
-  RollbackJournal read;
-  read.Length = GetLe(bytes, sizeof(kMagic), 8);
-  const std::uint64_t count = GetLe(bytes, sizeof(kMagic) + 8, 4);
-  std::size_t pos = kHeadBytes;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    if (body - pos < kRegionHeadBytes) return false;
-    JournalRegion region;
-    region.Offset = static_cast<std::uint32_t>(GetLe(bytes, pos, 4));
-    const std::uint64_t length = GetLe(bytes, pos + 4, 4);
-    pos += kRegionHeadBytes;
-    if (body - pos < length) return false;
-    region.Bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(pos + length));
-    pos += length;
-    read.Regions.push_back(std::move(region));
+JournalState DecodeJournal(const std::string& bytes, RollbackJournal& journal) {
+  if (CutShortWhileWritten(bytes)) return JournalState::Torn;
+  if (bytes.size() < kHeadBytes + kTailBytes || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) {
+    return JournalState::Damaged;
   }
-  if (pos != body) return false;
+  const std::size_t body = bytes.size() - kTailBytes;
+  if (GetLe(bytes, kLengthField, 8) != bytes.size()) return JournalState::Damaged;
+  if (std::memcmp(bytes.data() + body + 4, kClosingMark, sizeof(kClosingMark)) != 0) return JournalState::Damaged;
+  if (GetLe(bytes, body, 4) != Crc32(bytes.data(), body)) return JournalState::Damaged;
+  RollbackJournal read;
+  BodyReader in(bytes, body);
+  in.Skip(kLengthField + 8);
+  std::uint64_t count = 0;
+  if (!in.Take(8, read.Device) || !in.Take(8, read.Inode) || !in.Take(8, read.Length) || !in.Take(8, read.NewLength) ||
+      !in.Take(4, count)) {
+    return JournalState::Damaged;
+  }
+  in.Skip(4);  // the head's sum, checked with the whole
+  for (std::uint64_t i = 0; i < count; ++i) {
+    JournalExtent extent;
+    if (!DecodeExtent(in, extent)) return JournalState::Damaged;
+    read.Extents.push_back(std::move(extent));
+  }
+  if (!in.AtEnd()) return JournalState::Damaged;
   journal = std::move(read);
-  return true;
+  return JournalState::Whole;
 }
 
 JournalState ReadJournal(const std::string& path, RollbackJournal& journal, int& error) {
@@ -101,10 +192,10 @@ JournalState ReadJournal(const std::string& path, RollbackJournal& journal, int&
   if (error == EFBIG) {
     // No journal this program writes is that large.
     error = 0;
-    return JournalState::Torn;
+    return JournalState::Damaged;
   }
   if (error != 0) return JournalState::Unreadable;
-  return DecodeJournal(bytes, journal) ? JournalState::Whole : JournalState::Torn;
+  return DecodeJournal(bytes, journal);
 }
 
 int ApplyJournal(const os::File& file, const RollbackJournal& journal) {
@@ -112,9 +203,9 @@ int ApplyJournal(const os::File& file, const RollbackJournal& journal) {
   auto note = [&firstError](int error) {
     if (firstError == 0) firstError = error;
   };
-  for (const JournalRegion& region : journal.Regions) {
-    const os::IoResult written = file.WriteAt(region.Offset, region.Bytes.data(), region.Bytes.size());
-    if (!written.Complete(region.Bytes.size())) note(written.error != 0 ? written.error : EIO);
+  for (const JournalExtent& extent : journal.Extents) {
+    const os::IoResult written = file.WriteAt(extent.Offset, extent.Before.data(), extent.Before.size());
+    if (!written.Complete(extent.Before.size())) note(written.error != 0 ? written.error : EIO);
   }
   if (const int error = file.Truncate(journal.Length); error != 0) note(error);
   if (const int error = file.SyncData(); error != 0) note(error);

@@ -276,7 +276,22 @@ int CallsOfEdit(const EditCase& c, FailingCall which, const std::string& origina
   return 0;
 }
 
-TEST(EditInterruption, AFailedWriteOrFlushIsUndoneToTheOriginalBytes) {
+// After a failed flush what the disk holds is unknown: the journal stays,
+// the dictionary refuses edits, and only the next open rolls back.
+void ExpectLeftToTheNextOpen(const EditableDictionary& dict, const EditResult& result, const std::string& path,
+                             const std::string& original) {
+  EXPECT_FALSE(result.Undone);
+  EXPECT_TRUE(std::filesystem::exists(JournalPathOf(path)));
+  EXPECT_EQ(dict.Refusal().Blocker, EditBlocker::FlushFailed);
+  EditableDictionary reopened;
+  reopened.Init(Text(path));
+  EXPECT_TRUE(reopened.TakeRollBackNote());
+  EXPECT_TRUE(reopened.Editable()) << DescribeRefusal(reopened.Refusal());
+  EXPECT_FALSE(std::filesystem::exists(JournalPathOf(path)));
+  EXPECT_EQ(test::ReadBytes(path), original);
+}
+
+TEST(EditInterruption, AFailedWriteIsUndoneToTheOriginalBytesAndAFailedFlushLeftToTheJournal) {
   for (const Layout layout : kLayouts) {
     const std::string original = StartBytes(layout);
     for (const EditCase& c : EditCases()) {
@@ -294,10 +309,15 @@ TEST(EditInterruption, AFailedWriteOrFlushIsUndoneToTheOriginalBytes) {
           const EditResult result = RunEdit(dict, c);
           EXPECT_EQ(result.Outcome, EditOutcome::WriteFailed) << "k " << k << ": " << DescribeEditResult(result);
           EXPECT_EQ(result.Error, EIO) << "k " << k;
-          ASSERT_TRUE(result.Undone) << "k " << k;
-          ASSERT_EQ(test::ReadBytes(path), original) << "k " << k;
+          if (which == FailingCall::Sync) {
+            ExpectLeftToTheNextOpen(dict, result, path, original);
+          } else {
+            ASSERT_TRUE(result.Undone) << "k " << k;
+            ASSERT_EQ(test::ReadBytes(path), original) << "k " << k;
+          }
           // The dictionary in memory went back too: the same edit now goes through.
           dict.StopFailing();
+          if (which == FailingCall::Sync) dict.Init(Text(path));
           ASSERT_EQ(RunEdit(dict, c).Outcome, Success(c.Kind)) << "k " << k;
           ASSERT_TRUE(test::WriteBack(dict));
           ASSERT_TRUE(test::FileHolds(path, EditedModel(c, layout))) << "k " << k;
@@ -308,6 +328,15 @@ TEST(EditInterruption, AFailedWriteOrFlushIsUndoneToTheOriginalBytes) {
 }
 
 // ---- Killed while committing -------------------------------------------------
+
+// How much of a write a kill or a power cut in its middle leaves: the disk
+// and the page cache write whole sectors, so a write is torn at a piece
+// boundary of the file, about half-way.
+std::size_t TornLength(std::uint32_t offset, std::size_t count) {
+  const std::size_t half = offset + count / 2;
+  const std::size_t boundary = half - half % kJournalPieceBytes;
+  return boundary > offset ? boundary - offset : 0;
+}
 
 // Ends the process in the middle of the k-th step of a commit (counting
 // from 1): half of the journal or of a write is on the disk, or a flush or
@@ -327,7 +356,7 @@ class DyingDictionary : public EditableDictionary {
   }
   os::IoResult WriteFileBytes(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) override {
     if (Step()) {
-      (void)EditableDictionary::WriteFileBytes(offset, bytes, count / 2);
+      (void)EditableDictionary::WriteFileBytes(offset, bytes, TornLength(offset, count));
       ::_exit(kKilled);
     }
     return EditableDictionary::WriteFileBytes(offset, bytes, count);
@@ -405,7 +434,8 @@ TEST(EditInterruption, AnEditKilledAtAnyStepOfItsCommitIsWholeOrUndone) {
         ++steps;
         // Whole journal: the file is read as it was; a torn one is no journal.
         RollbackJournal kept;
-        const bool whole = DecodeJournal(std::filesystem::exists(journal) ? test::ReadBytes(journal) : "", kept);
+        const bool whole =
+            DecodeJournal(std::filesystem::exists(journal) ? test::ReadBytes(journal) : "", kept) == JournalState::Whole;
         {
           Dictionary reader;
           reader.Init(Text(path));
@@ -437,24 +467,38 @@ TEST(EditInterruption, AnEditKilledAtAnyStepOfItsCommitIsWholeOrUndone) {
   }
 }
 
-TEST(EditInterruption, AJournalCutShortOrChangedAnywhereIsNoJournal) {
+TEST(EditInterruption, AJournalCutShortIsTornAndOneChangedAnywhereIsDamaged) {
   RollbackJournal journal;
+  journal.Device = 0x801;
+  journal.Inode = 123456;
   journal.Length = 4096;
-  journal.Regions = {{0, std::vector<std::uint8_t>(257, 7)}, {256, std::vector<std::uint8_t>(64, 0)}};
+  journal.NewLength = 4160;
+  journal.Extents = {{0, 257, std::vector<std::uint8_t>(257, 7), {{1, 2}}},
+                     {4096, 64, {}, {{3}}}};
   const std::string bytes = EncodeJournal(journal);
   RollbackJournal read;
-  ASSERT_TRUE(DecodeJournal(bytes, read));
-  EXPECT_EQ(read.Length, journal.Length);
-  ASSERT_EQ(read.Regions.size(), 2u);
-  EXPECT_EQ(read.Regions[1].Offset, 256u);
-  EXPECT_EQ(read.Regions[0].Bytes, journal.Regions[0].Bytes);
+  ASSERT_EQ(DecodeJournal(bytes, read), JournalState::Whole);
+  EXPECT_EQ(read.Inode, journal.Inode);
+  EXPECT_EQ(read.NewLength, journal.NewLength);
+  ASSERT_EQ(read.Extents.size(), 2u);
+  EXPECT_EQ(read.Extents[1].Offset, 4096u);
+  EXPECT_EQ(read.Extents[0].Before, journal.Extents[0].Before);
+  EXPECT_EQ(read.Extents[0].PieceSums, journal.Extents[0].PieceSums);
   for (std::size_t n = 0; n < bytes.size(); ++n) {
-    EXPECT_FALSE(DecodeJournal(bytes.substr(0, n), read)) << "cut to " << n << " bytes";
+    EXPECT_EQ(DecodeJournal(bytes.substr(0, n), read), JournalState::Torn) << "cut to " << n << " bytes";
     std::string changed = bytes;
     changed[n] = static_cast<char>(changed[n] ^ 0x20);
-    EXPECT_FALSE(DecodeJournal(changed, read)) << "byte " << n << " changed";
+    EXPECT_EQ(DecodeJournal(changed, read), JournalState::Damaged) << "byte " << n << " changed";
   }
-  EXPECT_FALSE(DecodeJournal(bytes + "x", read));
+  EXPECT_EQ(DecodeJournal(bytes + "x", read), JournalState::Damaged);
+  // A journal of the format before is never taken for one of this.
+  std::string earlier = bytes;
+  earlier[7] = '1';
+  EXPECT_EQ(DecodeJournal(earlier, read), JournalState::Damaged);
+  // The closing mark never written: torn while the dictionary was untouched.
+  std::string unmarked = bytes;
+  std::fill(unmarked.end() - 8, unmarked.end(), '\0');
+  EXPECT_EQ(DecodeJournal(unmarked, read), JournalState::Torn);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "dict/entry_reader.h"
 #include "dict/rollback_journal.h"
 #include "support/build_paths.h"
+#include "support/interrupted_edit.h"
 #include "support/temp_dir.h"
 #include "tools/tool_runner.h"
 
@@ -130,13 +131,9 @@ TEST_F(WindowEditProcess, AnEditInTheWindowKeepsWhatAnotherProgramAdded) {
 // journal beside it): the window tells at start-up and works on the file
 // as it was.
 TEST_F(WindowEditProcess, AnInterruptedEditIsToldAtStartUpAndRolledBack) {
-  std::string bytes = test::ReadBytes(dict_);
-  RollbackJournal journal;
-  journal.Length = bytes.size();
-  journal.Regions = {{0, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 257)}};
-  test::WriteBytes(JournalPathOf(dict_), EncodeJournal(journal));
-  bytes[0xA0] = 7;  // the entry count as the interrupted edit left it
-  test::WriteBytes(dict_, bytes);
+  std::string header = test::ReadBytes(dict_).substr(0, 257);
+  header[0xA0] = 7;  // the entry count as the interrupted edit left it
+  test::LeaveInterruptedEdit(dict_, {test::WriteOf(0, header)});
   const std::string out = Drive(true);
   EXPECT_NE(out.find("notice"), std::string::npos) << out;
   EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
