@@ -76,4 +76,20 @@ std::vector<Text> DictionarySet::InterruptedEdits() const {
   return names;
 }
 
+std::vector<UnappliedJournalSlot> DictionarySet::UnappliedJournals() const {
+  std::vector<UnappliedJournalSlot> found;
+  for (std::uint8_t i = 1; i <= slots_.Count; ++i) {
+    const Dictionary& dict = slots_[i];
+    const JournalNote& note = dict.UnappliedJournal();
+    if (note.Finding == JournalFinding::SetAside) {
+      found.push_back({i, dict.Name(), note.MovedTo});
+    } else if (note.Finding == JournalFinding::LeftInPlace) {
+      found.push_back({i, dict.Name(), note.Journal});
+    } else if (&dict == editable_ && editable_->Refusal().Blocker == EditBlocker::StaleJournal) {
+      found.push_back({i, dict.Name(), editable_->Refusal().Path});
+    }
+  }
+  return found;
+}
+
 }  // namespace quildo::app

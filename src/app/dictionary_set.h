@@ -28,6 +28,14 @@ struct DamagedSlot {
   CheckViolation Damage;
 };
 
+// A slot beside whose file lies a journal that does not belong to it as it
+// is: never applied; the editable dictionary refuses edits while it stands.
+struct UnappliedJournalSlot {
+  std::uint8_t Slot = 0;
+  Text FileName;
+  std::string Journal;  // where it lies now
+};
+
 // The open dictionaries: slot 1 the main one, held in place; slots
 // 2..LexCount the additional ones in the order of the settings, where a
 // name beginning with "!" opens an editable dictionary (the last such name
@@ -59,6 +67,7 @@ class DictionarySet {
   // as they were before it, or (the editable one) rolled back. Each is told
   // once.
   std::vector<Text> InterruptedEdits() const;
+  std::vector<UnappliedJournalSlot> UnappliedJournals() const;
 
  private:
   Dictionary main_;

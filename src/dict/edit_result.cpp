@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "dict/journal_files.h"
+
 namespace quildo {
 
 namespace {
@@ -42,10 +44,12 @@ std::string DescribeRefusal(const EditRefusal& refusal) {
       return "the file has " + Number(refusal.Value) +
              " names (hard links), and an edit cut short through one of them would leave a journal that the others "
              "cannot see; edit a copy of it instead";
-    case EditBlocker::StaleJournal:
+    case EditBlocker::StaleJournal: {
+      const std::string dictionary = refusal.Path.substr(0, refusal.Path.rfind(kStaleJournalSuffix));
       return "a journal that does not belong to the file as it is stands beside it (" + refusal.Path +
-             "); quildo-tool journal DICT says what it holds, and quildo-tool journal --discard DICT sets it aside "
-             "for good";
+             "); quildo-tool journal " + dictionary + " says what it holds, and quildo-tool journal --discard " +
+             dictionary + " sets it aside for good";
+    }
     case EditBlocker::FlushFailed:
       return std::string("a flush of the file failed (") + std::strerror(refusal.Error) +
              "), so what the disk holds is unknown; its journal stays, and the next open of the dictionary rolls "

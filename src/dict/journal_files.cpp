@@ -35,7 +35,7 @@ int MoveToFreeName(const std::string& from, const std::string& base, int most, s
 }  // namespace
 
 std::string StaleJournalPathOf(const std::string& dictionaryPath, int n) {
-  return Numbered(JournalPathOf(dictionaryPath) + ".stale", n);
+  return Numbered(dictionaryPath + kStaleJournalSuffix, n);
 }
 
 std::vector<std::string> StaleJournalsOf(const std::string& dictionaryPath) {

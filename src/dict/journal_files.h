@@ -12,6 +12,8 @@
 namespace quildo {
 
 inline constexpr int kMostStaleJournals = 9;
+// What the names of the stale journals add to the dictionary's.
+inline constexpr const char* kStaleJournalSuffix = "-journal.stale";
 
 // The n-th name (1 = DICT-journal.stale) a stale journal is kept under.
 std::string StaleJournalPathOf(const std::string& dictionaryPath, int n);

@@ -161,11 +161,27 @@ void MainWindow::ReportUnusable() {
 
 void MainWindow::ReportInterruptedEdits() {
   const std::vector<Text> names = set_.InterruptedEdits();
-  if (names.empty()) return;
-  std::string text(resources::GetText(TextId::InterruptedEditText));
+  const std::vector<app::UnappliedJournalSlot> unapplied = set_.UnappliedJournals();
+  if (names.empty() && unapplied.empty()) return;
+  std::string text;
+  if (!names.empty()) text += resources::GetText(TextId::InterruptedEditText);
   for (const Text& name : names) {
     text += "\r\n";
     text += name.view();
+  }
+  if (!unapplied.empty()) {
+    if (!text.empty()) text += "\r\n";
+    text += resources::GetText(TextId::UnappliedJournalText);
+  }
+  for (const app::UnappliedJournalSlot& slot : unapplied) {
+    text += "\r\n";
+    text += slot.FileName.view();
+    text += ": ";
+    text += slot.Journal;
+  }
+  if (!unapplied.empty()) {
+    text += "\r\n";
+    text += resources::GetText(TextId::UnappliedJournalHint);
   }
   pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
 }

@@ -95,6 +95,33 @@ class WindowEditProcess : public ::testing::Test {
     return test::ReadBytes(dir_.File("driver.out"));
   }
 
+  // Starts the program, answers its start-up notice and ends it with
+  // Ctrl+Q; prints "notice" when there was one.
+  std::string StartAndQuit() {
+    const std::string script = dir_.File("start.sh");
+    std::ofstream(script, std::ios::binary) << R"(
+program=$1
+find() { timeout 15 xdotool search --sync --onlyvisible --name "$1" | head -1; }
+echo leak:libdbus-1.so > "$program.lsan"
+LSAN_OPTIONS="suppressions=$program.lsan" "$program" > "$program.out" 2>&1 &
+pid=$!
+box=$(find 'QUILDO起動条件')
+[ -n "$box" ] && echo notice && xdotool windowfocus --sync "$box" key Return
+main=$(find '^QUILDO 2.2$')
+xdotool windowfocus --sync "$main" key ctrl+q
+n=0
+while kill -0 $pid 2>/dev/null && [ $n -lt 100 ]; do sleep 0.05; n=$((n + 1)); done
+kill $pid 2>/dev/null
+wait $pid
+echo "exit $?"
+cat "$program.out"
+)";
+    const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh " + script + " " + program_ +
+                                " > " + dir_.File("start.out") + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return test::ReadBytes(dir_.File("start.out"));
+  }
+
   ::testing::AssertionResult HoldsEveryWord() {
     Dictionary dict;
     dict.Init(Text(dict_));
@@ -141,6 +168,29 @@ TEST_F(WindowEditProcess, AnInterruptedEditIsToldAtStartUpAndRolledBack) {
   EXPECT_TRUE(HoldsEveryWord()) << out;
   const test::ToolRun check = test::RunTool({"check", dict_});
   EXPECT_EQ(check.exitCode, 0) << check.out;
+}
+
+// The journal of another file's interrupted edit copied beside the
+// dictionary: never applied, set aside and told at start-up, and the file
+// is not edited while it stands there.
+TEST_F(WindowEditProcess, AJournalOfAnotherFileIsToldAtStartUpAndNeverApplied) {
+  const std::string other = dir_.File("other.dic");
+  std::filesystem::copy_file(dict_, other);
+  std::string header = test::ReadBytes(other).substr(0, 257);
+  header[0xA0] = 7;
+  test::LeaveInterruptedEdit(other, {test::WriteOf(0, header)});
+  std::filesystem::copy_file(JournalPathOf(other), JournalPathOf(dict_));
+  const std::string before = test::ReadBytes(dict_);
+
+  const std::string out = StartAndQuit();
+  EXPECT_NE(out.find("notice"), std::string::npos) << out;
+  EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+  const test::ToolRun add = test::RunTool({"add", dict_, "tool", "from the tool"});
+  EXPECT_EQ(add.exitCode, 1) << add.err;
+  EXPECT_NE(add.err.find("quildo-tool journal --discard " + dict_), std::string::npos) << add.err;
+  EXPECT_FALSE(std::filesystem::exists(JournalPathOf(dict_)));
+  EXPECT_TRUE(std::filesystem::exists(JournalPathOf(dict_) + ".stale"));
+  EXPECT_TRUE(test::ReadBytes(dict_) == before);
 }
 
 }  // namespace

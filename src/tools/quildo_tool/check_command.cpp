@@ -18,6 +18,7 @@ std::string SummaryLine(const CheckSummary& summary) {
 int RunCheck(const Invocation& invocation, const Terminal& terminal) {
   Dictionary dict;
   if (!OpenDictionaryOperand(invocation.operands[0], terminal, dict)) return kExitFailure;
+  NoteStaleJournals(dict, terminal);
   const CheckReport report = CheckDictionary(dict);
   if (report.Ok()) {
     terminal.PrintLine(SummaryLine(report.Summary));

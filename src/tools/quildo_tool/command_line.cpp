@@ -21,6 +21,7 @@ enum OptionGroup : unsigned {
   kTermsOption = 8,      // --terms
   kJsonOption = 16,      // --json
   kSourceOptions = 32,   // --from, --report
+  kDiscardOption = 64,   // --discard
 };
 
 struct CommandForm {
@@ -50,6 +51,7 @@ constexpr auto kCommands = std::to_array<CommandForm>({
     {"create", Command::Create, 1, 1, "DICT", kLayoutOptions, false},
     {"import", Command::Import, 1, 2, "DICT [SOURCE]", kLayoutOptions | kEncodingOption | kSourceOptions, false},
     {"export", Command::Export, 1, 2, "DICT [TSV]", kNoOptions, false},
+    {"journal", Command::Journal, 1, 1, "DICT", kDiscardOption, false},
 });
 
 // With --terms, lookup takes the dictionaries alone.
@@ -81,6 +83,7 @@ struct FlagOption {
 
 constexpr auto kFlagOptions = std::to_array<FlagOption>({
     {"--json", kJsonOption, &Invocation::json},
+    {"--discard", kDiscardOption, &Invocation::discard},
 });
 
 const CommandForm* FindCommand(std::string_view name) {

@@ -13,7 +13,7 @@
 
 namespace quildo::tool {
 
-enum class Command { Lookup, Search, Show, Dump, Check, Repair, Add, Delete, Modify, Create, Import, Export };
+enum class Command { Lookup, Search, Show, Dump, Check, Repair, Add, Delete, Modify, Create, Import, Export, Journal };
 
 // lookup lists as many entries as the window does by default.
 inline constexpr int kDefaultCount = app::kDefaultDispItems;
@@ -33,6 +33,7 @@ struct Invocation {
   Command command = Command::Lookup;
   bool raw = false;          // arguments and output as the exact bytes
   bool json = false;         // lookup, search, show: the output as one JSON document
+  bool discard = false;      // journal: set the stale journals aside for good
   int count = kDefaultCount; // lookup: entries to list
   // lookup: the file of terms to look up one after the other, "-" for
   // standard input; the operands are then the dictionaries alone.

@@ -18,5 +18,6 @@ int RunModify(const Invocation& invocation, const Terminal& terminal);
 int RunCreate(const Invocation& invocation, const Terminal& terminal);
 int RunImport(const Invocation& invocation, const Terminal& terminal);
 int RunExport(const Invocation& invocation, const Terminal& terminal);
+int RunJournal(const Invocation& invocation, const Terminal& terminal);
 
 }  // namespace quildo::tool

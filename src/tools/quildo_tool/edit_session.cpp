@@ -20,7 +20,7 @@ bool CheckWordFloor(const EditOperands& operands, const Terminal& terminal) {
 
 // What a refused or failed edit leaves the process with.
 int ExitCodeFor(const EditResult& result) {
-  if (result.Changed()) return kExitOk;
+  if (result.Changed()) return result.MayBeUndone ? kExitFailure : kExitOk;
   switch (result.Outcome) {
     case EditOutcome::NotFound:
     case EditOutcome::NoIndexRoom:
@@ -47,6 +47,7 @@ void Tell(const EditResult& edit, const EditOperands& operands, const EditWordin
     terminal.Complain(operands.path + ": " + word + " was not " + std::string(wording.done) + ": " +
                       DescribeEditResult(edit));
   }
+  if (edit.Changed() && edit.MayBeUndone) terminal.Complain(operands.path + ": " + DescribeEditResult(edit));
 }
 
 }  // namespace
@@ -71,6 +72,7 @@ int OpenForEditing(const std::string& path, const Terminal& terminal, EditableDi
     return kExitFailure;
   }
   if (dict.TakeRollBackNote()) terminal.Complain(path + ": " + kRolledBackNote);
+  NoteInterruptedEdit(dict, terminal);
   if (!dict.Editable()) {
     terminal.Complain(path + ": cannot be edited: " + DescribeRefusal(dict.Refusal()));
     return kExitNegative;

@@ -4,7 +4,7 @@ namespace quildo::tool {
 
 std::string_view UsageLine() {
   return "usage: quildo-tool [--raw] COMMAND [OPTIONS] [--] OPERANDS, where COMMAND is lookup, search, show, dump,"
-         " check, repair, add, delete, modify, create, import or export   (quildo-tool --help tells more)\n";
+         " check, repair, add, delete, modify, create, import, export or journal   (quildo-tool --help tells more)\n";
 }
 
 std::string_view HelpText() {
@@ -105,6 +105,20 @@ Commands:
       backslash or other control byte in a text is written as an escape
       that import reads back, so that import gives the same entries in the
       same order.
+  journal [--discard] DICT
+      Tells what the journals beside DICT hold (the file DICT-journal that
+      an edit cut short leaves, and the stale journals DICT-journal.stale,
+      .stale.2 and on) and whether each fits DICT as it is now. A journal
+      fits only the file it was written for (the same device and inode),
+      when every stretch it covers still holds the bytes the edit replaced
+      or those it wrote; one that fits is rolled back by the next edit. One
+      that does not, or that fails its own checks, is never applied: an
+      edit or open for editing moves it aside to DICT-journal.stale, and
+      DICT is not edited while a stale journal stands beside it. --discard
+      opens DICT for editing (rolling back a journal that fits) and moves
+      every stale journal on to DICT-journal.discarded, so that DICT can be
+      edited again; removing the stale journal does the same. Exit code 1
+      when a journal that does not fit stands beside DICT.
 
 Options:
   --raw       Take WORD, TEXT, TRANSLATION, EXAMPLE and the terms as the

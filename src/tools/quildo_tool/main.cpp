@@ -46,6 +46,8 @@ int Dispatch(const Invocation& invocation) {
       return RunImport(invocation, terminal);
     case Command::Export:
       return RunExport(invocation, terminal);
+    case Command::Journal:
+      return RunJournal(invocation, terminal);
   }
   return kExitFailure;
 }

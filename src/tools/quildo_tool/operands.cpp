@@ -1,5 +1,7 @@
 #include "tools/quildo_tool/operands.h"
 
+#include "dict/journal_files.h"
+
 #include "tools/quildo_tool/argument_text.h"
 
 namespace quildo::tool {
@@ -33,10 +35,32 @@ bool CheckFileNameOperand(const std::string& path, const Terminal& terminal) {
   return false;
 }
 
+namespace {
+
+void NoteRefusedEdits(const std::string& name, const std::string& journal, const Terminal& terminal) {
+  terminal.Complain(name + ": edits are refused while " + journal + " stands beside it; quildo-tool journal " + name +
+                    " says what it holds, quildo-tool journal --discard " + name + " sets it aside for good");
+}
+
+}  // namespace
+
 void NoteInterruptedEdit(const Dictionary& dict, const Terminal& terminal) {
-  if (!dict.InterruptedEdit()) return;
-  terminal.Complain(dict.Name().str() +
-                    ": an edit of this file was cut short; it is read as it was before that edit (an edit rolls it back)");
+  const std::string name = dict.Name().str();
+  if (dict.InterruptedEdit()) {
+    terminal.Complain(name + ": an edit of this file was cut short; it is read as it was before that edit (an edit rolls it back)");
+  }
+  const JournalNote& note = dict.UnappliedJournal();
+  if (note.Finding != JournalFinding::None) {
+    terminal.Complain(name + ": the journal " + note.Journal + " does not belong to the file as it is, so it was not applied: " +
+                      note.Reason + (note.Finding == JournalFinding::SetAside ? "; it was moved to " + note.MovedTo : ""));
+  }
+  if (note.Finding != JournalFinding::None) NoteRefusedEdits(name, note.Journal, terminal);
+}
+
+void NoteStaleJournals(const Dictionary& dict, const Terminal& terminal) {
+  if (dict.UnappliedJournal().Finding != JournalFinding::None) return;  // told already
+  const std::vector<std::string> stale = StaleJournalsOf(dict.ResolvedName());
+  if (!stale.empty()) NoteRefusedEdits(dict.Name().str(), stale.front(), terminal);
 }
 
 bool OpenDictionaryOperand(const std::string& path, const Terminal& terminal, Dictionary& dict) {

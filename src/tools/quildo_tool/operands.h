@@ -23,6 +23,9 @@ bool CheckFileNameOperand(const std::string& path, const Terminal& terminal);
 // Tells, on the error stream, that dict was read as it was before an edit
 // of it that was cut short (its journal lies beside it).
 void NoteInterruptedEdit(const Dictionary& dict, const Terminal& terminal);
+// Names a stale journal beside dict, which refuses its edits, and what to
+// do about it.
+void NoteStaleJournals(const Dictionary& dict, const Terminal& terminal);
 
 // Opens path as dict; false when its status is not ok.
 bool OpenDictionaryOperand(const std::string& path, const Terminal& terminal, Dictionary& dict);
