@@ -105,7 +105,9 @@ EditStep EditableDictionary::CommitChange() {
 EditResult EditableDictionary::FlushFailure(int error) {
   flushError_ = error;
   refusal_ = {EditBlocker::FlushFailed, {}, error, 0, {}};
-  return WriteFailure(error);
+  EditResult result = WriteFailure(error);
+  result.Refusal = refusal_;
+  return result;
 }
 
 EditResult EditableDictionary::RollBackCommit(const RollbackJournal& journal, const std::vector<JournalRegion>& tried,
@@ -124,10 +126,7 @@ EditResult EditableDictionary::RollBackCommit(const RollbackJournal& journal, co
   if (length < 0 || static_cast<std::uint64_t>(length) != journal.Length) {
     if (const int e = DataFile.Truncate(journal.Length); e != 0 && undoError == 0) undoError = e;
   }
-  if (const int e = SyncFile(); e != 0) {
-    FlushFailure(e);
-    return result;
-  }
+  if (const int e = SyncFile(); e != 0) return FlushFailure(e);
   if (undoError == 0 && RemoveJournalFile(JournalPath()) == 0) {
     TakeStamp();
     result.Undone = true;

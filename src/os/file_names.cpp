@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,9 +33,14 @@ std::string ResolvedPath(const std::string& path) {
   for (int i = 0; i < kMostLinks; ++i) {
     const ssize_t length = ::readlink(resolved.c_str(), target, sizeof(target));
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof(target)) return resolved;
-    const std::string next(target, static_cast<std::size_t>(length));
-    if (next.empty()) return resolved;
-    resolved = next.front() == '/' ? next : FolderOf(resolved) + next;
+    const std::string link(target, static_cast<std::size_t>(length));
+    if (link.empty()) return resolved;
+    const std::string next = link.front() == '/' ? link : FolderOf(resolved) + link;
+    // A link to nothing by that name (a /proc/self/fd link to an open file
+    // without one, say) names no folder to keep files in.
+    struct stat st {};
+    if (::lstat(next.c_str(), &st) != 0) return resolved;
+    resolved = next;
   }
   return resolved;
 }

@@ -9,7 +9,7 @@ namespace quildo::os {
 
 // The path with the symbolic links at its end followed to the file they
 // name, so that files kept beside a file lie beside the file itself and
-// not beside a link to it (a dangling link gives the name it points to).
+// not beside a link to it; a link to no existing name is not followed.
 std::string ResolvedPath(const std::string& path);
 
 // Gives the file at from the name to, in the same folder, unless a file is

@@ -29,6 +29,13 @@ TextId TitleOf(WordRole role) {
 // What the user is told of an edit that changed nothing or failed; none
 // for a change.
 std::optional<TextId> ReasonOf(const EditResult& result) {
+  if (result.Changed()) return result.MayBeUndone ? std::optional(TextId::EditMayBeUndoneText) : std::nullopt;
+  switch (result.Refusal.Blocker) {
+    case EditBlocker::HardLinked: return TextId::EditHardLinkedText;
+    case EditBlocker::StaleJournal: return TextId::EditStaleJournalText;
+    case EditBlocker::FlushFailed: return TextId::EditFlushFailedText;
+    default: break;
+  }
   switch (result.Outcome) {
     case EditOutcome::NotFound: return TextId::EditNotFoundText;
     case EditOutcome::NoIndexRoom: return TextId::EditNoIndexRoomText;
