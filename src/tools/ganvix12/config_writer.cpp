@@ -1,10 +1,7 @@
 #include "tools/ganvix12/config_writer.h"
 
-#include <cstdint>
-#include <vector>
-
+#include "os/named_file.h"
 #include "os/paths.h"
-#include "tools/import/replace_file.h"
 
 namespace quildo::ganvix12 {
 namespace {
@@ -43,8 +40,7 @@ int WriteConfigFile(const std::string& path, const ConfigChoices& choices, const
   if (!folder.empty()) {
     if (const int error = os::MakeFolders(folder, kNewFolderMode); error != 0) return error;
   }
-  const std::string text = ConfigText(choices, place);
-  return tsv::ReplaceFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+  return os::ReplaceNamedFile(path, ConfigText(choices, place));
 }
 
 }  // namespace quildo::ganvix12

@@ -14,8 +14,9 @@ namespace quildo::ganvix12 {
 // The choices must have passed CheckChoices.
 std::string ConfigText(const ConfigChoices& choices, const WindowPlace& place);
 
-// Replaces the file at path with ConfigText as a whole (through a temporary
-// file and a rename), making the folders of path that are missing first (the
+// Replaces the file that path names with ConfigText as a whole (as
+// os::ReplaceNamedFile does: a link stays a link, the file keeps its
+// permissions), making the folders of path that are missing first (the
 // user's configuration folder on the first save). 0, or the errno of the
 // step that failed.
 [[nodiscard]] int WriteConfigFile(const std::string& path, const ConfigChoices& choices,

@@ -11,7 +11,7 @@
 
 #include "dict/builder.h"
 #include "os/file.h"
-#include "tools/import/replace_file.h"
+#include "os/named_file.h"
 #include "tools/import/tsv_reader.h"
 
 namespace {
@@ -82,7 +82,8 @@ int Run(const Arguments& args) {
     Report(built.Entry ? At(args.Source, contents.Entries[*built.Entry].Line) : args.Source, built.Message);
     return kExitProblem;
   }
-  if (const int error = tsv::ReplaceFile(args.Output, built.Bytes); error != 0) {
+  const std::string_view bytes(reinterpret_cast<const char*>(built.Bytes.data()), built.Bytes.size());
+  if (const int error = os::ReplaceNamedFile(args.Output, bytes); error != 0) {
     Report(args.Output, std::strerror(error));
     return kExitProblem;
   }

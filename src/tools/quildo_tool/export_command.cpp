@@ -8,7 +8,7 @@
 #include "dict/entry_layout.h"
 #include "dict/format.h"
 #include "os/cp932.h"
-#include "tools/import/replace_file.h"
+#include "os/named_file.h"
 #include "tools/import/text_escapes.h"
 #include "tools/quildo_tool/commands.h"
 #include "tools/quildo_tool/count_text.h"
@@ -84,7 +84,7 @@ bool WriteOut(const std::string& lines, const Invocation& invocation, const Term
     return true;
   }
   const std::string& path = invocation.operands[1];
-  if (const int error = tsv::ReplaceFile(path, std::vector<std::uint8_t>(lines.begin(), lines.end())); error != 0) {
+  if (const int error = os::ReplaceNamedFile(path, lines); error != 0) {
     terminal.Complain(path + ": cannot write: " + std::strerror(error));
     return false;
   }

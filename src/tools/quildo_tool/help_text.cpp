@@ -104,7 +104,9 @@ Commands:
       missing or "-"), UTF-8, or CP932 bytes with --raw; a tab, line end,
       backslash or other control byte in a text is written as an escape
       that import reads back, so that import gives the same entries in the
-      same order.
+      same order. A TSV file that is there is replaced as a whole and keeps
+      its permissions; a symbolic link stays and the file it names is
+      replaced; a FIFO or a device is written to as it is.
   journal [--discard] DICT
       Tells what the journals beside DICT hold (the file DICT-journal that
       an edit cut short leaves, and the stale journals DICT-journal.stale,
