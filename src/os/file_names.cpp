@@ -6,43 +6,49 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "os/file.h"
+#include "os/paths.h"
 
 namespace quildo::os {
 
 namespace {
 
-// As many links in a row as the kernel follows before ELOOP.
-constexpr int kMostLinks = 40;
+// As many links as the kernel follows in one name.
+constexpr int kMaxLinkHops = 40;
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// A relative link's text names a file from the folder that holds the link.
+std::string LinkDestination(const std::string& link, const std::string& text) {
+  if (text.starts_with('/')) return text;
+  const std::string folder = ParentFolder(link);
+  if (folder.empty()) return text;
+  return folder == "/" ? folder + text : folder + "/" + text;
 }
 
 }  // namespace
 
-// Only the last name needs following: a folder reached through a link is
-// the same folder whichever name reached it, and so is what lies in it.
-// One readlink for a name that is no link, where realpath would look at
-// every folder of the path.
-std::string ResolvedPath(const std::string& path) {
-  std::string resolved = path;
-  char target[4096];
-  for (int i = 0; i < kMostLinks; ++i) {
-    const ssize_t length = ::readlink(resolved.c_str(), target, sizeof(target));
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof(target)) return resolved;
-    const std::string link(target, static_cast<std::size_t>(length));
-    if (link.empty()) return resolved;
-    const std::string next = link.front() == '/' ? link : FolderOf(resolved) + link;
-    // A link to nothing by that name (a /proc/self/fd link to an open file
-    // without one, say) names no folder to keep files in.
+int EndOfLinks(const std::string& path, std::string& end) {
+  end = path;
+  std::string text;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     struct stat st {};
-    if (::lstat(next.c_str(), &st) != 0) return resolved;
-    resolved = next;
+    if (::lstat(end.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISLNK(st.st_mode)) return 0;
+    text.resize(PATH_MAX);
+    const ssize_t n = ::readlink(end.c_str(), text.data(), text.size());
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) == text.size()) return ENAMETOOLONG;
+    end = LinkDestination(end, text.substr(0, static_cast<std::size_t>(n)));
   }
-  return resolved;
+  return ELOOP;
+}
+
+std::string ResolvedPath(const std::string& path) {
+  std::string end;
+  struct stat st {};
+  if (EndOfLinks(path, end) != 0 || ::stat(end.c_str(), &st) != 0) return path;
+  return end;
 }
 
 int MoveAside(const std::string& from, const std::string& to) {

@@ -9,14 +9,13 @@
 #include <climits>
 
 #include "os/file.h"
+#include "os/file_names.h"
 #include "os/paths.h"
 
 namespace quildo::os {
 
 namespace {
 
-// As many links as the kernel follows in one name.
-constexpr int kMaxLinkHops = 40;
 // Attempts at a temporary name that nobody else holds.
 constexpr int kTemporaryNameTries = 100;
 constexpr mode_t kNewFileMode = 0644;
@@ -39,31 +38,6 @@ int WriteWhole(int fd, std::string_view bytes) {
 int CloseKeepingError(int fd, int error) {
   const int closed = ::close(fd) == 0 ? 0 : errno;
   return error != 0 ? error : closed;
-}
-
-// A relative link's text names a file from the folder that holds the link.
-std::string LinkDestination(const std::string& link, const std::string& text) {
-  if (text.starts_with('/')) return text;
-  const std::string folder = ParentFolder(link);
-  if (folder.empty()) return text;
-  return folder == "/" ? folder + text : folder + "/" + text;
-}
-
-// The name at the end of path's chain of links, path itself when it is no
-// link. It may name nothing: the link dangles, or there is no link at all.
-int EndOfLinks(const std::string& path, std::string& end) {
-  end = path;
-  std::string text(PATH_MAX, '\0');
-  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-    struct stat st {};
-    if (::lstat(end.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-    if (!S_ISLNK(st.st_mode)) return 0;
-    const ssize_t n = ::readlink(end.c_str(), text.data(), text.size());
-    if (n < 0) return errno;
-    if (static_cast<std::size_t>(n) == text.size()) return ENAMETOOLONG;
-    end = LinkDestination(end, text.substr(0, static_cast<std::size_t>(n)));
-  }
-  return ELOOP;
 }
 
 // The target's name with a mark of its own, the name cut short where the
