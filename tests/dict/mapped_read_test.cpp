@@ -1,5 +1,5 @@
-// Block reads from the mapping of the file, and the index area read in
-// place, when another program shortens the file under them.
+// Block reads from the mapping of the file, and the index area, when
+// another program shortens the file under them.
 
 #include <array>
 #include <chrono>
@@ -80,10 +80,10 @@ TEST(MappedReads, ABlockCutFromTheFileReadsAsMissingUntilTheFileIsFollowed) {
   ASSERT_TRUE(dict.ReadBlock(last, block.data()));
 }
 
-// The index area of a dictionary that only reads lies in a mapping of the
-// file: cut from the file, its words read as zeros, and the dictionary
-// reads the file again at its next look at it.
-TEST(MappedReads, AnIndexAreaCutFromTheFileIsReadAgainWhenTheFileIsFollowed) {
+// The index of a dictionary that only reads is its own copy of the file's
+// index area: cut from the file, its words stay as they were read until
+// the dictionary reads the file again at its next look at it.
+TEST(MappedReads, AnIndexAreaCutFromTheFileKeepsItsWordsUntilTheFileIsFollowed) {
   const std::string bytes = ManyBlocks();
   test::OpenedImage opened(bytes);
   Dictionary& dict = opened.dict;
@@ -95,7 +95,8 @@ TEST(MappedReads, AnIndexAreaCutFromTheFileIsReadAgainWhenTheFileIsFollowed) {
   os::File other;
   ASSERT_EQ(other.Open(opened.path(), os::FileAccess::ReadWrite), 0);
   ASSERT_EQ(other.Truncate(200), 0);
-  EXPECT_EQ(dict.IndexWord(count), std::string(lastWord.size(), '\0'));
+  EXPECT_EQ(dict.IndexWord(count), lastWord);
+  // (Its block is gone with the rest of the file.)
   EXPECT_EQ(ListFrom(dict, "w0599", 1), Words{});
   EXPECT_TRUE(Follow(dict));
   EXPECT_FALSE(dict.Status().Ok());
