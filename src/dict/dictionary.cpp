@@ -81,28 +81,15 @@ void Dictionary::LoadIndex() {
   Index.Release();
   walk_ = {};
   if (!status_.Ok()) return;
-  if (ReadIndexInPlace()) return;
-  std::vector<std::uint8_t> area(IndexSize());
+  // A copy, not the file's bytes in place: another program's edit rewrites
+  // them while look-ups walk the slots.
+  std::vector<std::uint8_t> area = IndexSlots::AreaBuffer(IndexSize());
   const os::IoResult read = ReadFileAt(format::kIndexAreaOffset, area.data(), area.size());
   if (!read.Complete(area.size())) {
     status_ = {DictionaryFault::IndexUnreadable, read.error, IndexSize()};
     return;
   }
   walk_ = Index.Read(std::move(area));
-}
-
-bool Dictionary::ReadIndexInPlace() {
-  // Only an area read as the file holds it, by a dictionary that does not
-  // write it: a journal's bytes lie over the file's, and an edit's writes
-  // would change the words under the slots.
-  if (access_ != os::FileAccess::ReadOnly || !overlay_.empty() || overlayLimit_ != kNoLimit) return false;
-  const std::uint64_t end = format::kIndexAreaOffset + IndexSize();
-  // An area not whole in the file is read, so that the read says so.
-  if (DataFile.Size() < static_cast<std::int64_t>(end)) return false;
-  os::FileMapping mapping;
-  if (!mapping.Map(DataFile, end, os::MappingAdvice::Normal)) return false;
-  walk_ = Index.ReadInPlace(std::move(mapping), format::kIndexAreaOffset, IndexSize());
-  return true;
 }
 
 void Dictionary::Done() {

@@ -174,9 +174,6 @@ class Dictionary {
   // buffer: callers outside go through Init, Lookup, Next and FetchExample.
   void ReadHeader();
   virtual void LoadIndex();
-  // The index area read in place from a mapping of the file, which costs
-  // the process no memory of its own for it; false when it must be read.
-  bool ReadIndexInPlace();
   void LoadBlock(std::uint16_t block);
   void ResetCursor() { InitCursor(Cursor); }
   void DecodeEntry();

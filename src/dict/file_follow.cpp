@@ -218,9 +218,7 @@ bool Dictionary::CheckFile(std::int64_t asked) {
   // A file whose last name went (removed, or replaced by another under its
   // name) has no links left.
   const bool gone = !stamped || now.Links == 0;
-  // An index area read in place that was cut under it holds zeros where
-  // words were, even when the file has grown back since.
-  if (!gone && now.SameState(stamp_) && !Index.AreaCut()) {
+  if (!gone && now.SameState(stamp_)) {
     // Cut and grown back to the same size and times: the file's bytes are
     // read again through a new mapping.
     if (mapping_.Cut()) DropStaleMapping();

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <sys/mman.h>
 
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -44,9 +43,7 @@ bool FileMapping::Map(const File& file, std::uint64_t length, MappingAdvice advi
   base_ = static_cast<const std::uint8_t*>(base);
   length_ = length;
   slot_ = slot;
-  // Advice only: a mapping without it reads the same. A new mapping reads
-  // as the kernel does by default already.
-  if (advice != MappingAdvice::Normal) (void)Advise(advice);
+  (void)Advise(advice);  // advice only: a mapping without it reads the same
   return true;
 }
 
@@ -61,26 +58,17 @@ void FileMapping::Unmap() {
 
 int FileMapping::Advise(MappingAdvice advice) const {
   if (base_ == nullptr) return EBADF;
-  int how = MADV_NORMAL;
-  if (advice == MappingAdvice::Random) how = MADV_RANDOM;
-  if (advice == MappingAdvice::Sequential) how = MADV_SEQUENTIAL;
+  const int how = advice == MappingAdvice::Random ? MADV_RANDOM : MADV_SEQUENTIAL;
   return ::madvise(const_cast<std::uint8_t*>(base_), static_cast<std::size_t>(length_), how) == 0 ? 0 : errno;
 }
 
 bool FileMapping::Cut() const { return mapping_guard::Cut(slot_); }
 
-const std::uint8_t* FileMapping::Bytes(std::uint64_t offset, std::size_t count) const {
-  if (base_ == nullptr || offset > length_ || count > length_ - offset) return nullptr;
-  return base_ + offset;
-}
-
 bool FileMapping::CopyOut(std::uint64_t offset, void* buffer, std::size_t count) const {
-  const std::uint8_t* bytes = Bytes(offset, count);
-  if (bytes == nullptr || Cut()) return false;
-  std::memcpy(buffer, bytes, count);
-  // Cut during the copy: some of it may be zeros that the file no longer
-  // holds, or holds differently.
-  return !Cut();
+  if (base_ == nullptr || offset > length_ || count > length_ - offset || Cut()) return false;
+  // A page the file lost faults at each read: a mapping cut once is not
+  // read again.
+  return mapping_guard::Copy(buffer, base_ + offset, count);
 }
 
 }  // namespace quildo::os

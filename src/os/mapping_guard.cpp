@@ -1,11 +1,11 @@
 #include "os/mapping_guard.h"
 
+#include <setjmp.h>
 #include <signal.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 
 namespace quildo::os::mapping_guard {
@@ -26,11 +26,16 @@ struct Slot {
 };
 
 Slot slots[kSlots];
-std::uintptr_t pageSize = 4096;
 struct sigaction previous {};
 bool installed = false;
 
-static_assert(std::atomic<std::uintptr_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+// Where a copy of this thread that faults goes on: set only while Copy
+// runs. Initial-exec, so that the handler's read of it never has to make
+// the thread's storage (which allocates) on a thread that never copied.
+__attribute__((tls_model("initial-exec"))) thread_local std::atomic<sigjmp_buf*> copyResume{nullptr};
+
+static_assert(std::atomic<std::uintptr_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<sigjmp_buf*>::is_always_lock_free);
 
 // Hands a bus error that is not ours to whoever had it before.
 void PassOn(int signal, siginfo_t* info, void* context) {
@@ -52,18 +57,17 @@ void PassOn(int signal, siginfo_t* info, void* context) {
   if (info == nullptr || info->si_code <= 0) ::raise(SIGBUS);
 }
 
+// Only async-signal-safe calls here: atomic loads and stores and a jump
+// back into the copy that faulted, or PassOn.
 void OnBusError(int signal, siginfo_t* info, void* context) {
-  const auto address = info != nullptr ? reinterpret_cast<std::uintptr_t>(info->si_addr) : 0;
-  if (info != nullptr && info->si_code > 0) {
+  sigjmp_buf* resume = copyResume.load(std::memory_order_relaxed);
+  if (info != nullptr && info->si_code > 0 && resume != nullptr) {
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     for (Slot& slot : slots) {
       const std::uintptr_t start = slot.Start.load(std::memory_order_acquire);
       if (start == 0 || address < start || address >= slot.End.load(std::memory_order_acquire)) continue;
-      // Zeros over the page whose file bytes went; the read is made again
-      // on return and finds them.
-      void* page = reinterpret_cast<void*>(address & ~(pageSize - 1));
-      if (::mmap(page, pageSize, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED) break;
       slot.Cut.store(true, std::memory_order_release);
-      return;
+      siglongjmp(*resume, 1);
     }
   }
   PassOn(signal, info, context);
@@ -73,11 +77,12 @@ bool Install() {
   static std::mutex installing;
   const std::lock_guard<std::mutex> hold(installing);
   if (installed) return true;
-  const long size = ::sysconf(_SC_PAGESIZE);
-  if (size > 0) pageSize = static_cast<std::uintptr_t>(size);
   struct sigaction action {};
   action.sa_sigaction = OnBusError;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  // SA_NODEFER: the jump out of the handler keeps the signal mask as it
+  // is (sigsetjmp saves none, which spares a system call per copy), so the
+  // signal must not have been blocked on the way in.
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
   sigemptyset(&action.sa_mask);
   // The handler before is known before ours can run and pass a fault on.
   installed = ::sigaction(SIGBUS, nullptr, &previous) == 0 && ::sigaction(SIGBUS, &action, nullptr) == 0;
@@ -109,5 +114,21 @@ void Unregister(int slot) {
 }
 
 bool Cut(int slot) { return slot >= 0 && slot < kSlots && slots[slot].Cut.load(std::memory_order_acquire); }
+
+bool Copy(void* to, const void* from, std::size_t count) {
+  sigjmp_buf resume;
+  if (sigsetjmp(resume, 0) != 0) {
+    copyResume.store(nullptr, std::memory_order_relaxed);
+    return false;
+  }
+  copyResume.store(&resume, std::memory_order_relaxed);
+  // The handler runs on this thread: only the compiler must keep the copy
+  // between the two stores.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(to, from, count);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  copyResume.store(nullptr, std::memory_order_relaxed);
+  return true;
+}
 
 }  // namespace quildo::os::mapping_guard

@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-// The process's list of file mappings and its bus-error handler: a read of
-// a page of a registered mapping whose file was shortened under it gets a
-// page of zeros in its place, and the mapping is marked as cut. A bus error
-// anywhere else goes to the handler that was there before (or ends the
-// program as it would have).
+// The process's list of file mappings and its bus-error handler: a copy
+// out of a registered mapping that meets a page whose file bytes were cut
+// from under it stops there, fails, and marks the mapping as cut. A bus
+// error anywhere else (or in a mapping read outside such a copy) goes to the
+// handler that was there before, or ends the program as it would have.
 namespace quildo::os::mapping_guard {
 
 // Registers the mapping at [start, start + length), installing the handler
@@ -15,5 +15,10 @@ namespace quildo::os::mapping_guard {
 int Register(const void* start, std::size_t length);
 void Unregister(int slot);
 bool Cut(int slot);
+
+// Copies count bytes at from, which lie in a registered mapping, to to;
+// false, with that mapping marked cut, when a page of them had no file
+// bytes behind it (what to holds then is of no use).
+bool Copy(void* to, const void* from, std::size_t count);
 
 }  // namespace quildo::os::mapping_guard

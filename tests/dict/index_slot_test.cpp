@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +10,6 @@
 #include "dict/edit_fixture.h"
 #include "dict/index_codec.h"
 #include "dict/index_slots.h"
-#include "os/file.h"
-#include "os/file_mapping.h"
 
 namespace quildo::test {
 namespace {
@@ -182,34 +179,6 @@ TEST(IndexSlots, WordsSurviveManyReplacementsInsertionsAndRemovals) {
     }
   }
   ExpectSame(slots, model, kArea);
-}
-
-// Slots read in place from a mapping: a copy holds the area's bytes of its
-// own, so that it outlives the mapping, and edits of either leave the
-// other as it was.
-TEST(IndexSlots, ACopyOfSlotsReadInPlaceKeepsItsWordsWhenTheOriginalGoes) {
-  constexpr std::size_t kArea = 512;
-  std::vector<IndexSlot> model;
-  for (std::uint16_t b = 0; b < 20; ++b) model.push_back(IndexSlot{Text("w" + std::to_string(100 + b)), b});
-  const std::vector<std::uint8_t> area = ModelArea(model, kArea);
-  TempDir dir;
-  const std::string head(100, 'h');
-  WriteBytes(dir.File("area"), head + std::string(area.begin(), area.end()));
-  os::File file;
-  ASSERT_EQ(file.Open(dir.File("area"), os::FileAccess::ReadOnly), 0);
-  os::FileMapping mapping;
-  ASSERT_TRUE(mapping.Map(file, head.size() + kArea, os::MappingAdvice::Normal));
-
-  auto original = std::make_unique<IndexSlots>();
-  EXPECT_TRUE(original->ReadInPlace(std::move(mapping), head.size(), kArea).TerminatorFound);
-  ExpectSame(*original, model, kArea);
-  IndexSlots copy(*original);
-  original->SetWord(3, Text("changed"));
-  original.reset();
-  ExpectSame(copy, model, kArea);
-  copy.Erase(1);
-  model.erase(model.begin());
-  ExpectSame(copy, model, kArea);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Block reads from the mapping of the file, and the index area read in
-// place, when another program shortens the file under them.
+// Block reads from the mapping of the file, and the index area, when
+// another program shortens the file under them.
 
 #include <array>
 #include <chrono>
@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -57,11 +59,30 @@ TEST(MappedReads, ABlockCutFromTheFileReadsAsMissingUntilTheFileIsFollowed) {
   ASSERT_TRUE(dict.ReadBlock(last, block.data()));
   EXPECT_EQ(ListFrom(dict, "w0599", 1), Words{"w0599"});
 
+  // Another program cuts the file at a page's start inside a block that
+  // the mapping held: the copy of that block fails where the page went,
+  // and the block is read from the file as far as the file still goes.
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::uint16_t torn = 9;
+  std::size_t from = 0;
+  std::size_t kept = 0;
+  for (; torn < last; ++torn) {
+    from = format::BlockOffset(dict.IndexSize(), dict.BlockSize(), torn);
+    kept = page - from % page;
+    if (kept < dict.BlockSize()) break;
+  }
+  ASSERT_LT(torn, last);
+  os::File other;
+  ASSERT_EQ(other.Open(opened.path(), os::FileAccess::ReadWrite), 0);
+  ASSERT_EQ(other.Truncate(from + kept), 0);
+  block.fill(0xAA);
+  EXPECT_EQ(dict.ReadBlockBytes(torn, block.data()), kept);
+  EXPECT_EQ(std::string(block.begin(), block.begin() + kept), bytes.substr(from, kept));
+  EXPECT_EQ(block[kept], 0xAA);
+
   // Another program keeps header, index and the first block only. The
   // dictionary has not looked at the file since: its last block, read
   // from pages that no longer have bytes behind them, is missing.
-  os::File other;
-  ASSERT_EQ(other.Open(opened.path(), os::FileAccess::ReadWrite), 0);
   ASSERT_EQ(other.Truncate(256u + dict.IndexSize() + dict.BlockSize()), 0);
   EXPECT_FALSE(dict.ReadBlock(last, block.data()));
   EXPECT_EQ(dict.ReadBlockBytes(last, block.data()), 0u);
@@ -80,10 +101,10 @@ TEST(MappedReads, ABlockCutFromTheFileReadsAsMissingUntilTheFileIsFollowed) {
   ASSERT_TRUE(dict.ReadBlock(last, block.data()));
 }
 
-// The index area of a dictionary that only reads lies in a mapping of the
-// file: cut from the file, its words read as zeros, and the dictionary
-// reads the file again at its next look at it.
-TEST(MappedReads, AnIndexAreaCutFromTheFileIsReadAgainWhenTheFileIsFollowed) {
+// The index of a dictionary that only reads is its own copy of the file's
+// index area: cut from the file, its words stay as they were read until
+// the dictionary reads the file again at its next look at it.
+TEST(MappedReads, AnIndexAreaCutFromTheFileKeepsItsWordsUntilTheFileIsFollowed) {
   const std::string bytes = ManyBlocks();
   test::OpenedImage opened(bytes);
   Dictionary& dict = opened.dict;
@@ -95,7 +116,8 @@ TEST(MappedReads, AnIndexAreaCutFromTheFileIsReadAgainWhenTheFileIsFollowed) {
   os::File other;
   ASSERT_EQ(other.Open(opened.path(), os::FileAccess::ReadWrite), 0);
   ASSERT_EQ(other.Truncate(200), 0);
-  EXPECT_EQ(dict.IndexWord(count), std::string(lastWord.size(), '\0'));
+  EXPECT_EQ(dict.IndexWord(count), lastWord);
+  // (Its block is gone with the rest of the file.)
   EXPECT_EQ(ListFrom(dict, "w0599", 1), Words{});
   EXPECT_TRUE(Follow(dict));
   EXPECT_FALSE(dict.Status().Ok());

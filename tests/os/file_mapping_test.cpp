@@ -5,7 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -40,20 +40,21 @@ TEST(FileMapping, HoldsTheFileAndOnlyItsMappedRange) {
   MappedFile f(3);
   ASSERT_TRUE(f.mapping.Mapped());
   EXPECT_EQ(f.mapping.Length(), 3 * kPage);
-  ASSERT_NE(f.mapping.Bytes(2 * kPage, kPage), nullptr);
-  EXPECT_EQ(f.mapping.Bytes(2 * kPage, kPage)[kPage - 1], 3);
-  EXPECT_EQ(f.mapping.Bytes(2 * kPage, kPage + 1), nullptr);
-  EXPECT_EQ(f.mapping.Bytes(3 * kPage + 1, 0), nullptr);
-  EXPECT_EQ(f.mapping.Bytes(~std::uint64_t{0}, 2), nullptr);
+  std::string page(kPage, 'x');
+  EXPECT_TRUE(f.mapping.CopyOut(2 * kPage, page.data(), kPage));
+  EXPECT_EQ(page, std::string(kPage, '\3'));
   char copy[4] = {};
   EXPECT_TRUE(f.mapping.CopyOut(kPage - 2, copy, sizeof copy));
   EXPECT_EQ(std::string(copy, 4), std::string("\1\1\2\2"));
   EXPECT_FALSE(f.mapping.CopyOut(3 * kPage - 2, copy, sizeof copy));
+  EXPECT_FALSE(f.mapping.CopyOut(3 * kPage + 1, copy, 0));
+  EXPECT_FALSE(f.mapping.CopyOut(~std::uint64_t{0}, copy, 2));
   EXPECT_EQ(f.mapping.Advise(MappingAdvice::Sequential), 0);
 
   // Writes through the file show through the shared mapping.
   ASSERT_TRUE(f.file.WriteAt(kPage, "xy", 2).Complete(2));
-  EXPECT_EQ(std::memcmp(f.mapping.Bytes(kPage, 2), "xy", 2), 0);
+  EXPECT_TRUE(f.mapping.CopyOut(kPage, copy, 2));
+  EXPECT_EQ(std::string(copy, 2), "xy");
 }
 
 TEST(FileMapping, MovesAndUnmaps) {
@@ -61,13 +62,15 @@ TEST(FileMapping, MovesAndUnmaps) {
   FileMapping moved(std::move(f.mapping));
   EXPECT_FALSE(f.mapping.Mapped());
   ASSERT_TRUE(moved.Mapped());
-  EXPECT_EQ(moved.Bytes(0, 1)[0], 1);
+  char byte = 0;
+  EXPECT_TRUE(moved.CopyOut(0, &byte, 1));
+  EXPECT_EQ(byte, 1);
   FileMapping other;
   other = std::move(moved);
-  EXPECT_EQ(other.Bytes(0, kPage)[kPage - 1], 1);
+  EXPECT_TRUE(other.CopyOut(kPage - 1, &byte, 1));
   other.Unmap();
   EXPECT_FALSE(other.Mapped());
-  EXPECT_EQ(other.Bytes(0, 1), nullptr);
+  EXPECT_FALSE(other.CopyOut(0, &byte, 1));
   EXPECT_EQ(other.Advise(MappingAdvice::Random), EBADF);
 }
 
@@ -80,35 +83,29 @@ TEST(FileMapping, MapsNothingWithoutAFileOrBytes) {
   EXPECT_FALSE(mapping.Mapped());
 }
 
-// Another program shortening the file: the pages past its new end read as
-// zeros instead of ending the program, and the mapping says it was cut.
-TEST(FileMapping, APageCutFromTheFileReadsAsZeros) {
-  MappedFile f(4);
-  EXPECT_FALSE(f.mapping.Cut());
-  ASSERT_EQ(f.file.Truncate(kPage + 10), 0);
-  const std::uint8_t* last = f.mapping.Bytes(3 * kPage, kPage);
-  ASSERT_NE(last, nullptr);
-  EXPECT_EQ(last[5], 0);
-  EXPECT_TRUE(f.mapping.Cut());
-  // Bytes still in the file read as they are; a copy of a cut mapping is
-  // refused, so that the file is read instead.
-  EXPECT_EQ(f.mapping.Bytes(0, 1)[0], 1);
-  EXPECT_EQ(f.mapping.Bytes(kPage, 10)[9], 2);
-  char copy[2] = {};
-  EXPECT_FALSE(f.mapping.CopyOut(0, copy, sizeof copy));
-  // The next mapping of the file, in the same slot or another, is whole.
-  f.mapping.Unmap();
-  ASSERT_TRUE(f.mapping.Map(f.file, kPage + 10, MappingAdvice::Random));
-  EXPECT_FALSE(f.mapping.Cut());
-  EXPECT_TRUE(f.mapping.CopyOut(kPage, copy, sizeof copy));
-}
-
-TEST(FileMapping, ACutDuringACopyRefusesTheCopy) {
-  MappedFile f(3);
-  ASSERT_EQ(f.file.Truncate(kPage), 0);
-  std::string copy(2 * kPage, 'x');
-  EXPECT_FALSE(f.mapping.CopyOut(kPage / 2, copy.data(), copy.size()));
-  EXPECT_TRUE(f.mapping.Cut());
+// Another program shortening the file: a copy from the pages past its new
+// end fails instead of ending the program, puts nothing of them (no zeros
+// either) into the buffer, and the mapping says it was cut; a copy that
+// starts in the file and runs into them fails the same.
+TEST(FileMapping, ACopyThatMeetsAPageCutFromTheFileFails) {
+  for (const std::size_t from : {3 * kPage, kPage / 2}) {
+    SCOPED_TRACE(from);
+    MappedFile f(4);
+    EXPECT_FALSE(f.mapping.Cut());
+    ASSERT_EQ(f.file.Truncate(2 * kPage), 0);
+    std::string copy(2 * kPage, 'x');
+    EXPECT_FALSE(f.mapping.CopyOut(from, copy.data(), std::min(copy.size(), 4 * kPage - from)));
+    EXPECT_TRUE(f.mapping.Cut());
+    EXPECT_EQ(copy.find('\0'), std::string::npos);
+    // A cut mapping copies nothing more, even of bytes still in the file.
+    EXPECT_FALSE(f.mapping.CopyOut(0, copy.data(), 1));
+    // The next mapping of the file, in the same slot or another, is whole.
+    f.mapping.Unmap();
+    ASSERT_TRUE(f.mapping.Map(f.file, 2 * kPage, MappingAdvice::Random));
+    EXPECT_FALSE(f.mapping.Cut());
+    EXPECT_TRUE(f.mapping.CopyOut(kPage, copy.data(), 2));
+    EXPECT_EQ(copy.substr(0, 2), "\2\2");
+  }
 }
 
 // A bus error outside every mapping of ours still ends the program, or
@@ -118,8 +115,9 @@ class FileMappingDeath : public testing::Test {
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-// Cuts the file under a mapping of ours and one made without us; reads
-// the cut page of ours (handled: zeros), then that of the other.
+// Cuts the file under a mapping of ours and one made without us; copies
+// from the cut page of ours (handled: the copy fails), then reads that of
+// the other.
 void ReadAForeignCutPage(const std::string& path) {
   File file;
   if (file.Open(path, FileAccess::ReadWrite) != 0) _exit(3);
@@ -127,8 +125,8 @@ void ReadAForeignCutPage(const std::string& path) {
   if (!ours.Map(file, 2 * kPage, MappingAdvice::Random)) _exit(4);
   void* foreign = ::mmap(nullptr, 2 * kPage, PROT_READ, MAP_SHARED, ::open(path.c_str(), O_RDONLY), 0);
   if (foreign == MAP_FAILED || file.Truncate(0) != 0) _exit(5);
-  const volatile std::uint8_t* mine = ours.Bytes(kPage, 1);
-  if (*mine != 0 || !ours.Cut()) _exit(6);
+  char mine = 0;
+  if (ours.CopyOut(kPage, &mine, 1) || !ours.Cut()) _exit(6);
   const volatile std::uint8_t* byte = static_cast<const std::uint8_t*>(foreign) + kPage;
   (void)*byte;
   _exit(0);

@@ -1,6 +1,7 @@
 // quildo-tool edits run as several programs at once on one file, killed at
 // random moments, and stopped by the file-size limit: every edit that was
-// answered as done is in the file afterwards, and check passes.
+// answered as done is in the file afterwards, and check passes. Look-ups
+// that run while another program edits the file list only what it held.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 
 #include "dict/dictionary.h"
 #include "dict/entry_reader.h"
+#include "dict/lock_hold.h"
 #include "dict/rollback_journal.h"
 #include "support/build_paths.h"
 #include "support/temp_dir.h"
@@ -176,6 +178,99 @@ TEST_F(ConcurrentEdits, AnEditKilledAtARandomMomentLosesNoAnsweredWord) {
   // Without kills that land, the test would show nothing.
   EXPECT_GT(killed, 0);
   RecordProperty("killed", killed);
+}
+
+std::string BackWord(int n) {
+  char word[8];
+  std::snprintf(word, sizeof word, "w%04d", n);
+  return word;
+}
+
+// The first count headwords a look-up of key lists.
+std::vector<std::string> Listed(Dictionary& dict, const std::string& key, std::size_t count) {
+  std::vector<std::string> words;
+  EntryReader reader(dict, Text(key));
+  ResultEntry e;
+  while (words.size() < count && reader.Next(e)) words.push_back(e.Word.str());
+  return words;
+}
+
+// What in the index a reader holds now is not a sorted list of words that
+// the file held: the first such slot, or 0.
+std::uint16_t FirstStrangeIndexWord(Dictionary& dict, const std::set<std::string>& held) {
+  std::string before;
+  for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
+    const std::string word(dict.IndexWord(i));
+    if (held.count(word) == 0 || word < before) return i;
+    before = word;
+  }
+  return 0;
+}
+
+// One program keeps a dictionary open and looks words up while another
+// adds entries at its front, one program each, splitting blocks, and
+// deletes them again, so that each commit rewrites the index area. The
+// look-ups are of words that no edit touches, so that every state of the
+// file lists the same for them: the reader, following the file, lists
+// exactly those, and its index holds only words that the file held, in
+// order, never those of an index half written or moved under it.
+TEST_F(ConcurrentEdits, ALookUpWhileAnotherProgramEditsListsWhatTheFileHeld) {
+  constexpr int kBackWords = 300;
+  constexpr int kFrontWords = 30;
+  std::set<std::string> held;
+  std::ostringstream tsv;
+  for (int n = 0; n < kBackWords; ++n) {
+    tsv << BackWord(n) << "\tmeaning of " << BackWord(n) << "\n";
+    held.insert(BackWord(n));
+  }
+  for (int n = 10; n < 10 + kFrontWords; ++n) held.insert("a" + std::to_string(n));
+  const std::string path = dir_.File("followed.dic");
+  const test::ToolRun imported =
+      test::RunTool({"import", "--block-size", "256", "--index-size", "2048", path, "-"}, tsv.str());
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+
+  const std::string meaning(120, 'm');
+  std::ostringstream script;
+  script << "for op in add delete; do i=10; while [ $i -lt " << 10 + kFrontWords << " ]; do "
+         << "if [ $op = add ]; then \"$0\" add \"$1\" a$i \"$2\" || exit 1; "
+         << "else \"$0\" delete \"$1\" a$i || exit 1; fi; i=$((i + 1)); done; done";
+  const pid_t editor = Start({"/bin/sh", "-c", script.str(), Tool(), path, meaning});
+  ASSERT_GT(editor, 0);
+
+  Dictionary dict;
+  dict.Init(Text(path));
+  ASSERT_TRUE(dict.Status().Ok());
+  int reloads = 0;
+  int lookUps = 0;
+  int editorStatus = 0;
+  std::vector<std::string> faults;
+  std::mt19937 random(20270101);
+  // Bounded by the editor's 60 commits; the count stops a reader that
+  // could not tell the editor ended.
+  for (int round = 0; round < 2000000 && ::waitpid(editor, &editorStatus, WNOHANG) == 0; ++round) {
+    {
+      const LockHold hold(dict.Lock(), dict.LockWait());
+      if (dict.FollowFile()) ++reloads;
+      if (const std::uint16_t slot = FirstStrangeIndexWord(dict, held); slot != 0 && faults.size() < 5) {
+        faults.push_back("index slot " + std::to_string(slot) + ": \"" + std::string(dict.IndexWord(slot)) + "\"");
+      }
+    }
+    const int n = 20 + static_cast<int>(random() % (kBackWords - 30));
+    const std::vector<std::string> expected{BackWord(n), BackWord(n + 1), BackWord(n + 2)};
+    const std::vector<std::string> listed = Listed(dict, BackWord(n), 3);
+    ++lookUps;
+    if (listed != expected && faults.size() < 5) {
+      faults.push_back(BackWord(n) + " listed " + ::testing::PrintToString(listed));
+    }
+  }
+  ASSERT_TRUE(WIFEXITED(editorStatus)) << "the editor did not end within the reader's rounds";
+  EXPECT_EQ(WEXITSTATUS(editorStatus), 0);
+  EXPECT_EQ(faults, std::vector<std::string>{});
+  // A reader that never saw the file change would show nothing.
+  EXPECT_GT(reloads, 0);
+  RecordProperty("reloads", reloads);
+  RecordProperty("lookUps", lookUps);
+  EXPECT_TRUE(Checks(path));
 }
 
 // A file-size limit that stops the journal or the dictionary's growth: the
