@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -239,22 +240,46 @@ INSTANTIATE_TEST_SUITE_P(Swaps, StaleJournal,
                                            SwapCase{"JournalCopiedBesideAnother", Swap::JournalCopiedBesideAnother}),
                          [](const auto& tested) { return std::string(tested.param.Name); });
 
-TEST_F(JournalSafety, AnEditKilledAtEveryWriteIsRolledBackByTheNextOneThroughAnyName) {
-  const std::string real = Make("r.dic", kWords);
+// Every system call of a commit that writes, flushes or removes, in turn,
+// on an add that splits a block: the edit is whole or undone, and the next
+// edit, through the other name, finds the journal and builds on the file
+// as it was.
+TEST_F(JournalSafety, AnAddKilledAtEveryStepOfItsCommitIsWholeOrUndoneThroughAnyName) {
+  const std::string real = File("r.dic");
+  ASSERT_EQ(RunTool({"create", "--block-size", "64", real}).exitCode, 0);
+  std::set<std::string> held;
+  for (const std::string w : {"ant", "bee", "cat", "dog"}) {
+    ASSERT_EQ(Add(real, w).exitCode, 0);
+    held.insert(w);
+  }
   const std::string link = File("link.dic");
   fs::create_symlink("r.dic", link);
-  std::set<std::string> held = kWords;
-  for (int k = 1; k <= 3; ++k) {
-    SCOPED_TRACE("killed at write " + std::to_string(k));
-    KillAddAtWrite(k % 2 == 0 ? link : real, "killed", k);
-    const std::string word = "w" + std::to_string(k);
-    const ToolRun r = Add(k % 2 == 0 ? real : link, word);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    held.insert(word);
-    EXPECT_TRUE(Holds(real, held));
-    EXPECT_TRUE(Sound(real));
-    EXPECT_FALSE(fs::exists(real + "-journal.stale"));
+  int kills = 0;
+  for (const std::string call : {"pwrite64", "fdatasync", "fsync", "unlink"}) {
+    for (int k = 1;; ++k) {
+      SCOPED_TRACE(call + " " + std::to_string(k));
+      const std::string word = "eel" + std::to_string(kills);
+      const std::string name = kills % 2 == 0 ? link : real;
+      const ToolRun killed = RunToolWithFault(call, "signal=SIGKILL:when=" + std::to_string(k), {"add", name, word, "訳"});
+      if (killed.exitCode == 0) {
+        held.insert(word);
+        break;
+      }
+      ++kills;
+      const std::string next = "fox" + std::to_string(kills);
+      const ToolRun r = Add(kills % 2 == 0 ? link : real, next);
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      held.insert(next);
+      // Killed after its removal of the journal, the add stays whole.
+      const std::vector<std::string> listed = Headwords(real);
+      if (std::find(listed.begin(), listed.end(), word) != listed.end()) held.insert(word);
+      ASSERT_TRUE(Holds(real, held));
+      ASSERT_TRUE(Sound(real));
+      EXPECT_FALSE(fs::exists(real + "-journal"));
+      EXPECT_FALSE(fs::exists(real + "-journal.stale"));
+    }
   }
+  EXPECT_GE(kills, 6);
 }
 
 TEST_F(JournalSafety, AFailedFlushKeepsTheJournalForTheNextOpen) {

@@ -54,7 +54,8 @@ void NoteInterruptedEdit(const Dictionary& dict, const Terminal& terminal) {
     terminal.Complain(name + ": the journal " + note.Journal + " does not belong to the file as it is, so it was not applied: " +
                       note.Reason + (note.Finding == JournalFinding::SetAside ? "; it was moved to " + note.MovedTo : ""));
   }
-  if (note.Finding != JournalFinding::None) NoteRefusedEdits(name, note.Journal, terminal);
+  // One moved aside was moved by an open for editing, which tells why it refuses.
+  if (note.Finding == JournalFinding::LeftInPlace) NoteRefusedEdits(name, note.Journal, terminal);
 }
 
 void NoteStaleJournals(const Dictionary& dict, const Terminal& terminal) {
