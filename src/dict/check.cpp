@@ -15,13 +15,6 @@ using namespace check_detail;
 
 // ---- One block -------------------------------------------------------------
 
-// What the check of a block needs from its neighbours in index order.
-struct BlockNeighbours {
-  const Text& FirstWord;      // the index's first word for this block
-  const Text& NextFirstWord;  // of the next index entry; HighestWord after the last
-  const Text* PreviousLast;   // last headword of the block before; none for the first
-};
-
 class BlockCheck {
  public:
   BlockCheck(const std::uint8_t* bytes, std::uint16_t size, std::uint16_t indexPos, std::uint16_t block,
@@ -117,7 +110,8 @@ Found BlockCheck::CheckFirstEntry() const {
                  "first headword " + Quoted(word_) + " sorts below " + Quoted(*before) +
                      ", the last headword of the block before it in the index");
   }
-  if (word_ != neighbours_.FirstWord) {
+  const bool keyBelow = neighbours_.Rule == FirstWordRule::NotAbove && neighbours_.FirstWord < word_;
+  if (word_ != neighbours_.FirstWord && !keyBelow) {
     return Fault(CheckFault::FirstWordMismatch, At(1),
                  "the index gives the first word " + Quoted(neighbours_.FirstWord) + ", but the block begins with " +
                      Quoted(word_));
@@ -172,15 +166,26 @@ Found CheckBlocks(const Dictionary& dict, std::uint32_t& entries) {
     if (!dict.ReadBlock(slot.Block, bytes.data())) return UnreadableBlock(dict, i, slot.Block);
     const Text next(dict.IndexWord(static_cast<std::uint16_t>(i + 1)));
     const BlockNeighbours neighbours{slot.FirstWord, next, i > 1 ? &previousLast : nullptr};
-    BlockCheck check(bytes.data(), dict.BlockSize(), i, slot.Block, neighbours);
-    if (Found f = check.Run()) return f;
-    previousLast = check.LastWord();
-    entries += check.Entries();
+    BlockFindings found = CheckBlock(bytes.data(), dict.BlockSize(), i, slot.Block, neighbours);
+    if (found.Violation) return found.Violation;
+    previousLast = found.LastWord;
+    entries += found.Entries;
   }
   return std::nullopt;
 }
 
 }  // namespace
+
+BlockFindings CheckBlock(const std::uint8_t* bytes, std::uint16_t size, std::uint16_t indexPos, std::uint16_t block,
+                         const BlockNeighbours& neighbours) {
+  BlockCheck check(bytes, size, indexPos, block, neighbours);
+  BlockFindings found;
+  found.Violation = check.Run();
+  if (found.Violation) return found;
+  found.LastWord = check.LastWord();
+  found.Entries = check.Entries();
+  return found;
+}
 
 CheckReport CheckDictionary(const Dictionary& dictionary) {
   CheckReport report;

@@ -71,6 +71,36 @@ struct CheckReport {
 // for every open and every edit; the first fault found, or nothing.
 std::optional<CheckViolation> CheckIndex(const Dictionary& dictionary);
 
+// How the index's first word for a block must stand to the block's first
+// headword.
+enum class FirstWordRule : std::uint8_t {
+  Equal,     // as every writer of this system leaves them
+  NotAbove,  // a key below the first headword too, as a file written elsewhere
+             // may have: look-ups find every entry, and the edits handle it
+};
+
+// What the check of one block needs from its neighbours in index order.
+struct BlockNeighbours {
+  const Text& FirstWord;      // the index's first word for this block
+  const Text& NextFirstWord;  // of the next index entry; HighestWord after the last
+  const Text* PreviousLast;   // last headword of the block before; none for the first, or when unknown
+  FirstWordRule Rule = FirstWordRule::Equal;
+};
+
+struct BlockFindings {
+  std::optional<CheckViolation> Violation;  // the first fault found
+  Text LastWord;                            // the last headword, when there is no fault
+  std::uint32_t Entries = 0;
+};
+
+// The checks CheckDictionary makes of each block, on one block's bytes
+// (size of them): its entries whole, their prefixes and headwords in
+// bounds, the headwords in order and between its neighbours' bounds, at
+// least one entry, and zeros after the end mark. indexPos and block name
+// the place of a fault.
+BlockFindings CheckBlock(const std::uint8_t* bytes, std::uint16_t size, std::uint16_t indexPos, std::uint16_t block,
+                         const BlockNeighbours& neighbours);
+
 // CheckIndex, then reads every indexed block of the dictionary's file (not through its block
 // buffer, so the dictionary's cursor is left alone).
 CheckReport CheckDictionary(const Dictionary& dictionary);

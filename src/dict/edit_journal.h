@@ -17,6 +17,8 @@ class EditJournal {
   void Begin();
   // Drops the writes made since Begin and restores the state.
   void Undo();
+  // The index as it was at Begin.
+  const IndexSlots& IndexAtBegin() const { return state_.Index; }
 
  private:
   EditableDictionary& dict_;

@@ -67,6 +67,12 @@ EditStep RefuseDamage(const Dictionary& dictionary) {
   return EditStep::StopWith(std::move(refused));
 }
 
+EditStep RefuseDamagedBlock(std::uint16_t block, CheckViolation damage) {
+  EditResult refused = EditResult::Of(EditOutcome::BlockDamaged, block);
+  refused.Damage = std::move(damage);
+  return EditStep::StopWith(std::move(refused));
+}
+
 namespace {
 
 std::string DescribeOutcome(const EditResult& result) {
@@ -87,8 +93,11 @@ std::string DescribeOutcome(const EditResult& result) {
       return "the index area has no room for this change; nothing was changed";
     case EditOutcome::EntryTooLarge:
       return "the entry is too large for a block of " + Number(result.Value) + " bytes; nothing was changed";
-    case EditOutcome::BlockDamaged:
-      return "block " + Number(result.Value) + ", which the entry belongs in, is damaged; nothing was changed";
+    case EditOutcome::BlockDamaged: {
+      const std::string fault = result.Damage ? DescribeViolation(*result.Damage) : "block " + Number(result.Value);
+      return "a block that the edit reads or writes is damaged (" + fault +
+             "); nothing was changed; quildo-tool repair can write a sound copy of what it holds";
+    }
     case EditOutcome::NotEditable:
       if (result.Damage) {
         return "the dictionary cannot be edited: its index is damaged (" + DescribeViolation(*result.Damage) +

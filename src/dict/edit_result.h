@@ -47,7 +47,7 @@ enum class EditOutcome : std::uint8_t {
   InvalidEntry,   // an empty headword, a zero byte in a text, or a headword of 255 bytes 0xFF
   NoIndexRoom,    // the index area, or its 4096 entries, is full
   EntryTooLarge,  // the entry would not fit even an empty block
-  BlockDamaged,   // Value: the block to change is not sound
+  BlockDamaged,   // Value: a block the edit reads or writes is not sound; Damage says how
   NotEditable,    // Refusal says why
   LockTimeout,    // another thread (Value 0) or program (kHeldByAnotherProgram) held it for the whole wait
   ReadFailed,     // Value: a block (or the header, 0xFFFF) that could not be read
@@ -71,7 +71,7 @@ struct EditResult {
   // The change is in the file, but the flush of its folder after the
   // journal's removal failed: a power cut may still undo it.
   bool MayBeUndone = false;
-  // With a refusal for IndexDamaged: the first fault found.
+  // With a refusal for IndexDamaged, and with BlockDamaged: the first fault found.
   std::optional<CheckViolation> Damage;
 
   static EditResult Of(EditOutcome outcome, std::uint32_t value = 0) {
@@ -123,6 +123,10 @@ class [[nodiscard]] EditStep {
 // names is no longer whole in the file (cut short by another program):
 // stops with NotEditable then, and goes on when there is no such fault.
 EditStep RefuseDamage(const Dictionary& dictionary);
+
+// Stops with BlockDamaged for damage found in a block that an edit reads
+// or writes.
+EditStep RefuseDamagedBlock(std::uint16_t block, CheckViolation damage);
 
 // A short English sentence, e.g. "no room in the index area for another
 // block; nothing was changed".

@@ -182,7 +182,11 @@ class EditableDictionary : public Dictionary {
   EditStep SeekFirstNotBelow(const Text& word, EntryCursor& c) QUILDO_NO_THREAD_SAFETY_ANALYSIS;
   EditStep MoveToBlockStart(std::uint16_t indexPos);
   EditStep LoadBlockForEdit(std::uint16_t block);
+  // Stops with BlockDamaged when the block in the buffer, at Cursor.IndexPos,
+  // fails the checks of quildo-tool check.
   EditStep CheckBlockSound();
+  std::optional<Text> LastHeadwordOf(std::uint16_t position) const;
+  std::uint16_t PositionInFile(std::uint16_t position) const;
   Text FollowingWord() const;
   void AdvanceCursor();
 

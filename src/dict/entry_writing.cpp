@@ -5,7 +5,10 @@
 #include <cassert>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
+#include "dict/check.h"
+#include "dict/edit_journal.h"
 #include "dict/editable_dictionary.h"
 #include "dict/entry_codec.h"
 #include "dict/entry_layout.h"
@@ -54,11 +57,16 @@ EditStep EditableDictionary::MoveToBlockStart(std::uint16_t indexPos) {
 // or on the end mark of the last block. The look-up starts cold, whatever
 // the cursor held before; past a block's last entry the place is the next
 // block's first entry, where a run of equal headwords may begin.
+// The block that the index gives the word is checked sound: the walk
+// relies on all its entries, and a damaged one may hide the word's place
+// or the entry itself. Of the next block only the first headword counts
+// here; the edit checks it before it writes it.
 EditStep EditableDictionary::SeekFirstNotBelow(const Text& word, EntryCursor& c) {
   ResetCursor();
   InitCursor(c);
   Lookup(word, c);
   if (LoadFailed) return EditStep::StopWith(ReadFailure(Cursor.Block, 0));
+  if (EditStep s = CheckBlockSound(); s.Stops()) return s;
   if (c.EntryLength == 0 && c.IndexPos < IndexCount()) {
     if (EditStep s = MoveToBlockStart(static_cast<std::uint16_t>(c.IndexPos + 1)); s.Stops()) return s;
     c = Cursor;
@@ -66,28 +74,45 @@ EditStep EditableDictionary::SeekFirstNotBelow(const Text& word, EntryCursor& c)
   return EditStep::GoOn();
 }
 
-// The edits move and re-encode entries on the assumption that the block
-// is well formed: every entry inside the block, prefixes no longer than
-// the headword before, no headword over 255 bytes. Bytes after the end mark
-// carry nothing, and entries appended there take their end mark from them,
-// so they are cleared.
-EditStep EditableDictionary::CheckBlockSound() {
-  const std::uint16_t size = BlockSize();
-  std::uint16_t pos = 1;
-  std::size_t previousLength = 0;
-  for (;;) {
-    const EntryLayout entry = ReadEntryLayout(BlockBuffer.data(), size, pos, false);
-    const std::size_t length = std::size_t{entry.PrefixLength} + entry.SuffixLength;
-    if (entry.Damaged || entry.PrefixLength > previousLength || length > Text::kCapacity) {
-      return EditStep::StopWith(EditOutcome::BlockDamaged, Cursor.Block);
-    }
-    if (entry.AtEnd()) break;
-    previousLength = length;
-    pos = entry.NextPos(pos);
+// The last headword of the block at position, when that block is sound: the
+// bound below the first headword of the block after it.
+std::optional<Text> EditableDictionary::LastHeadwordOf(std::uint16_t position) const {
+  BlockBytes bytes;
+  const std::uint16_t block = Index.Block(position);
+  if (!ReadBlock(block, bytes.data())) return std::nullopt;
+  const Text key(Index.Word(position));
+  const Text next(Index.Word(position + 1));
+  const BlockNeighbours neighbours{key, next, nullptr, FirstWordRule::NotAbove};
+  BlockFindings found = CheckBlock(bytes.data(), BlockSize(), position, block, neighbours);
+  if (found.Violation) return std::nullopt;
+  return found.LastWord;
+}
+
+// Where the file's index holds the block at position: a deletion earlier
+// in this change may have taken a block before it out of the index, and a
+// split put one in.
+std::uint16_t EditableDictionary::PositionInFile(std::uint16_t position) const {
+  if (journal_ == nullptr) return position;
+  const IndexSlots& before = journal_->IndexAtBegin();
+  for (std::size_t i = 1; i + 1 < before.size(); ++i) {
+    if (before.Block(i) == Index.Block(position)) return static_cast<std::uint16_t>(i);
   }
-  const std::size_t tail = std::size_t{pos} - 1 + format::kEndMarkSize;
-  std::fill(BlockBuffer.begin() + static_cast<std::ptrdiff_t>(tail), BlockBuffer.begin() + size, 0);
-  return EditStep::GoOn();
+  return position;
+}
+
+// The edits move and re-encode entries on the assumption that the block in
+// the buffer is sound, so it is checked as quildo-tool check checks it.
+// A damaged block before it gives no bound: its fault is not this edit's.
+EditStep EditableDictionary::CheckBlockSound() {
+  const std::uint16_t at = Cursor.IndexPos;
+  const Text key(Index.Word(at));
+  const Text next(Index.Word(at + 1));
+  const std::optional<Text> previousLast = at > 1 ? LastHeadwordOf(static_cast<std::uint16_t>(at - 1)) : std::nullopt;
+  const BlockNeighbours neighbours{key, next, previousLast ? &*previousLast : nullptr, FirstWordRule::NotAbove};
+  BlockFindings found = CheckBlock(BlockBuffer.data(), BlockSize(), at, Cursor.Block, neighbours);
+  if (!found.Violation) return EditStep::GoOn();
+  found.Violation->Place.IndexPos = PositionInFile(at);
+  return RefuseDamagedBlock(Cursor.Block, std::move(*found.Violation));
 }
 
 bool EditableDictionary::InsertEntryInBlock(const Text& word, const Text& translation, const Text& example) {

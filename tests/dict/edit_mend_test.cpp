@@ -206,6 +206,60 @@ TEST(Refusals, ADamagedBlockIsNotChanged) {
   EXPECT_EQ(f.FileBytes(), before);
 }
 
+// The block the index gives the word, and every block the edit writes, is
+// checked as check checks it, and a refusal names check's first fault.
+// "bz" would be appended to its full block, which would split it; "b" is
+// reached past the end of the block before: a new one would go in front
+// of it, and deleting it would take its block, and its fault, out of the
+// index. A damaged block whose first headword only bounds the place ("aa"
+// goes behind "a", in front of "b"), or whose last headword only bounds a sound block
+// from below ("cc" splits the block after it), stops nothing.
+TEST(Refusals, AnEditRefusesTheDamagedBlocksItWouldReadOrWrite) {
+  const std::string t(60, 't');
+  const DictImage disorder = Blocks({{{"b", t, ""}, {"ba", t, ""}, {"aa", t, ""}}, {{"c", "3", ""}}});
+  DictImage strayAfterOne = Blocks({{{"a", "1", ""}}, {{"b", "2", ""}}});
+  strayAfterOne.SetBlock(1, PackEntries({{"b", "2", ""}}) + "\x07");
+  DictImage strayBeforeFull = Blocks({{{"a", "1", ""}}, {{"c", t, ""}, {"ca", t, ""}, {"cb", t, ""}}});
+  strayBeforeFull.SetBlock(0, PackEntries({{"a", "1", ""}}) + "\x07");
+  struct Case {
+    const char* name;
+    DictImage image;
+    EditRequest edit;
+    EditOutcome outcome;
+    std::uint16_t indexCount;  // afterwards
+  };
+  const EditRequest addBz{EditKind::Add, Text("bz"), Text(t), Text()};
+  const EditRequest addB{EditKind::Add, Text("b"), Text("new"), Text()};
+  const EditRequest deleteB{EditKind::Delete, Text("b"), Text(), Text()};
+  const EditRequest addAa{EditKind::Add, Text("aa"), Text("3"), Text()};
+  const EditRequest addCc{EditKind::Add, Text("cc"), Text(t), Text()};
+  const Case cases[] = {
+      {"appended to a full block", disorder, addBz, EditOutcome::BlockDamaged, 2},
+      {"in front of the next block's first", strayAfterOne, addB, EditOutcome::BlockDamaged, 2},
+      {"emptying a block", strayAfterOne, deleteB, EditOutcome::BlockDamaged, 2},
+      {"appended before a damaged block", strayAfterOne, addAa, EditOutcome::Added, 2},
+      {"split beside a damaged block", strayBeforeFull, addCc, EditOutcome::Added, 3},
+  };
+  for (const Case& c : cases) {
+    EditFixture f(c.image);
+    const std::string before = f.FileBytes();
+    const std::optional<CheckViolation> fault = f.Check().Violation;
+    ASSERT_TRUE(fault.has_value()) << c.name;
+    const EditResult result = f.dict.ApplyEdit(c.edit);
+    EXPECT_EQ(result.Outcome, c.outcome) << c.name << ": " << DescribeEditResult(result);
+    EXPECT_EQ(f.dict.IndexCount(), c.indexCount) << c.name;
+    const std::optional<CheckViolation> after = f.Check().Violation;
+    ASSERT_TRUE(after.has_value()) << c.name;
+    EXPECT_EQ(DescribeViolation(*after), DescribeViolation(*fault)) << c.name;
+    if (c.outcome != EditOutcome::BlockDamaged) continue;
+    EXPECT_EQ(f.FileBytes(), before) << c.name;
+    EXPECT_EQ(result.Value, fault->Place.Block) << c.name;
+    ASSERT_TRUE(result.Damage.has_value()) << c.name;
+    EXPECT_EQ(result.Damage->Fault, fault->Fault) << c.name;
+    EXPECT_EQ(DescribeViolation(*result.Damage), DescribeViolation(*fault)) << c.name;
+  }
+}
+
 TEST(Refusals, AnIndexThatCannotBeWrittenBackWholeRefusesEveryEdit) {
   struct Case {
     const char* name;
