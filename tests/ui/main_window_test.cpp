@@ -55,6 +55,14 @@ class WindowLayer : public ::testing::Environment {
 
 [[maybe_unused]] ::testing::Environment* const layer = ::testing::AddGlobalTestEnvironment(new WindowLayer);
 
+// The text that names a block and its index position, as the window fills it in.
+std::string BlockPlace(unsigned indexPos, unsigned block) {
+  std::string note(GetText(TextId::BlockPlaceNote));
+  note.replace(note.find("%1"), 2, std::to_string(indexPos));
+  note.replace(note.find("%2"), 2, std::to_string(block));
+  return note;
+}
+
 void Flush() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
@@ -354,13 +362,12 @@ TEST_F(Window, DictionariesWithADamagedIndexAreListedAndStillOpen) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
   const std::string expected = std::string(GetText(TextId::UnusableDictionariesText)) + "\r\n" + fifo + ": " +
-                               std::string(GetText(TextId::NotRegularFileReason)) + "\r\n/nonexistent/gone.dic: " +
-                               std::string(GetText(TextId::CannotOpenReason)) + "\r\n" +
+                               std::string(GetText(TextId::NotRegularFileReason)) +
+                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::CannotOpenReason)) + "\r\n" +
                                std::string(GetText(TextId::DamagedDictionariesText)) + "\r\n" + cut + ": " +
-                               std::string(GetText(TextId::FileCutShortDamage)) + "(" +
-                               std::string(GetText(TextId::IndexPositionNote)) + " " +
-                               std::to_string(set.Slot(2).IndexCount()) + ")\r\n" +
-                               std::string(GetText(TextId::DamagedRepairHint));
+                               std::string(GetText(TextId::FileCutShortDamage)) +
+                               BlockPlace(set.Slot(2).IndexCount(), set.Slot(2).IndexBlock(set.Slot(2).IndexCount())) +
+                               "\r\n" + std::string(GetText(TextId::DamagedRepairHint));
   EXPECT_EQ(boxes[0].Text, expected);
   EXPECT_TRUE(set.Slot(2).Status().Ok());
   EXPECT_GT(set.Slot(2).IndexCount(), 0);

@@ -33,6 +33,12 @@ std::string BoxLine(TextId text) {
   return line;
 }
 
+// The text that names a block's place, up to the first number.
+std::string BlockPlacePrefix() {
+  const std::string note = *os::Utf8FromCp932(resources::GetText(TextId::BlockPlaceNote));
+  return note.substr(0, note.find("%1"));
+}
+
 std::vector<std::string> BoxesIn(const std::string& err) {
   std::vector<std::string> boxes;
   std::size_t start = 0;
@@ -125,10 +131,9 @@ TEST_F(QuildoProgram, TheStartUpBoxListsAFileCutShortAndAFifo) {
   const test::ToolRun run = Start({"cut and fifo", {cut, fifo}, "0\r\n0\r\n0 0 0 0\r\n", {}}, std::chrono::seconds(4));
   EXPECT_TRUE(run.timedOut) << "the window should still be open: " << run.err;
   const auto utf8 = [](TextId text) { return *os::Utf8FromCp932(resources::GetText(text)); };
-  const std::string expected = utf8(TextId::StartupTitle) + ": " + utf8(TextId::UnusableDictionariesText) + " " +
-                               fifo + ": " + utf8(TextId::NotRegularFileReason) + " " +
-                               utf8(TextId::DamagedDictionariesText) + " " + cut + ": " +
-                               utf8(TextId::FileCutShortDamage) + "(" + utf8(TextId::IndexPositionNote) + " ";
+  const std::string expected = utf8(TextId::StartupTitle) + ": " + utf8(TextId::UnusableDictionariesText) + " " + fifo +
+                               ": " + utf8(TextId::NotRegularFileReason) + " " + utf8(TextId::DamagedDictionariesText) +
+                               " " + cut + ": " + utf8(TextId::FileCutShortDamage) + BlockPlacePrefix();
   const std::vector<std::string> boxes = BoxesIn(run.err);
   ASSERT_EQ(boxes.size(), 1u) << run.err;
   EXPECT_EQ(boxes[0].substr(0, expected.size()), expected);
