@@ -408,6 +408,32 @@ TEST_F(Window, StartsAtTheSavedPositionAndSize) {
   EXPECT_EQ((std::vector<int>{pos.X, pos.Y, pos.Cx, pos.Cy}), (std::vector<int>{40, 10, 400, 300}));
 }
 
+// The window ends while the full check still reads its eight large files,
+// whose last blocks hold no entry: the check stops on the window's exit
+// path, and no notice follows.
+TEST_F(Window, ShutdownStopsTheFullCheckOfLargeFiles) {
+  std::vector<BuildEntry> entries;
+  for (int i = 0; i < 100000; ++i) {
+    const std::string word = "w" + std::to_string(1000000 + i);
+    entries.push_back({Text(word), Text("the translation of " + word), Text()});
+  }
+  BuildOptions options;
+  options.BlockSize = 8192;
+  const BuildResult built = BuildDictionary(entries, options);
+  ASSERT_EQ(built.Failure, BuildFailure::None) << built.Message;
+  std::string bytes(built.Bytes.begin(), built.Bytes.end());
+  std::fill(bytes.end() - options.BlockSize, bytes.end(), '\0');
+  test::TempDir dir;
+  const std::string large = dir.File("large.dic");
+  test::WriteBytes(large, bytes);
+  for (std::uint8_t slot = 1; slot <= app::kLexSlots; ++slot) settings.LexFile(slot) = Text(large);
+  settings.LexCount = app::kLexSlots;
+  ASSERT_TRUE(Open());
+  window->Shutdown();
+  Flush();
+  EXPECT_TRUE(boxes.empty());
+}
+
 // Dialogs are answered through the dialog hook as they open.
 class Dialogs : public Window {
  protected:
