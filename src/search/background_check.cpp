@@ -1,5 +1,6 @@
 #include "search/background_check.h"
 
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -16,6 +17,11 @@ namespace {
 // looking damaged; a file that changed during its check is checked again,
 // this many times in all.
 constexpr int kChecksOfAChangingFile = 3;
+// Opening waits this long at most for another program's hold of the file's
+// lock, so that one holding it for long delays the window's exit no more;
+// without the lock the file is read as it is, and the stamps tell whether
+// it changed meanwhile.
+constexpr std::chrono::milliseconds kFileLockWait{2000};
 
 }  // namespace
 
@@ -24,6 +30,7 @@ std::optional<CheckViolation> CheckFileInFull(const Text& fileName) {
     os::FileStamp before;
     if (os::StampOfName(fileName.str(), before) != 0) return std::nullopt;
     Dictionary dict;
+    dict.SetLockWait(kFileLockWait);
     dict.Init(fileName);
     // One that cannot be used was told of at start-up, or is gone since.
     if (!dict.Status().Ok()) return std::nullopt;
