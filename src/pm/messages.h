@@ -64,9 +64,11 @@ inline constexpr std::uint16_t MLN_SETFOCUS = 8;
 inline constexpr ULONG SWP_SIZE = 1;
 inline constexpr ULONG SWP_MOVE = 2;
 
-// Message boxes: one OK button, application-modal, no icon.
+// Message boxes: one OK button, application-modal unless MB_NONMODAL, no
+// icon.
 inline constexpr ULONG MB_OK = 0;
 inline constexpr ULONG MB_APPLMODAL = 0;
+inline constexpr ULONG MB_NONMODAL = 0x8000;
 inline constexpr ULONG MBID_OK = 1;
 inline constexpr ULONG MBID_ERROR = 0xFFFF;
 

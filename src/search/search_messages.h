@@ -9,6 +9,9 @@ namespace quildo::search {
 // text they leave.
 inline constexpr std::uint32_t WM_LOOKUPDONE = 0x1000;
 inline constexpr std::uint32_t WM_TRANSLATIONDONE = 0x1001;
+// Posted by the full check of the open dictionaries when it has read them
+// all: mp1 is the number of damaged files it found.
+inline constexpr std::uint32_t WM_CHECKDONE = 0x1003;
 
 // The main window's timer that retries a put-off look-up.
 inline constexpr std::uint16_t kLookupTimerId = 1;

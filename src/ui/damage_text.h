@@ -1,6 +1,6 @@
 #pragma once
 
-// How the window names a fault of a dictionary's index, in its own texts.
+// How the window names a fault of a dictionary, in its own texts.
 
 #include <string>
 
@@ -8,8 +8,10 @@
 
 namespace quildo::ui {
 
-// E.g. the text for a file cut short, then the index position it was
-// found at: "ファイルが途中で切れています(索引の位置 3)".
+// The fault's text, then where it was found: e.g. for a file cut short
+// "ファイルが途中で切れています(索引の位置 3、ブロック 2)", for a stray
+// byte "ブロックの終わりの印の後ろに余計なバイトがあります(索引の位置 1、
+// ブロック 0 の 40 バイト目)".
 std::string DamageReason(const CheckViolation& damage);
 
 }  // namespace quildo::ui

@@ -37,11 +37,13 @@ Rect RectOf(const pm::WindowPos& pos) { return {pos.X, pos.Y, pos.Cx, pos.Cy}; }
 MainWindow::MainWindow(app::Settings& settings, const app::DictionarySet& set) : settings_(settings), set_(set) {
   workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this,
                                                      [this] { return settings_.DispItems; });
+  fullCheck_ = std::make_unique<search::BackgroundCheck>(*this);
 }
 
 MainWindow::~MainWindow() { Shutdown(); }
 
 void MainWindow::Shutdown() {
+  if (fullCheck_) fullCheck_->Stop();
   if (workers_) workers_->WaitForWorkers();
   // A configurator still open closes with the window; its thread then
   // ends by itself.
@@ -63,8 +65,10 @@ bool MainWindow::Create() {
   } else {
     pm::WinPostMsg(frame_, pm::WM_UPDATEFRAME, 0, 0);
   }
-  ReportUnusable();
+  const std::vector<app::DamagedSlot> damaged = set_.Damaged();
+  ReportUnusable(damaged);
   ReportInterruptedEdits();
+  StartFullCheck(damaged);
   return true;
 }
 
@@ -100,6 +104,9 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
     case search::WM_TRANSLATIONDONE:
       OnTranslationDone(mp1);
       return 0;
+    case search::WM_CHECKDONE:
+      ShowDamageNotice();
+      return 0;
     case WM_CONFIGRELOADED:
       settings_.DispItems = static_cast<app::DispItemNums>(mp1);
       settings_.RunMode = static_cast<app::RunModes>(mp2);
@@ -134,9 +141,8 @@ bool MainWindow::InitDialog() {
 
 // One box of our own lists the dictionaries that could not be used and
 // those whose index is damaged; the program goes on with all the others.
-void MainWindow::ReportUnusable() {
+void MainWindow::ReportUnusable(const std::vector<app::DamagedSlot>& damaged) {
   const std::vector<app::UnusableSlot> unusable = set_.Unusable();
-  const std::vector<app::DamagedSlot> damaged = set_.Damaged();
   if (unusable.empty() && damaged.empty()) return;
   std::string text;
   const auto line = [&text](const Text& name, std::string_view reason) {

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "app/configurator.h"
 #include "app/dictionary_set.h"
 #include "app/settings.h"
 #include "dict/edit_result.h"
 #include "pm/types.h"
+#include "search/background_check.h"
 #include "search/search_workers.h"
 #include "ui/ui_resources.h"
 
@@ -42,11 +44,13 @@ class MainWindow : public search::SearchWindow {
   enum class ButtonMode : std::uint8_t { Details, Search };
 
   // Loads the dialog (its start-up checks run meanwhile), the menu, and the
-  // saved position. False when the program is to end, with no window left:
-  // the start-up checks found no dictionary list.
+  // saved position, then starts the full check of the dictionaries that
+  // the start-up report did not name. False when the program is to end,
+  // with no window left: the start-up checks found no dictionary list.
   bool Create();
   pm::HWND Handle() const { return frame_; }
-  // Waits for the workers; before the dictionaries close.
+  // Stops the full check and waits for the workers; before the
+  // dictionaries close.
   void Shutdown();
 
   pm::MRESULT Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
@@ -66,7 +70,9 @@ class MainWindow : public search::SearchWindow {
 
  private:
   bool InitDialog();
-  void ReportUnusable();
+  void ReportUnusable(const std::vector<app::DamagedSlot>& damaged);
+  void StartFullCheck(const std::vector<app::DamagedSlot>& damaged);
+  void ShowDamageNotice();
   void ReportInterruptedEdits();
   void OnControl(pm::MPARAM mp1);
   void OnCommand(std::uint16_t id);
@@ -95,6 +101,7 @@ class MainWindow : public search::SearchWindow {
   ButtonMode buttonMode_ = ButtonMode::Details;
   std::int32_t importPos_ = 0;
   std::unique_ptr<search::SearchWorkers> workers_;
+  std::unique_ptr<search::BackgroundCheck> fullCheck_;
   // The look-up whose text the pane shows.
   std::shared_ptr<const search::PublishedLookup> shown_;
   std::string detailsText_;

@@ -23,6 +23,7 @@ namespace quildo::test {
 struct PostedMessage {
   std::uint32_t id = 0;
   std::uintptr_t mp1 = 0;
+  os::BackgroundPriority poster = os::BackgroundPriority::Unchanged;  // of the thread that posted it
 };
 
 class FakeSearchWindow : public search::SearchWindow {
@@ -30,8 +31,9 @@ class FakeSearchWindow : public search::SearchWindow {
   Text SearchFieldText() override { return field; }
   void Post(std::uint32_t message, std::uintptr_t mp1, std::uintptr_t) override {
     if (message == search::WM_TRANSLATIONDONE) HoldTranslationDone();
+    const os::BackgroundPriority poster = os::ThisThreadPriority();
     const std::lock_guard<std::mutex> hold(mutex_);
-    posted_.push_back({message, mp1});
+    posted_.push_back({message, mp1, poster});
     arrived_.notify_all();
   }
   void StartTimer(std::uint16_t id, std::chrono::milliseconds interval) override {

@@ -55,6 +55,14 @@ class WindowLayer : public ::testing::Environment {
 
 [[maybe_unused]] ::testing::Environment* const layer = ::testing::AddGlobalTestEnvironment(new WindowLayer);
 
+// The text that names a block and its index position, as the window fills it in.
+std::string BlockPlace(unsigned indexPos, unsigned block) {
+  std::string note(GetText(TextId::BlockPlaceNote));
+  note.replace(note.find("%1"), 2, std::to_string(indexPos));
+  note.replace(note.find("%2"), 2, std::to_string(block));
+  return note;
+}
+
 void Flush() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
@@ -354,13 +362,12 @@ TEST_F(Window, DictionariesWithADamagedIndexAreListedAndStillOpen) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
   const std::string expected = std::string(GetText(TextId::UnusableDictionariesText)) + "\r\n" + fifo + ": " +
-                               std::string(GetText(TextId::NotRegularFileReason)) + "\r\n/nonexistent/gone.dic: " +
-                               std::string(GetText(TextId::CannotOpenReason)) + "\r\n" +
+                               std::string(GetText(TextId::NotRegularFileReason)) +
+                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::CannotOpenReason)) + "\r\n" +
                                std::string(GetText(TextId::DamagedDictionariesText)) + "\r\n" + cut + ": " +
-                               std::string(GetText(TextId::FileCutShortDamage)) + "(" +
-                               std::string(GetText(TextId::IndexPositionNote)) + " " +
-                               std::to_string(set.Slot(2).IndexCount()) + ")\r\n" +
-                               std::string(GetText(TextId::DamagedRepairHint));
+                               std::string(GetText(TextId::FileCutShortDamage)) +
+                               BlockPlace(set.Slot(2).IndexCount(), set.Slot(2).IndexBlock(set.Slot(2).IndexCount())) +
+                               "\r\n" + std::string(GetText(TextId::DamagedRepairHint));
   EXPECT_EQ(boxes[0].Text, expected);
   EXPECT_TRUE(set.Slot(2).Status().Ok());
   EXPECT_GT(set.Slot(2).IndexCount(), 0);
@@ -399,6 +406,32 @@ TEST_F(Window, StartsAtTheSavedPositionAndSize) {
   pm::WindowPos pos;
   ASSERT_TRUE(pm::WinQueryWindowPos(Frame(), &pos));
   EXPECT_EQ((std::vector<int>{pos.X, pos.Y, pos.Cx, pos.Cy}), (std::vector<int>{40, 10, 400, 300}));
+}
+
+// The window ends while the full check still reads its eight large files,
+// whose last blocks hold no entry: the check stops on the window's exit
+// path, and no notice follows.
+TEST_F(Window, ShutdownStopsTheFullCheckOfLargeFiles) {
+  std::vector<BuildEntry> entries;
+  for (int i = 0; i < 100000; ++i) {
+    const std::string word = "w" + std::to_string(1000000 + i);
+    entries.push_back({Text(word), Text("the translation of " + word), Text()});
+  }
+  BuildOptions options;
+  options.BlockSize = 8192;
+  const BuildResult built = BuildDictionary(entries, options);
+  ASSERT_EQ(built.Failure, BuildFailure::None) << built.Message;
+  std::string bytes(built.Bytes.begin(), built.Bytes.end());
+  std::fill(bytes.end() - options.BlockSize, bytes.end(), '\0');
+  test::TempDir dir;
+  const std::string large = dir.File("large.dic");
+  test::WriteBytes(large, bytes);
+  for (std::uint8_t slot = 1; slot <= app::kLexSlots; ++slot) settings.LexFile(slot) = Text(large);
+  settings.LexCount = app::kLexSlots;
+  ASSERT_TRUE(Open());
+  window->Shutdown();
+  Flush();
+  EXPECT_TRUE(boxes.empty());
 }
 
 // Dialogs are answered through the dialog hook as they open.

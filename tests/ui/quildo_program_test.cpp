@@ -1,6 +1,7 @@
 // The desktop program run as a process on Qt's offscreen platform, on the
-// start-up paths that end it: its exit code and the boxes it showed, which
-// the program answers itself with Enter when the tests ask it to.
+// start-up paths that end it and on the notices it shows while it runs: its
+// exit code and the boxes it showed, which the program logs, and answers
+// itself with Enter where they wait for an answer, when the tests ask it to.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "dict/dictionary.h"
+#include "dict/format.h"
 #include "os/cp932.h"
 #include "support/build_paths.h"
 #include "support/temp_dir.h"
@@ -22,6 +25,7 @@ namespace {
 using resources::TextId;
 
 constexpr std::string_view kBoxLine = "message box ";
+constexpr std::string_view kNoticeLine = "non-modal message box ";
 
 // How the program logs a box: its title and text, line ends as blanks.
 std::string BoxLine(TextId text) {
@@ -33,18 +37,28 @@ std::string BoxLine(TextId text) {
   return line;
 }
 
-std::vector<std::string> BoxesIn(const std::string& err) {
+// The text that names a block's place, up to the first number.
+std::string BlockPlacePrefix() {
+  const std::string note = *os::Utf8FromCp932(resources::GetText(TextId::BlockPlaceNote));
+  return note.substr(0, note.find("%1"));
+}
+
+// The boxes of one kind that the program logged, each as its title and text.
+std::vector<std::string> LoggedAs(std::string_view kind, const std::string& err) {
   std::vector<std::string> boxes;
   std::size_t start = 0;
   while (start < err.size()) {
     std::size_t end = err.find('\n', start);
     if (end == std::string::npos) end = err.size();
     const std::string line = err.substr(start, end - start);
-    if (line.rfind(kBoxLine, 0) == 0) boxes.push_back(line.substr(kBoxLine.size()));
+    if (line.rfind(kind, 0) == 0) boxes.push_back(line.substr(kind.size()));
     start = end + 1;
   }
   return boxes;
 }
+
+std::vector<std::string> BoxesIn(const std::string& err) { return LoggedAs(kBoxLine, err); }
+std::vector<std::string> NoticesIn(const std::string& err) { return LoggedAs(kNoticeLine, err); }
 
 struct StartCase {
   const char* name;
@@ -125,13 +139,53 @@ TEST_F(QuildoProgram, TheStartUpBoxListsAFileCutShortAndAFifo) {
   const test::ToolRun run = Start({"cut and fifo", {cut, fifo}, "0\r\n0\r\n0 0 0 0\r\n", {}}, std::chrono::seconds(4));
   EXPECT_TRUE(run.timedOut) << "the window should still be open: " << run.err;
   const auto utf8 = [](TextId text) { return *os::Utf8FromCp932(resources::GetText(text)); };
-  const std::string expected = utf8(TextId::StartupTitle) + ": " + utf8(TextId::UnusableDictionariesText) + " " +
-                               fifo + ": " + utf8(TextId::NotRegularFileReason) + " " +
-                               utf8(TextId::DamagedDictionariesText) + " " + cut + ": " +
-                               utf8(TextId::FileCutShortDamage) + "(" + utf8(TextId::IndexPositionNote) + " ";
+  const std::string expected = utf8(TextId::StartupTitle) + ": " + utf8(TextId::UnusableDictionariesText) + " " + fifo +
+                               ": " + utf8(TextId::NotRegularFileReason) + " " + utf8(TextId::DamagedDictionariesText) +
+                               " " + cut + ": " + utf8(TextId::FileCutShortDamage) + BlockPlacePrefix();
   const std::vector<std::string> boxes = BoxesIn(run.err);
   ASSERT_EQ(boxes.size(), 1u) << run.err;
   EXPECT_EQ(boxes[0].substr(0, expected.size()), expected);
+}
+
+// A copy of a sample whose block at index position 2 begins with an entry
+// length of 0xFFFF; its index is sound, so start-up says nothing of it.
+std::string WriteBlockDamagedCopy(const std::string& path) {
+  const std::string sample = test::SamplesDir() + "/english-japanese-extra.dic";
+  Dictionary dict;
+  dict.Init(Text(sample));
+  std::string bytes = test::ReadBytes(sample);
+  const std::uint32_t at = format::BlockOffset(dict.IndexSize(), dict.BlockSize(), dict.IndexBlock(2));
+  bytes[at] = bytes[at + 1] = '\xFF';
+  test::WriteBytes(path, bytes);
+  return "項目が壊れています(索引の位置 2、ブロック " + std::to_string(dict.IndexBlock(2)) + " の 1 バイト目)";
+}
+
+// After start-up every block is read in the background: the damaged copy,
+// and only it, is named in a box that waits for no answer, while the window
+// stays open; a sound set gets no notice.
+TEST_F(QuildoProgram, TheFullCheckNamesOnlyTheBlockDamagedDictionaryInANonModalNotice) {
+  const std::string sound = test::SamplesDir() + "/english-japanese.dic";
+  const std::string damaged = dir_.File("damaged.dic");
+  const std::string fault = WriteBlockDamagedCopy(damaged);
+  const auto utf8 = [](TextId text) { return *os::Utf8FromCp932(resources::GetText(text)); };
+  const std::string notice = utf8(TextId::BlockDamageNoticeTitle) + ": " + utf8(TextId::BlockDamageNoticeText) + " " +
+                             damaged + ": " + fault + " " + utf8(TextId::DamagedRepairHint);
+  struct NoticeCase {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<std::string> notices;
+  };
+  const std::vector<NoticeCase> cases = {
+      {"a sound and a damaged dictionary", {sound, damaged, sound}, {notice}},
+      {"a sound set", {sound, test::SamplesDir() + "/english-japanese-extra.dic"}, {}},
+  };
+  for (const NoticeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::ToolRun run = Start({c.name, c.files, "0\r\n0\r\n0 0 0 0\r\n", {}}, std::chrono::seconds(4));
+    EXPECT_TRUE(run.timedOut) << "the window should still be open: " << run.err;
+    EXPECT_TRUE(BoxesIn(run.err).empty()) << run.err;
+    EXPECT_EQ(NoticesIn(run.err), c.notices) << run.err;
+  }
 }
 
 }  // namespace
