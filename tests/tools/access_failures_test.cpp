@@ -1,7 +1,7 @@
 // quildo-tool run as a program on files and folders it may not write, a
-// journal it may not read and a full disk: each ends with exit code 2 and
-// one line that names the file and the system's reason, and the dictionary
-// keeps its bytes.
+// journal it may not read, a full disk and a system whose CP932 converter
+// cannot be opened: each ends with exit code 2 and one line that names the
+// file and the system's reason, and the dictionary keeps its bytes.
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -51,6 +51,28 @@ ToolRun RunBound(const std::vector<std::string>& arguments) {
   wrapped.insert(wrapped.end(), arguments.begin(), arguments.end());
   return test::RunProgramFile(kSetpriv, wrapped, std::chrono::seconds(60));
 }
+
+// Sets an environment variable for the programs this test starts.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 class AccessFailures : public ::testing::Test {
  protected:
@@ -173,6 +195,54 @@ TEST_F(FullDisk, EveryCommandThatWritesExitsTwo) {
   EXPECT_NE(imported.err.find("No space left on device"), std::string::npos) << imported.err;
   EXPECT_FALSE(std::filesystem::exists(file("new.dic")));
   EXPECT_TRUE(test::ReadBytes(dict) == before);
+}
+
+// The C library loads the code page's converter from a module file when it
+// is first asked for; a library put in front of it makes that fail, as an
+// open of the module that fails does.
+class NoConverter : public ::testing::Test {
+ protected:
+  ToolRun Run(const std::vector<std::string>& arguments, const std::optional<std::string>& input = std::nullopt) {
+    const ScopedVariable preload("LD_PRELOAD", QUILDO_NO_ICONV_LIBRARY);
+    // A sanitized tool wants its runtime first among the libraries.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ScopedVariable order("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
+    return RunTool(arguments, input);
+  }
+  std::string file(const char* name) const { return dir_.File(name); }
+
+ private:
+  test::TempDir dir_;
+};
+
+TEST_F(NoConverter, AnEditSaysThatTheConverterCannotBeOpened) {
+  const std::string dict = file("words.dic");
+  ASSERT_EQ(RunTool({"create", dict}).exitCode, 0);
+  const std::string before = test::ReadBytes(dict);
+  for (const char* command : {"add", "delete", "modify"}) {
+    const ToolRun r = Run(EditArguments(command, dict, "テ"));
+    EXPECT_EQ(r.exitCode, 2) << command;
+    EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find("the word \"テ\" cannot be converted to CP932: the system's converter between UTF-8 and "
+                         "CP932"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("cannot be opened: iconv_open: Invalid argument"), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(test::ReadBytes(dict) == before);
+  // Nothing needs converting in an ASCII word.
+  EXPECT_EQ(Run({"add", dict, "cat", "neko"}).exitCode, 0);
+}
+
+TEST_F(NoConverter, AnImportStopsBeforeItLeavesEveryEntryOut) {
+  const ToolRun r = Run({"import", file("words.dic")}, "ネコ\t猫\n");
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+  EXPECT_NE(r.err.find("cannot be opened: iconv_open: Invalid argument; " + file("words.dic") + " was not written"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(file("words.dic")));
 }
 
 }  // namespace
