@@ -43,9 +43,6 @@ std::string ReadSource(const std::string& source, SourceKind kind, tsv::SourceEn
     return SourceName(source) + ": cannot read: " + std::strerror(error);
   }
   sources::ReadTsvSource(input, SourceName(source), encoding, entries);
-  if (input.Error() == EFBIG) {
-    return SourceName(source) + ": larger than " + std::to_string(sources::kMaxSourceBytes / (1024 * 1024)) + " MiB";
-  }
   if (input.Error() != 0) return SourceName(source) + ": cannot read: " + std::strerror(input.Error());
   return {};
 }
