@@ -77,6 +77,7 @@ EditStep EditableDictionary::CommitChange() {
     // The dictionary is untouched; a journal cut short is known as such.
     (void)RemoveJournalFile(JournalPath());
     EditResult result = WriteFailure(error);
+    result.Value = kJournalPlace;
     result.Undone = true;
     return EditStep::StopWith(result);
   }

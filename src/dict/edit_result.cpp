@@ -118,6 +118,10 @@ std::string DescribeOutcome(const EditResult& result) {
       return text;
     }
     case EditOutcome::WriteFailed: {
+      if (result.Value == kJournalPlace) {
+        return std::string("its journal could not be made beside it: ") + std::strerror(result.Error) +
+               "; the file was left as it was";
+      }
       std::string text = std::string("the file could not be written: ") + std::strerror(result.Error);
       text += result.Undone ? "; it was left as it was"
                             : "; it may hold part of the change, which its journal undoes at the next open";

@@ -51,7 +51,7 @@ enum class EditOutcome : std::uint8_t {
   NotEditable,    // Refusal says why
   LockTimeout,    // another thread (Value 0) or program (kHeldByAnotherProgram) held it for the whole wait
   ReadFailed,     // Value: a block (or the header, 0xFFFF) that could not be read
-  WriteFailed,    // a write or flush of the file failed (Error)
+  WriteFailed,    // a write or flush of the file (or, Value kJournalPlace, its journal) failed (Error)
 };
 
 // LockTimeout's Value when another program held the file's lock.
@@ -59,6 +59,10 @@ inline constexpr std::uint32_t kHeldByAnotherProgram = 1;
 
 // ReadFailed's Value when the header could not be read.
 inline constexpr std::uint32_t kHeaderPlace = 0xFFFF;
+
+// WriteFailed's Value when the journal beside the file could not be made
+// (created, written, flushed with its folder); the file is untouched then.
+inline constexpr std::uint32_t kJournalPlace = 1;
 
 struct EditResult {
   EditOutcome Outcome = EditOutcome::Written;

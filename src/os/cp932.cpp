@@ -10,12 +10,17 @@ namespace quildo::os {
 // One iconv descriptor; closed when it goes.
 class Converter {
  public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) openError_ = errno != 0 ? errno : EINVAL;
+  }
   ~Converter() {
     if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
+
+  // 0, or the errno of the iconv_open that failed.
+  int OpenError() const { return openError_; }
 
   // Converts as much of in as it can. Returns the number of input bytes
   // consumed; everything was converted when that equals in.size().
@@ -37,6 +42,7 @@ class Converter {
 
  private:
   iconv_t cd_;
+  int openError_ = 0;
 };
 
 namespace {
@@ -52,6 +58,10 @@ bool IsAscii(std::string_view text) {
 std::optional<std::string> Encode(Converter& converter, std::string_view utf8, Cp932Refusal* refusal) {
   std::string out;
   if (IsAscii(utf8)) return std::string(utf8);
+  if (converter.OpenError() != 0) {
+    if (refusal != nullptr) *refusal = {0, std::nullopt, converter.OpenError()};
+    return std::nullopt;
+  }
   const std::size_t consumed = converter.Convert(utf8, out);
   if (consumed != utf8.size()) {
     if (refusal != nullptr) *refusal = {consumed, Utf8CharAt(utf8, consumed)};
@@ -98,6 +108,11 @@ void Cp932Encoder::FillTable() {
 
 bool Cp932Encoder::Encode(std::string_view utf8, const std::string_view* replacement, std::string& out,
                           std::size_t& replaced, Cp932Refusal* refusal) {
+  if (converter_->OpenError() != 0) {
+    // An empty table would refuse every character as one CP932 cannot hold.
+    if (refusal != nullptr) *refusal = {0, std::nullopt, converter_->OpenError()};
+    return false;
+  }
   if (table_.empty()) FillTable();
   out.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();) {
@@ -161,6 +176,11 @@ std::optional<std::string> Utf8FromCp932(std::string_view cp932) {
   if (IsAscii(cp932)) return std::string(cp932);
   Converter converter("UTF-8", "CP932");
   return Decode(converter, cp932);
+}
+
+int Cp932ConverterError() {
+  if (const int error = Converter("CP932", "UTF-8").OpenError(); error != 0) return error;
+  return Converter("UTF-8", "CP932").OpenError();
 }
 
 std::string Utf8FromCp932Escaped(std::string_view cp932) {

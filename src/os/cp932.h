@@ -18,9 +18,18 @@ namespace quildo::os {
 struct Cp932Refusal {
   std::size_t At = 0;  // byte offset in the UTF-8 text
   // The character that CP932 cannot hold; none when the bytes at At are not
-  // valid UTF-8.
+  // valid UTF-8 or no character was looked at.
   std::optional<Utf8Char> Character;
+  // Not 0 when the system's converter could not be opened (the errno of
+  // iconv_open): then no character was looked at, and none is at fault.
+  int ConverterError = 0;
 };
+
+// 0 when the system can convert between UTF-8 and CP932 both ways, else the
+// errno of the iconv_open that failed. For a program that is about to
+// convert a whole source and must not take a missing converter for text
+// that CP932 cannot hold.
+int Cp932ConverterError();
 
 class Converter;
 

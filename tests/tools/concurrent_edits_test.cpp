@@ -294,7 +294,7 @@ TEST_F(ConcurrentEdits, AWritePastTheFileSizeLimitIsToldAndChangesNothing) {
     EXPECT_EQ(Wait(Start({"/bin/sh", "-c", script, Tool(), path}, errPath)), 2);
     const std::string err = test::ReadBytes(errPath);
     EXPECT_NE(err.find("File too large"), std::string::npos) << err;
-    EXPECT_NE(err.find("it was left as it was"), std::string::npos) << err;
+    EXPECT_NE(err.find("was left as it was"), std::string::npos) << err;
     EXPECT_EQ(test::ReadBytes(path), before);
     EXPECT_FALSE(std::filesystem::exists(JournalPathOf(path)));
   }

@@ -225,7 +225,8 @@ TEST_F(EditCommands, AWriteThatFailsExitsTwoAndLeavesTheFile) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(IsOneLine(r.err)) << r.err;
-  EXPECT_NE(r.err.find("could not be written"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("was left as it was"), std::string::npos) << r.err;
   EXPECT_TRUE(Contents() == before);
   ExpectSound();
 }

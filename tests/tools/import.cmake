@@ -4,5 +4,5 @@ quildo_test(import_tests SOURCES import_test.cpp LIBS quildo_import)
 add_dependencies(import_tests build-sample-dictionary)
 
 quildo_test(import_source_tests SOURCES import_sources_test.cpp source_fixtures.cpp
-            LIBS quildo_tool_runner quildo_dict ZLIB::ZLIB)
+            LIBS quildo_tool_runner quildo_dict quildo_import ZLIB::ZLIB)
 add_dependencies(import_source_tests quildo-tool)

@@ -2,9 +2,13 @@
 // chooses, the division of a large source among files, and export, run as a
 // program on small sources that the tests write.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +20,7 @@
 #include "support/build_paths.h"
 #include "support/temp_dir.h"
 #include "tool_runner.h"
+#include "tools/import/dict_data.h"
 
 namespace quildo {
 namespace {
@@ -201,6 +206,65 @@ TEST_F(ImportSources, LongDefinitionsAreCutOnCharacterBoundaries) {
 }
 
 // ---- sources read to their end ---------------------------------------------------
+
+// Larger than the 256 MiB that sources were once cut off at. The tests'
+// files reach it through holes, which take no room on the disk.
+constexpr std::uint64_t kLargeSource = 300ull << 20;
+
+// Writes bytes at offset, past the end of path when it is larger: what lies
+// between is a hole. False when the file system fills holes with blocks.
+bool WriteBehindAHole(const std::string& path, std::uint64_t offset, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  if (fd < 0) return false;
+  const bool written =
+      ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)) == static_cast<ssize_t>(bytes.size());
+  struct stat info {};
+  const bool holes = ::fstat(fd, &info) == 0 && static_cast<std::uint64_t>(info.st_blocks) * 512 < (1u << 20);
+  ::close(fd);
+  return written && holes;
+}
+
+std::string BigEndian32(std::uint64_t value) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((value >> (8 * (3 - i))) & 0xFF);
+  return bytes;
+}
+
+TEST_F(ImportSources, SourcesLargerThan256MiBAreRead) {
+  // A TSV source whose second line is the hole: too long, and left out.
+  const std::string tsv = file("large.tsv");
+  ASSERT_TRUE(WriteBehindAHole(tsv, 0, "apple\tりんご\n"));
+  if (!WriteBehindAHole(tsv, kLargeSource, "\ncat\tネコ\n")) GTEST_SKIP() << "the file system makes no holes";
+  const ToolRun fromTsv = RunTool({"import", file("tsv.dic"), tsv});
+  EXPECT_EQ(fromTsv.exitCode, 1) << fromTsv.err;
+  EXPECT_TRUE(Has(fromTsv.out, "left out 1 entry: 1 a line longer than 1 MiB")) << fromTsv.out;
+  EXPECT_EQ(Export(file("tsv.dic")), "apple\tりんご\ncat\tネコ\n");
+
+  // A StarDict source whose second definition lies behind the hole.
+  const std::string apple = "りんご";
+  const std::string cat = "ネコ";
+  test::WriteBytes(file("large.idx"), "apple" + std::string(1, '\0') + BigEndian32(0) + BigEndian32(apple.size()) +
+                                          "cat" + std::string(1, '\0') + BigEndian32(kLargeSource) +
+                                          BigEndian32(cat.size()));
+  test::WriteBytes(file("large.ifo"), "StarDict's dict ifo file\nversion=2.4.2\nwordcount=2\nsametypesequence=m\n");
+  ASSERT_TRUE(WriteBehindAHole(file("large.dict"), 0, apple));
+  ASSERT_TRUE(WriteBehindAHole(file("large.dict"), kLargeSource, cat));
+  const ToolRun fromStarDict = RunTool({"import", file("stardict.dic"), file("large.ifo")});
+  EXPECT_EQ(fromStarDict.exitCode, 0) << fromStarDict.err;
+  EXPECT_EQ(Export(file("stardict.dic")), "apple\tりんご\ncat\tネコ\n");
+}
+
+// A few compressed bytes can stand for any number: what a gzip file may
+// inflate to is bounded, by the machine's memory unless a caller says less.
+TEST(InflateGzip, StopsAtItsLimitAndSaysIt) {
+  const std::string text(2u << 20, 'a');
+  const std::string compressed = test::Gzip(text);
+  std::string out;
+  EXPECT_EQ(sources::InflateGzip(compressed, out), "");
+  EXPECT_TRUE(out == text);
+  EXPECT_EQ(sources::InflateGzip(compressed, out, 1u << 20),
+            "inflates to more than 1 MiB, more than can be held in memory here");
+}
 
 TEST_F(ImportSources, PipesAndProcessSubstitutionAreReadToTheirEnd) {
   const ToolRun substituted = Shell("\"$T\" import a.dic <(printf 'cat\\tネコ\\ndog\\tイヌ\\n')");

@@ -1,7 +1,11 @@
 #include "tools/import/dict_data.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "tools/import/source_input.h"
@@ -23,6 +27,7 @@ constexpr unsigned char kFlagComment = 0x10;
 constexpr int kRawDeflate = -15;
 constexpr int kGzipWrapped = 16 + 15;
 constexpr std::size_t kInflateStep = 256 * 1024;
+constexpr std::uint64_t kMiB = 1024 * 1024;
 
 unsigned Word16(std::string_view b, std::size_t at) {
   return static_cast<unsigned char>(b[at]) | (static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8);
@@ -81,18 +86,30 @@ z_stream* Stream(void* p) { return static_cast<z_stream*>(p); }
 
 }  // namespace
 
-std::string InflateGzip(std::string_view compressed, std::string& out) {
+std::uint64_t MachineMemoryBytes() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return UINT64_MAX;
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+}
+
+std::string InflateGzip(std::string_view compressed, std::string& out, std::uint64_t limit) {
   z_stream z{};
   if (inflateInit2(&z, kGzipWrapped) != Z_OK) return "cannot start zlib";
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-  z.avail_in = static_cast<uInt>(compressed.size());
   out.clear();
   int result = Z_OK;
   while (result == Z_OK) {
+    // zlib takes at most 4 GiB of input at a time.
+    if (z.avail_in == 0 && !compressed.empty()) {
+      const std::size_t piece = std::min<std::size_t>(compressed.size(), UINT_MAX);
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+      z.avail_in = static_cast<uInt>(piece);
+      compressed.remove_prefix(piece);
+    }
     const std::size_t at = out.size();
-    if (at + kInflateStep > kMaxSourceBytes) {
+    if (at + kInflateStep > limit) {
       inflateEnd(&z);
-      return "inflates to more than " + std::to_string(kMaxSourceBytes / (1024 * 1024)) + " MiB";
+      return "inflates to more than " + std::to_string(limit / kMiB) + " MiB, more than can be held in memory here";
     }
     out.resize(at + kInflateStep);
     z.next_out = reinterpret_cast<Bytef*>(out.data() + at);
@@ -118,10 +135,20 @@ DictData::~DictData() {
 
 std::string DictData::Open(const std::string& path) {
   path_ = path;
+  const bool compressed = EndsWith(path, ".dz") || EndsWith(path, ".gz");
+  if (!compressed) {
+    // Read where each definition lies, so that memory holds none but the
+    // one being read, however large the file.
+    const int error = file_.Open(path, os::FileAccess::ReadOnly);
+    if (error == 0) return OpenInFile();
+    if (!os::IsRefusedKind(error)) return path + ": cannot read: " + os::DescribeOpenError(error);
+  }
+  // A pipe has no offsets to read at: it is read whole, as are the
+  // compressed bytes, which stay far smaller than what they stand for.
   if (const int error = ReadToEnd(path, bytes_); error != 0) {
     return path + ": cannot read: " + std::strerror(error);
   }
-  if (!EndsWith(path, ".dz") && !EndsWith(path, ".gz")) {
+  if (!compressed) {
     size_ = bytes_.size();
     return {};
   }
@@ -133,6 +160,23 @@ std::string DictData::Open(const std::string& path) {
   bytes_ = std::move(inflated);
   size_ = bytes_.size();
   return {};
+}
+
+std::string DictData::OpenInFile() {
+  const std::int64_t size = file_.Size();
+  if (size < 0) return path_ + ": cannot read: " + std::strerror(errno);
+  size_ = static_cast<std::uint64_t>(size);
+  inFile_ = true;
+  return {};
+}
+
+std::string DictData::ReadFromFile(std::uint64_t offset, std::uint64_t length, std::string& out) {
+  out.resize(static_cast<std::size_t>(length));
+  const os::IoResult read = file_.ReadAt(offset, out.data(), out.size());
+  if (read.Complete(out.size())) return {};
+  if (read.error != 0) return path_ + ": cannot read: " + std::strerror(read.error);
+  return path_ + ": the file was cut short while it was read (" + std::to_string(offset + read.bytes) + " bytes of " +
+         std::to_string(size_) + ")";
 }
 
 std::string DictData::OpenChunked() {
@@ -204,6 +248,7 @@ std::string DictData::Read(std::uint64_t offset, std::uint64_t length, std::stri
            " bytes) lies past the end of the file (" + std::to_string(size_) + " bytes)";
   }
   out.clear();
+  if (inFile_) return ReadFromFile(offset, length, out);
   if (!chunked_) {
     out.assign(bytes_, static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
     return {};

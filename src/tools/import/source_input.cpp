@@ -40,10 +40,6 @@ std::size_t SourceInput::Read(char* into, std::size_t room) {
       return 0;
     }
     total_ += static_cast<std::size_t>(n);
-    if (total_ > kMaxSourceBytes) {
-      error_ = EFBIG;
-      return 0;
-    }
     return static_cast<std::size_t>(n);
   }
 }
@@ -53,10 +49,21 @@ bool PathExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+std::uint64_t SourceInput::SizeHint() const {
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 int ReadToEnd(const std::string& path, std::string& contents) {
   SourceInput input;
   if (const int error = input.Open(path); error != 0) return error;
   contents.clear();
+  // Grown by doubling, a large file's text would take up to twice its size,
+  // and its copy to the exact size once more while shrinking; a file whose
+  // size is known gets its room at once and keeps one chunk to spare.
+  const std::uint64_t size = input.SizeHint();
+  contents.reserve(static_cast<std::size_t>(size) + kReadChunk);
   for (;;) {
     const std::size_t at = contents.size();
     contents.resize(at + kReadChunk);
@@ -64,7 +71,7 @@ int ReadToEnd(const std::string& path, std::string& contents) {
     contents.resize(at + n);
     if (n == 0) break;
   }
-  contents.shrink_to_fit();
+  if (size == 0) contents.shrink_to_fit();
   return input.Error();
 }
 

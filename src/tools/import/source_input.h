@@ -4,13 +4,11 @@
 // process substitution and standard input are read like files.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quildo::sources {
-
-// A source larger than this is refused rather than read.
-inline constexpr std::size_t kMaxSourceBytes = 256 * 1024 * 1024;
 
 class SourceInput {
  public:
@@ -22,10 +20,13 @@ class SourceInput {
   // 0 or the errno of the open; path "-" is standard input.
   int Open(const std::string& path);
   // Up to `room` bytes into `into`; the count, 0 at the end. Sets Error
-  // (and returns 0) when a read fails or the source passes kMaxSourceBytes.
+  // (and returns 0) when a read fails.
   std::size_t Read(char* into, std::size_t room);
   int Error() const { return error_; }
   std::size_t BytesRead() const { return total_; }
+  // The size of a regular file, for room to be made at once; 0 for a pipe
+  // or terminal, whose size only its end tells.
+  std::uint64_t SizeHint() const;
 
  private:
   int fd_ = -1;
@@ -37,7 +38,7 @@ class SourceInput {
 // Whether something of that name is there.
 bool PathExists(const std::string& path);
 
-// The whole source (EFBIG past kMaxSourceBytes); 0 or an errno.
+// The whole source, of any size that memory holds; 0 or an errno.
 int ReadToEnd(const std::string& path, std::string& contents);
 
 // Hands out the lines of a source one by one without holding all of it.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "os/cp932.h"
+#include "tools/quildo_tool/converter_text.h"
 
 namespace quildo::tool {
 
@@ -21,8 +22,14 @@ std::string CodePoint(char32_t c) {
   return text;
 }
 
-// Names the refused character, or says that the argument is no UTF-8.
+// Names the refused character, or says that the argument is no UTF-8, or
+// that no character was at fault since the system could not convert at all.
 std::string ConversionProblem(std::string_view argument, std::string_view field, const os::Cp932Refusal& refusal) {
+  if (refusal.ConverterError != 0) {
+    return "the " + std::string(field) + " \"" + std::string(argument) +
+           "\" cannot be converted to CP932: " + ConverterProblem(refusal.ConverterError) +
+           " (--raw takes bytes as they are)";
+  }
   const auto& c = refusal.Character;
   if (!c) {
     return "the " + std::string(field) + " is not valid UTF-8 at byte " + std::to_string(refusal.At + 1) +

@@ -1,5 +1,8 @@
 #include "tools/quildo_tool/edit_session.h"
 
+#include <cstring>
+
+#include "dict/rollback_journal.h"
 #include "tools/quildo_tool/exit_codes.h"
 #include "tools/quildo_tool/operands.h"
 
@@ -18,6 +21,21 @@ bool CheckWordFloor(const EditOperands& operands, const Terminal& terminal) {
   return false;
 }
 
+// A file or folder that may not be read or written ends like every other
+// failed read or write; only a refusal by the dictionary itself, as its
+// file stands, is a negative answer.
+int ExitCodeFor(const EditRefusal& refusal) {
+  switch (refusal.Blocker) {
+    case EditBlocker::NotUsable:
+    case EditBlocker::ReadOnly:
+    case EditBlocker::EarlierWriteFailed:
+    case EditBlocker::JournalNotApplied:
+      return kExitFailure;
+    default:
+      return kExitNegative;
+  }
+}
+
 // What a refused or failed edit leaves the process with.
 int ExitCodeFor(const EditResult& result) {
   if (result.Changed()) return result.MayBeUndone ? kExitFailure : kExitOk;
@@ -26,11 +44,29 @@ int ExitCodeFor(const EditResult& result) {
     case EditOutcome::NoIndexRoom:
     case EditOutcome::EntryTooLarge:
     case EditOutcome::BlockDamaged:
-    case EditOutcome::NotEditable:
       return kExitNegative;
+    case EditOutcome::NotEditable:
+      return result.Damage ? kExitNegative : ExitCodeFor(result.Refusal);
     default:
       return kExitFailure;
   }
+}
+
+// The journal's own name, which the dictionary's texts cannot know.
+std::string RefusalText(const EditRefusal& refusal, const std::string& path) {
+  if (refusal.Blocker != EditBlocker::JournalNotApplied) return DescribeRefusal(refusal);
+  return "its journal " + JournalPathOf(path) + " could not be read or rolled back: " + std::strerror(refusal.Error);
+}
+
+std::string FailureText(const EditResult& edit, const std::string& path) {
+  if (edit.Outcome == EditOutcome::NotEditable && !edit.Damage) {
+    return "the dictionary cannot be edited: " + RefusalText(edit.Refusal, path);
+  }
+  if (edit.Outcome == EditOutcome::WriteFailed && edit.Value == kJournalPlace) {
+    return "its journal " + JournalPathOf(path) + " could not be made: " + std::strerror(edit.Error) + "; " + path +
+           " was left as it was";
+  }
+  return DescribeEditResult(edit);
 }
 
 void Tell(const EditResult& edit, const EditOperands& operands, const EditWording& wording,
@@ -45,7 +81,7 @@ void Tell(const EditResult& edit, const EditOperands& operands, const EditWordin
     terminal.Report(word + " is not in " + operands.path + "; nothing was changed");
   } else {
     terminal.Complain(operands.path + ": " + word + " was not " + std::string(wording.done) + ": " +
-                      DescribeEditResult(edit));
+                      FailureText(edit, operands.path));
   }
   if (edit.Changed() && edit.MayBeUndone) terminal.Complain(operands.path + ": " + DescribeEditResult(edit));
 }
@@ -74,8 +110,8 @@ int OpenForEditing(const std::string& path, const Terminal& terminal, EditableDi
   if (dict.TakeRollBackNote()) terminal.Complain(path + ": " + kRolledBackNote);
   NoteInterruptedEdit(dict, terminal);
   if (!dict.Editable()) {
-    terminal.Complain(path + ": cannot be edited: " + DescribeRefusal(dict.Refusal()));
-    return kExitNegative;
+    terminal.Complain(path + ": cannot be edited: " + RefusalText(dict.Refusal(), path));
+    return ExitCodeFor(dict.Refusal());
   }
   return kExitOk;
 }

@@ -188,12 +188,13 @@ lists of lookup and search hold whole lines up to the size of the window's
 texts (4096 and 40960 bytes).
 
 Exit codes: 0 done; 1 lookup listed nothing, search or show found nothing,
-check found a fault, repair lost entries, an edit changed nothing (delete found no such word, or
-the dictionary refused the edit: no room in the index, an entry too large for
-a block, a damaged block, a dictionary that cannot be edited), or import
-left entries out; 2 bad usage, an argument that cannot be used, a file that is
-not a usable dictionary (for lookup, search and show: the first DICT), a file
-that could not be read or written, or a DICT to create that exists already.
+check found a fault, repair lost entries, the dictionary itself refused an
+edit (delete found no such word, no room in the index, an entry too large for
+a block, a damaged block or index, an index that cannot be written back), or
+import left entries out; 2 bad usage, an argument that cannot be used, a file
+that is not a usable dictionary (for lookup, search and show: the first DICT),
+a file that could not be read or written (a file or folder that may not be
+written and a full disk among them), or a DICT to create that exists already.
 )HELP";
 }
 

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "os/cp932.h"
 #include "tools/import/dictd_source.h"
 #include "tools/import/source_input.h"
 #include "tools/import/stardict_source.h"
 #include "tools/import/tsv_source.h"
 #include "tools/quildo_tool/commands.h"
+#include "tools/quildo_tool/converter_text.h"
 #include "tools/quildo_tool/count_text.h"
 #include "tools/quildo_tool/exit_codes.h"
 #include "tools/quildo_tool/import_notes.h"
@@ -41,9 +43,6 @@ std::string ReadSource(const std::string& source, SourceKind kind, tsv::SourceEn
     return SourceName(source) + ": cannot read: " + std::strerror(error);
   }
   sources::ReadTsvSource(input, SourceName(source), encoding, entries);
-  if (input.Error() == EFBIG) {
-    return SourceName(source) + ": larger than " + std::to_string(sources::kMaxSourceBytes / (1024 * 1024)) + " MiB";
-  }
   if (input.Error() != 0) return SourceName(source) + ": cannot read: " + std::strerror(input.Error());
   return {};
 }
@@ -56,6 +55,14 @@ SplitOptions SplitOptionsFor(const Invocation& invocation) {
   if (!invocation.layout.blockSize) options.BlockSizes = kChosenBlockSizes;
   options.MaxFiles = kMaxImportFiles;
   return options;
+}
+
+// Every source is converted to CP932: without the converter each of its
+// characters would be taken for one that CP932 cannot hold and left out.
+bool CheckConverter(const std::string& path, const Terminal& terminal) {
+  const int error = os::Cp932ConverterError();
+  if (error != 0) terminal.Complain(ConverterProblem(error) + "; " + path + " was not written");
+  return error == 0;
 }
 
 bool NamesAreFree(const std::vector<std::string>& names, const Terminal& terminal) {
@@ -111,6 +118,7 @@ int RunImport(const Invocation& invocation, const Terminal& terminal) {
   const std::string source = invocation.operands.size() > 1 ? invocation.operands[1] : std::string(kStandardInput);
   const SplitOptions options = SplitOptionsFor(invocation);
   if (!CheckLayout(options.Layout, terminal) || !CheckNameIsFree(path, terminal)) return kExitFailure;
+  if (!CheckConverter(path, terminal)) return kExitFailure;
 
   ProgressLine progress;
   ImportedEntries entries;

@@ -1,17 +1,12 @@
 #include "tools/quildo_tool/source_text.h"
 
-#include <cerrno>
 #include <cstring>
-
 
 namespace quildo::tool {
 
 namespace {
 
-std::string Reason(int error) {
-  if (error == EFBIG) return "larger than " + std::to_string(kMaxSourceBytes / (1024 * 1024)) + " MiB";
-  return std::string("cannot read: ") + std::strerror(error);
-}
+std::string Reason(int error) { return std::string("cannot read: ") + std::strerror(error); }
 
 }  // namespace
 

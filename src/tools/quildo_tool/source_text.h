@@ -7,9 +7,6 @@
 
 namespace quildo::tool {
 
-// A source larger than this is refused rather than read.
-inline constexpr std::size_t kMaxSourceBytes = sources::kMaxSourceBytes;
-
 // The name that stands for standard input.
 inline constexpr std::string_view kStandardInput = "-";
 
