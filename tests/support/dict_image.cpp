@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "dict/dictionary.h"
+#include "dict/format.h"
 #include "support/temp_dir.h"
 
 namespace quildo::test {
@@ -121,5 +123,15 @@ std::string DictImage::Bytes() const {
 }
 
 void DictImage::WriteTo(const std::string& path) const { WriteBytes(path, Bytes()); }
+
+std::uint16_t WriteBlockDamagedCopy(const std::string& source, const std::string& path) {
+  Dictionary dict;
+  dict.Init(Text(source));
+  std::string bytes = ReadBytes(source);
+  const std::uint32_t at = format::BlockOffset(dict.IndexSize(), dict.BlockSize(), dict.IndexBlock(2));
+  bytes[at] = bytes[at + 1] = '\xFF';
+  WriteBytes(path, bytes);
+  return dict.IndexBlock(2);
+}
 
 }  // namespace quildo::test

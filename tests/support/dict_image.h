@@ -28,6 +28,11 @@ struct WordEntry {
 // Entries of one block with full prefix compression, then the end mark.
 std::string PackEntries(const std::vector<WordEntry>& entries);
 
+// Writes to path a copy of the dictionary at source whose block at index
+// position 2 begins with an entry length of 0xFFFF (its index stays sound);
+// returns that block's number.
+std::uint16_t WriteBlockDamagedCopy(const std::string& source, const std::string& path);
+
 class DictImage {
  public:
   // storedBlockSize is the value as the header stores it (units of 16 bytes

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "support/build_paths.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 #include "tool_runner.h"
 
@@ -52,27 +53,7 @@ ToolRun RunBound(const std::vector<std::string>& arguments) {
   return test::RunProgramFile(kSetpriv, wrapped, std::chrono::seconds(60));
 }
 
-// Sets an environment variable for the programs this test starts.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedVariable;
 
 class AccessFailures : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include "dict/format.h"
 #include "os/cp932.h"
 #include "support/build_paths.h"
+#include "support/dict_image.h"
 #include "support/temp_dir.h"
 #include "tools/tool_runner.h"
 #include "ui/ui_resources.h"
@@ -150,14 +151,8 @@ TEST_F(QuildoProgram, TheStartUpBoxListsAFileCutShortAndAFifo) {
 // A copy of a sample whose block at index position 2 begins with an entry
 // length of 0xFFFF; its index is sound, so start-up says nothing of it.
 std::string WriteBlockDamagedCopy(const std::string& path) {
-  const std::string sample = test::SamplesDir() + "/english-japanese-extra.dic";
-  Dictionary dict;
-  dict.Init(Text(sample));
-  std::string bytes = test::ReadBytes(sample);
-  const std::uint32_t at = format::BlockOffset(dict.IndexSize(), dict.BlockSize(), dict.IndexBlock(2));
-  bytes[at] = bytes[at + 1] = '\xFF';
-  test::WriteBytes(path, bytes);
-  return "項目が壊れています(索引の位置 2、ブロック " + std::to_string(dict.IndexBlock(2)) + " の 1 バイト目)";
+  const std::uint16_t block = test::WriteBlockDamagedCopy(test::SamplesDir() + "/english-japanese-extra.dic", path);
+  return "項目が壊れています(索引の位置 2、ブロック " + std::to_string(block) + " の 1 バイト目)";
 }
 
 // After start-up every block is read in the background: the damaged copy,

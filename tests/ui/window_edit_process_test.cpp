@@ -18,28 +18,18 @@
 #include "support/build_paths.h"
 #include "support/interrupted_edit.h"
 #include "support/temp_dir.h"
+#include "support/window_driver.h"
 #include "tools/tool_runner.h"
 
 namespace quildo {
 namespace {
-
-bool Installed(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // Starts the program, looks a new word up in the window, lets quildo-tool
 // add words meanwhile, then adds the word with a meaning through the
 // window's add dialog (Ctrl+Shift+N), and ends the program with Ctrl+Q. A start-up notice, when the test expects one, is
 // answered first. Prints "notice" when there was one.
 constexpr const char* kDriver = R"(
-program=$1 tool=$2 dict=$3 notice=$4
-# A window that does not come within the time ends the run.
-find() { timeout 15 xdotool search --sync --onlyvisible --name "$1" | head -1; }
-# The X11 platform's D-Bus library keeps a buffer to the end, which the
-# leak checker of sanitizer builds would count against the program.
-echo leak:libdbus-1.so > "$program.lsan"
-LSAN_OPTIONS="suppressions=$program.lsan" "$program" > "$program.out" 2>&1 &
-pid=$!
+start_program
 if [ "$notice" = yes ]; then
   box=$(find 'QUILDO起動条件')
   [ -n "$box" ] && echo notice && xdotool windowfocus --sync "$box" key Return
@@ -61,19 +51,13 @@ if [ -n "$dialog" ]; then
 fi
 n=0
 while xdotool search --onlyvisible --name '単語の追加' >/dev/null 2>&1 && [ $n -lt 100 ]; do sleep 0.05; n=$((n + 1)); done
-xdotool windowfocus --sync "$main" key ctrl+q
-n=0
-while kill -0 $pid 2>/dev/null && [ $n -lt 100 ]; do sleep 0.05; n=$((n + 1)); done
-kill $pid 2>/dev/null
-wait $pid
-echo "exit $?"
-cat "$program.out"
+quit_program "$main"
 )";
 
 class WindowEditProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Installed("xvfb-run") || !Installed("xdotool")) GTEST_SKIP() << "xvfb-run and xdotool are needed";
+    if (!test::CanDriveWindows()) GTEST_SKIP() << "xvfb-run and xdotool are needed";
     program_ = dir_.File("quildo");
     std::filesystem::copy_file(test::BinDir() + "/quildo", program_);
     const test::ToolRun made = test::RunTool({"create", "--block-size", "256", dict_});
@@ -86,40 +70,20 @@ class WindowEditProcess : public ::testing::Test {
   }
 
   std::string Drive(bool notice) {
-    const std::string script = dir_.File("drive.sh");
-    std::ofstream(script, std::ios::binary) << kDriver;
-    const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh " + script + " " + program_ +
-                                " " + test::BinDir() + "/quildo-tool " + dict_ + (notice ? " yes" : " no") + " > " +
-                                dir_.File("driver.out") + " 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return test::ReadBytes(dir_.File("driver.out"));
+    const std::string settings = "tool=" + test::BinDir() + "/quildo-tool dict=" + dict_ + " notice=" +
+                                 (notice ? "yes" : "no") + "\n";
+    return test::RunWindowScript(dir_.path(), program_, settings + kDriver);
   }
 
   // Starts the program, answers its start-up notice and ends it with
   // Ctrl+Q; prints "notice" when there was one.
   std::string StartAndQuit() {
-    const std::string script = dir_.File("start.sh");
-    std::ofstream(script, std::ios::binary) << R"(
-program=$1
-find() { timeout 15 xdotool search --sync --onlyvisible --name "$1" | head -1; }
-echo leak:libdbus-1.so > "$program.lsan"
-LSAN_OPTIONS="suppressions=$program.lsan" "$program" > "$program.out" 2>&1 &
-pid=$!
+    return test::RunWindowScript(dir_.path(), program_, R"sh(
+start_program
 box=$(find 'QUILDO起動条件')
 [ -n "$box" ] && echo notice && xdotool windowfocus --sync "$box" key Return
-main=$(find '^QUILDO 2.2$')
-xdotool windowfocus --sync "$main" key ctrl+q
-n=0
-while kill -0 $pid 2>/dev/null && [ $n -lt 100 ]; do sleep 0.05; n=$((n + 1)); done
-kill $pid 2>/dev/null
-wait $pid
-echo "exit $?"
-cat "$program.out"
-)";
-    const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh " + script + " " + program_ +
-                                " > " + dir_.File("start.out") + " 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return test::ReadBytes(dir_.File("start.out"));
+quit_program "$(find '^QUILDO 2.2$')"
+)sh");
   }
 
   ::testing::AssertionResult HoldsEveryWord() {
