@@ -40,8 +40,10 @@ bool StraceWorks() {
 // quildo-tool under strace, with one fault: inject as strace's -e inject
 // takes it, on the system call named.
 ToolRun RunToolWithFault(const std::string& call, const std::string& inject, const std::vector<std::string>& arguments) {
-  std::vector<std::string> args = {"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e",
-                                   "inject=" + call + ":" + inject, test::BinDir() + "/quildo-tool"};
+  // The leak checker of a sanitizer build cannot run under a tracer.
+  std::vector<std::string> args = {"-f", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+                                   "trace=" + call, "-e", "inject=" + call + ":" + inject,
+                                   test::BinDir() + "/quildo-tool"};
   args.insert(args.end(), arguments.begin(), arguments.end());
   return test::RunProgramFile(kStrace, args, std::chrono::seconds(60));
 }
@@ -55,12 +57,10 @@ void KillAddAtWrite(const std::string& dict, const std::string& word, int k) {
 
 // Every headword of the file, in order.
 std::vector<std::string> Headwords(const std::string& dict) {
-  const ToolRun r = RunTool({"lookup", "-n", "20", "", dict});
+  const ToolRun r = RunTool({"export", dict});
   std::vector<std::string> words;
   std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.size() > 1) words.push_back(line.substr(1, line.find(' ', 1) - 1));
-  }
+  for (std::string line; std::getline(lines, line);) words.push_back(line.substr(0, line.find('\t')));
   return words;
 }
 
