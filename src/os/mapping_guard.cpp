@@ -8,6 +8,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "os/sanitizer.h"
+
 namespace quildo::os::mapping_guard {
 
 namespace {
@@ -26,6 +28,15 @@ struct Slot {
 };
 
 Slot slots[kSlots];
+
+// The thread sanitizer's runtime runs a handler with every signal blocked,
+// whatever SA_NODEFER says, so there the jump must put the mask back.
+#if defined(QUILDO_THREAD_SANITIZER)
+constexpr int kSaveSignalMask = 1;
+#else
+constexpr int kSaveSignalMask = 0;
+#endif
+
 struct sigaction previous {};
 bool installed = false;
 
@@ -117,7 +128,7 @@ bool Cut(int slot) { return slot >= 0 && slot < kSlots && slots[slot].Cut.load(s
 
 bool Copy(void* to, const void* from, std::size_t count) {
   sigjmp_buf resume;
-  if (sigsetjmp(resume, 0) != 0) {
+  if (sigsetjmp(resume, kSaveSignalMask) != 0) {
     copyResume.store(nullptr, std::memory_order_relaxed);
     return false;
   }
