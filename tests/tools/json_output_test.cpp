@@ -77,7 +77,7 @@ TEST_F(JsonOutput, ShowGivesOneObjectOrNull) {
   const ToolRun r = RunTool({"show", "--json", "catalog", dict()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Parsed(r), json::parse(R"({"headword": "catalog", "translation": "list",
-    "example": "a catalog of books", "dictionary": ")" + dict() + R"(", "slot": 1})"));
+    "example": "a catalog of books", "exact": true, "dictionary": ")" + dict() + R"(", "slot": 1})"));
   const ToolRun none = RunTool({"show", "--json", "zzz", dict()});
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_EQ(Parsed(none), nullptr);

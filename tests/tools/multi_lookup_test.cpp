@@ -185,11 +185,14 @@ TEST_F(MultiLookup, TermsAreConvertedAndPrintedRawAsTheWordsAre) {
             "> " + kana + "\r\n*" + kana + " cat\r\n");
 }
 
-TEST_F(MultiLookup, TermsThatCannotBeTakenAreReportedAndNothingIsLookedUp) {
+// Each line that cannot be taken is left out and reported; every other one
+// is answered, in order, as if the left-out one had never been typed.
+TEST_F(MultiLookup, TermsThatCannotBeTakenAreReportedAndLeftOutAndTheOthersAnswered) {
   const std::string terms = "a\nap\xF0\x9F\x98\x80\n" + std::string(255, 'a') + "\napp\n";
   const ToolRun r = RunTool({"lookup", "--terms", "-", Main()}, terms);
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, RunTool({"lookup", "--terms", "-", Main()}, "a\napp\n").out);
+  EXPECT_NE(r.out.find("> app\n"), std::string::npos) << r.out;
   const std::string line2 = "quildo-tool: standard input: line 2: ";
   const std::string line3 = "quildo-tool: standard input: line 3: the term is 255 bytes long";
   EXPECT_EQ(r.err.rfind(line2, 0), 0u) << r.err;
@@ -252,6 +255,40 @@ TEST_F(MultiLookup, OneToEightDictionariesAndNoOptionTakenForOne) {
   }
   EXPECT_EQ(RunTool(Arguments({"lookup", "-n", "1", "apple"}, std::vector<std::string>(8, d))).out, "*apple ringo\n");
   EXPECT_EQ(RunTool({"lookup", "-n", "1", "--", "-", d, d}).out, " apple ringo\n");
+}
+
+}  // namespace
+}  // namespace quildo
+
+namespace quildo {
+namespace {
+
+// --exact keeps only the entries whose headword is the word, from every
+// dictionary, and says there is none with exit code 1; show --json tells
+// whether the entry it shows is the word.
+TEST_F(MultiLookup, ExactListsOnlyTheWordItselfAndShowSaysWhetherItIsTheWord) {
+  const std::string a = Dict("a.dic", {{"bee", "b1", ""}, {"bees", "s1", ""}});
+  const std::string b = Dict("b.dic", {{"bee", "b2", ""}, {"beet", "t2", ""}});
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string out;
+  } cases[] = {
+      {{"lookup", "--exact", "bee", a, b}, 0, "*bee b1\n*bee b2\n"},
+      {{"lookup", "--exact", "be", a, b}, 1, ""},
+      {{"show", "--exact", "bee", b, a}, 0, "[単語]\nbee\n[意味]\nb2\n[例]\n\n"},
+      {{"show", "--exact", "beer", a, b}, 1, ""},
+      {{"show", "beer", a, b}, 0, "[単語]\nbees\n[意味]\ns1\n[例]\n\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = RunTool(c.arguments);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments[2] << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.arguments[2];
+  }
+  EXPECT_NE(RunTool({"show", "--exact", "beer", a}).err.find("has the headword \"beer\""), std::string::npos);
+  EXPECT_NE(RunTool({"show", "--json", "bee", a}).out.find("\"exact\": true"), std::string::npos);
+  EXPECT_NE(RunTool({"show", "--json", "be", a}).out.find("\"exact\": false"), std::string::npos);
+  EXPECT_EQ(RunTool({"lookup", "--exact", "--terms", "-", a}).exitCode, 2);
 }
 
 }  // namespace

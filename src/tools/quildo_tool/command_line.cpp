@@ -22,6 +22,7 @@ enum OptionGroup : unsigned {
   kJsonOption = 16,      // --json
   kSourceOptions = 32,   // --from, --report
   kDiscardOption = 64,   // --discard
+  kExactOption = 128,    // --exact
 };
 
 struct CommandForm {
@@ -39,9 +40,9 @@ constexpr std::size_t kWordAndDictionaries = 1 + kMaxDictionaries;
 
 constexpr auto kCommands = std::to_array<CommandForm>({
     {"lookup", Command::Lookup, 2, kWordAndDictionaries, "WORD DICT [DICT...]",
-     kCountOption | kTermsOption | kJsonOption, true},
+     kCountOption | kTermsOption | kJsonOption | kExactOption, true},
     {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kJsonOption, true},
-    {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kJsonOption, true},
+    {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kJsonOption | kExactOption, true},
     {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false},
     {"check", Command::Check, 1, 1, "DICT", kNoOptions, false},
     {"repair", Command::Repair, 2, 2, "DICT NEW", kNoOptions, false},
@@ -84,6 +85,7 @@ struct FlagOption {
 constexpr auto kFlagOptions = std::to_array<FlagOption>({
     {"--json", kJsonOption, &Invocation::json},
     {"--discard", kDiscardOption, &Invocation::discard},
+    {"--exact", kExactOption, &Invocation::exact},
 });
 
 const CommandForm* FindCommand(std::string_view name) {
@@ -222,6 +224,7 @@ ParsedCommandLine Parser::CheckOperands(const CommandForm& form) {
   // The terms file stands in for the word.
   const bool terms = result_.invocation.termsSource.has_value();
   if (terms && result_.invocation.json) return Bad("--json does not go with --terms");
+  if (terms && result_.invocation.exact) return Bad("--exact does not go with --terms");
   const std::size_t least = form.minOperands - (terms ? 1 : 0);
   const std::size_t most = form.maxOperands - (terms ? 1 : 0);
   if (given < least || given > most) {

@@ -34,6 +34,7 @@ struct Invocation {
   bool raw = false;          // arguments and output as the exact bytes
   bool json = false;         // lookup, search, show: the output as one JSON document
   bool discard = false;      // journal: set the stale journals aside for good
+  bool exact = false;        // lookup, show: only entries whose headword is the word
   int count = kDefaultCount; // lookup: entries to list
   // lookup: the file of terms to look up one after the other, "-" for
   // standard input; the operands are then the dictionaries alone.

@@ -15,7 +15,7 @@ Usage: quildo-tool [--raw] COMMAND [OPTIONS] [--] OPERANDS
        quildo-tool --help | --version
 
 Commands:
-  lookup [-n N] [--json] WORD DICT [DICT...]
+  lookup [-n N] [--json] [--exact] WORD DICT [DICT...]
       Lists the entries that follow WORD in byte order, taken from all the
       DICTs together, as the window lists them, one line each: "*" when the
       headword equals WORD exactly (else a blank), the headword, a blank and
@@ -31,14 +31,16 @@ Commands:
       when the look-up was skipped since its list could not have changed,
       "(not posted: empty)" when nothing follows the term, or
       "(not posted: unchanged)" when the new list begins with the same
-      headword as the list shown and that headword is not the term. No
-      term is looked up when a line cannot be taken.
+      headword as the list shown and that headword is not the term. A
+      line that cannot be taken (a character CP932 cannot hold, more than
+      254 bytes) is reported with its number and left out, as a term never
+      typed; every other one is answered, and the exit code is then 1.
   search [--json] TEXT DICT [DICT...]
       Lists every entry whose translation contains TEXT: headword, blank,
       translation. The hits of the last DICT come first, and those of each
       DICT in the reverse of the order they were found. Exit code 1 when
       nothing is found.
-  show [--json] WORD DICT [DICT...]
+  show [--json] [--exact] WORD DICT [DICT...]
       Shows the first entry that lookup would list for WORD, with its
       headword, meaning and the example from its own DICT. Exit code 1 when
       nothing follows WORD.
@@ -131,13 +133,15 @@ Options:
               characters, print as \xNN). With --json it applies to the
               arguments only.
   -n N        (lookup) the number of entries to list, 0 to 20.
+  --exact     (lookup, show) only the entries whose headword is WORD
+              exactly, the same bytes; exit code 1 when there is none.
   --json      (lookup, search, show) prints one JSON document in UTF-8 in
               place of the lines: for lookup and search an array of an
               object a line, with "headword", "translation", for lookup
               "exact" (true or false), "dictionary" (the file's name) and
               "slot" (1 to 8); for show an object with "headword",
-              "translation", "example", "dictionary" and "slot", or null
-              when nothing follows WORD. In a text whose bytes are not all
+              "translation", "example", "exact", "dictionary" and "slot",
+              or null when nothing follows WORD. In a text whose bytes are not all
               CP932 characters each such byte reads \xNN, as in the lines,
               and a member of the same name with "_bytes" behind it (for
               example "translation_bytes") holds all of the text's bytes in

@@ -34,9 +34,10 @@ JsonDocument LookupJson(const search::ResultList& list, const Text& term, const 
   return array;
 }
 
-JsonDocument DetailsJson(const ResultEntry& entry, const app::DictionarySet& set) {
+JsonDocument DetailsJson(const ResultEntry& entry, const Text& term, const app::DictionarySet& set) {
   JsonDocument object = EntryObject(entry.Word.view(), entry.Translation.view());
   PutCp932Text(object, "example", entry.Example.view());
+  object["exact"] = entry.Word == term;
   PutDictionary(object, entry.Slot, set);
   return object;
 }

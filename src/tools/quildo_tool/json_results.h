@@ -17,8 +17,8 @@ namespace quildo::tool {
 // term: headword, translation, exact, dictionary, slot.
 JsonDocument LookupJson(const search::ResultList& list, const Text& term, const app::DictionarySet& set);
 
-// headword, translation, example, dictionary, slot.
-JsonDocument DetailsJson(const ResultEntry& entry, const app::DictionarySet& set);
+// headword, translation, example, exact (the headword is term), dictionary, slot.
+JsonDocument DetailsJson(const ResultEntry& entry, const Text& term, const app::DictionarySet& set);
 
 // headword, translation, dictionary, slot.
 JsonDocument HitJson(std::string_view word, std::string_view translation, std::uint8_t slot,

@@ -13,4 +13,10 @@ bool LookUpAlone(const Text& term, const search::LexSlots& slots, std::uint8_t d
   return false;
 }
 
+std::uint8_t ExactCount(const search::ResultList& list, const Text& term) {
+  std::uint8_t count = 0;
+  while (count < list.Count && list.Entries[count + 1].Word == term) ++count;
+  return count;
+}
+
 }  // namespace quildo::tool

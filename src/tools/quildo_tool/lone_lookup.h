@@ -19,4 +19,8 @@ namespace quildo::tool {
 bool LookUpAlone(const Text& term, const search::LexSlots& slots, std::uint8_t dispItems, const Terminal& terminal,
                  search::LookupState& state);
 
+// How many entries at the head of list have term as their headword: the
+// list is in headword order from term on, so they are all there are.
+std::uint8_t ExactCount(const search::ResultList& list, const Text& term);
+
 }  // namespace quildo::tool

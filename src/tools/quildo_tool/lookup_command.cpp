@@ -24,6 +24,7 @@ int RunLookup(const Invocation& invocation, const Terminal& terminal) {
   search::LookupState state;
   const auto dispItems = static_cast<std::uint8_t>(invocation.count);
   if (!LookUpAlone(word, set.Lexicons(), dispItems, terminal, state)) return kExitFailure;
+  if (invocation.exact) state.List.Count = ExactCount(state.List, word);
   const std::string text = search::BuildListText(state.List, word);
   if (invocation.json) {
     PrintJson(LookupJson(state.List, word, set));

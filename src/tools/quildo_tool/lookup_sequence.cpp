@@ -46,19 +46,19 @@ void ShowLookup(const Text& term, std::uint8_t dispItems, search::LookupJob& job
 
 }  // namespace
 
-// Every term is checked before the first is looked up: leaving one out
-// would change what the later ones show.
+// A line that cannot be taken is left out, as a term that was never typed:
+// every other one is answered, in order.
 int RunLookupSequence(const Invocation& invocation, const Terminal& terminal) {
   const std::string& sourceName = *invocation.termsSource;
   std::string source;
   if (!ReadSourceOperand(sourceName, terminal, source)) return kExitFailure;
-  if (!CheckTermLines(source, invocation.raw, SourceName(sourceName), terminal)) return kExitFailure;
   app::DictionarySet set;
   if (!OpenDictionaryList(invocation.operands, terminal, set)) return kExitFailure;
   search::LookupJob job(set.Lexicons());
   const auto dispItems = static_cast<std::uint8_t>(invocation.count);
-  ForEachTerm(source, invocation.raw, [&](const Text& term) { ShowLookup(term, dispItems, job, terminal); });
-  return kExitOk;
+  const std::size_t leftOut = ForEachTerm(source, invocation.raw, SourceName(sourceName), terminal,
+                                          [&](const Text& term) { ShowLookup(term, dispItems, job, terminal); });
+  return leftOut == 0 ? kExitOk : kExitNegative;
 }
 
 }  // namespace quildo::tool

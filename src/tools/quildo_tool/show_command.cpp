@@ -23,7 +23,8 @@ std::string NothingFollows(const Invocation& invocation) {
   const std::size_t dictionaries = invocation.operands.size() - 1;
   const std::string where =
       dictionaries == 1 ? invocation.operands[1] : "the " + std::to_string(dictionaries) + " dictionaries";
-  return "no entry of " + where + " follows \"" + invocation.operands[0] + "\"";
+  const std::string word = "\"" + invocation.operands[0] + "\"";
+  return "no entry of " + where + (invocation.exact ? " has the headword " : " follows ") + word;
 }
 
 }  // namespace
@@ -35,6 +36,7 @@ int RunShow(const Invocation& invocation, const Terminal& terminal) {
   if (!OpenDictionaryList(std::span(invocation.operands).subspan(1), terminal, set)) return kExitFailure;
   search::LookupState state;
   if (!LookUpAlone(word, set.Lexicons(), kFirstEntryOnly, terminal, state)) return kExitFailure;
+  if (invocation.exact) state.List.Count = ExactCount(state.List, word);
   if (state.List.Count == 0) {
     if (invocation.json) PrintJson(nullptr);
     terminal.Complain(NothingFollows(invocation));
@@ -48,7 +50,7 @@ int RunShow(const Invocation& invocation, const Terminal& terminal) {
     return kExitFailure;
   }
   if (invocation.json) {
-    PrintJson(DetailsJson(entry, set));
+    PrintJson(DetailsJson(entry, word, set));
   } else {
     // The details text ends right after the example; a terminal wants the
     // line ended.

@@ -21,19 +21,19 @@ void ForEachLine(std::string_view source, const std::function<void(std::size_t, 
   }
 }
 
-bool CheckTermLines(std::string_view source, bool raw, const std::string& sourceName, const Terminal& terminal) {
-  bool allTaken = true;
+std::size_t ForEachTerm(std::string_view source, bool raw, const std::string& sourceName, const Terminal& terminal,
+                        const std::function<void(const Text&)>& take) {
+  std::size_t leftOut = 0;
   ForEachLine(source, [&](std::size_t number, std::string_view line) {
     const ArgumentText term = FieldFromArgument(line, raw, kTermField);
-    if (term.ok) return;
-    terminal.Complain(sourceName + ": line " + std::to_string(number) + ": " + term.problem);
-    allTaken = false;
+    if (term.ok) {
+      take(term.text);
+      return;
+    }
+    terminal.Complain(sourceName + ": line " + std::to_string(number) + ": " + term.problem + "; left out");
+    ++leftOut;
   });
-  return allTaken;
-}
-
-void ForEachTerm(std::string_view source, bool raw, const std::function<void(const Text&)>& take) {
-  ForEachLine(source, [&](std::size_t, std::string_view line) { take(FieldFromArgument(line, raw, kTermField).text); });
+  return leftOut;
 }
 
 }  // namespace quildo::tool

@@ -18,12 +18,11 @@ namespace quildo::tool {
 // and an empty line is a term of its own (the field emptied).
 void ForEachLine(std::string_view source, const std::function<void(std::size_t, std::string_view)>& take);
 
-// Whether every line of source can be taken as a term (converted from UTF-8
-// unless raw, at most the field's 254 bytes); each line that cannot is
-// reported with sourceName and its number.
-bool CheckTermLines(std::string_view source, bool raw, const std::string& sourceName, const Terminal& terminal);
-
-// Calls take with each term of source, which CheckTermLines accepted.
-void ForEachTerm(std::string_view source, bool raw, const std::function<void(const Text&)>& take);
+// Calls take, in order, with each line of source that can be taken as a
+// term (converted from UTF-8 unless raw, at most the field's 254 bytes),
+// and reports each line that cannot with sourceName and its number; the
+// number of lines left out.
+std::size_t ForEachTerm(std::string_view source, bool raw, const std::string& sourceName, const Terminal& terminal,
+                        const std::function<void(const Text&)>& take);
 
 }  // namespace quildo::tool
