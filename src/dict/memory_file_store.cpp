@@ -18,13 +18,14 @@ class MemoryFile : public StoredFile {
 
   os::IoResult ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const override {
     const std::vector<std::uint8_t>& bytes = node_->Bytes;
-    if (offset >= bytes.size()) return {};
+    if (offset >= bytes.size() || count == 0) return {};
     const std::size_t got = std::min<std::uint64_t>(count, bytes.size() - offset);
     std::memcpy(buffer, bytes.data() + offset, got);
     return os::IoResult{got, 0};
   }
   os::IoResult WriteAt(std::uint64_t offset, const void* buffer, std::size_t count) const override {
     if (!writable_) return os::IoResult{0, EBADF};
+    if (count == 0) return {};  // as a write of nothing, which leaves the file as it is
     std::vector<std::uint8_t>& bytes = node_->Bytes;
     if (offset + count > bytes.size()) bytes.resize(offset + count, 0);
     std::memcpy(bytes.data() + offset, buffer, count);
