@@ -3,9 +3,6 @@
 // After every edit and its write-back the file must pass the checker and
 // hold exactly the entries of a plain sorted list; refusals change nothing.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +16,7 @@
 #include "dict/check.h"
 #include "dict/dictionary.h"
 #include "dict/editable_dictionary.h"
+#include "dict/memory_file_store.h"
 #include "fuzz_check.h"
 #include "support/read_entries.h"
 
@@ -70,60 +68,19 @@ struct Model {
 
 // ---- The file ----------------------------------------------------------------
 
-// The dictionary and its journal live in a folder of their own, in memory
-// where /dev/shm is there, so that the fuzzer stays off the disk.
-const std::string& FolderPath() {
-  static const std::string folder = [] {
-    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/fuzz-edit-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return folder;
+// The dictionary and its journal are held in memory, flushes counted and
+// not made, so that the fuzzer runs at memory speed; the file system's own
+// part is the interruption test's.
+quildo::MemoryFiles& Files() {
+  static quildo::MemoryFiles files;
+  return files;
 }
 
-const std::string& FilePath() {
-  static const std::string path = FolderPath() + "/fuzz.dic";
-  return path;
-}
+const std::string kFilePath = "fuzz.dic";
 
-void RemoveFolder() {
-  unlink((FilePath() + "-journal").c_str());
-  unlink(FilePath().c_str());
-  rmdir(FolderPath().c_str());
-}
+void SetFile(const std::vector<std::uint8_t>& bytes) { Files().Put(kFilePath, bytes); }
 
-int FileFd() {
-  static const int fd = [] {
-    const int made = open(FilePath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (made < 0) std::abort();
-    std::atexit(RemoveFolder);
-    return made;
-  }();
-  return fd;
-}
-
-void SetFile(const std::vector<std::uint8_t>& bytes) {
-  FUZZ_CHECK(ftruncate(FileFd(), 0) == 0);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = pwrite(FileFd(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    FUZZ_CHECK(n > 0);
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-std::string FileBytes() {
-  const off_t size = lseek(FileFd(), 0, SEEK_END);
-  FUZZ_CHECK(size >= 0);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = pread(FileFd(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    FUZZ_CHECK(n > 0);
-    done += static_cast<std::size_t>(n);
-  }
-  return bytes;
-}
+std::string FileBytes() { return Files().Bytes(kFilePath); }
 
 // ---- Reading the input ---------------------------------------------------------
 
@@ -242,8 +199,8 @@ void CheckHolds(Dictionary& dict, Model& model, const std::string& touched) {
 }
 
 void CheckFile(Model& model, const std::string& touched) {
-  Dictionary dict;
-  dict.Init(Text(FilePath()));
+  Dictionary dict(Files());
+  dict.Init(Text(kFilePath));
   FUZZ_CHECK(dict.Status().Ok());
   FUZZ_CHECK(quildo::CheckDictionary(dict).Ok());
   FUZZ_CHECK(dict.EntryCount() == static_cast<std::uint16_t>(model.Entries.size()));
@@ -350,8 +307,8 @@ void Edit(EditableDictionary& dict, Model& model, Kind kind, const Entry& e, std
 }
 
 std::unique_ptr<EditableDictionary> Open() {
-  auto dict = std::make_unique<EditableDictionary>();
-  dict->Init(Text(FilePath()));
+  auto dict = std::make_unique<EditableDictionary>(Files());
+  dict->Init(Text(kFilePath));
   FUZZ_CHECK(dict->Editable());
   return dict;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "os/file_names.h"
+#include "os/file.h"
 
 namespace quildo {
 
@@ -33,24 +33,14 @@ std::string DescribeStatus(const DictionaryStatus& status) {
 }
 
 void Dictionary::Init(const Text& fileName) {
-  flushError_ = 0;
+  file_.ForgetFlushFailure();
   Open(fileName, os::FileAccess::ReadOnly);
 }
 
 void Dictionary::Open(const Text& fileName, os::FileAccess access) {
   FileName = fileName;
-  resolvedName_ = os::ResolvedPath(fileName.str());
-  access_ = access;
   status_ = {};
-  overlay_.clear();
-  overlayLimit_ = kNoLimit;
-  interruptedEdit_ = false;
-  journalError_ = 0;
-  journalNote_ = {};
-  stamp_ = {};
-  head_.clear();
-  mapping_.Unmap();
-  if (const int error = DataFile.Open(fileName.str(), access); error != 0) {
+  if (const int error = file_.Open(fileName.str(), access); error != 0) {
     status_ = {DictionaryFault::CannotOpen, error, 0};
     LoadIndex();  // virtual: a derived dictionary builds its own state too
   } else {
@@ -94,7 +84,7 @@ void Dictionary::LoadIndex() {
 
 void Dictionary::Done() {
   Index.Release();
-  mapping_.Unmap();
+  file_.Unmap();
 }
 
 bool Dictionary::ReadBlock(std::uint16_t block, std::uint8_t* buffer) const {

@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "dict/dictionary_file.h"
 #include "dict/format.h"
 #include "dict/index_codec.h"
 #include "dict/index_slots.h"
 #include "dict/records.h"
-#include "dict/rollback_journal.h"
 #include "dict/text.h"
-#include "os/file.h"
-#include "os/file_mapping.h"
 #include "os/recursive_timed_mutex.h"
 #include "os/thread_annotations.h"
 
@@ -41,30 +39,16 @@ struct DictionaryStatus {
 // A short English description, e.g. "cannot open: No such file or directory".
 std::string DescribeStatus(const DictionaryStatus& status);
 
-// A journal found beside the file that was not applied.
-enum class JournalFinding : std::uint8_t {
-  None,
-  SetAside,     // moved to MovedTo, where it refuses edits until discarded
-  LeftInPlace,  // left where it is: found by a reader, or it could not be moved
-};
-
-struct JournalNote {
-  JournalFinding Finding = JournalFinding::None;
-  std::string Journal;  // where it was found
-  std::string MovedTo;  // with SetAside
-  std::string Reason;   // why it was not applied, an English sentence
-};
-
 // Whether a translation scan gives the processor away before each block
 // (the window's worker, which also runs at the lowest priority), or runs
 // straight through (the tool and the benchmarks).
 enum class ScanPause { BeforeEachBlock, None };
 
 // One dictionary file, read-only: the normalised header and the whole index
-// in memory, one block buffer and a working cursor.
+// in memory, one block buffer and a working cursor, over the file itself.
 class Dictionary {
  public:
-  Dictionary() = default;
+  explicit Dictionary(FileStore& store = RealFiles()) : file_(store) {}
   Dictionary(const Dictionary&) = delete;
   Dictionary& operator=(const Dictionary&) = delete;
   virtual ~Dictionary() = default;
@@ -106,20 +90,20 @@ class Dictionary {
   // file.
   bool FollowFile(std::int64_t& clockNs) QUILDO_REQUIRES(lock_);
   // The clock the file checks go by, in nanoseconds (the file times' clock).
-  static std::int64_t FollowClockNs();
+  static std::int64_t FollowClockNs() { return DictionaryFile::ClockNs(); }
   // The file was read as it was before an edit of it was cut short: a
   // journal of that edit lies beside it and no edit has rolled it back.
-  bool InterruptedEdit() const { return interruptedEdit_; }
+  bool InterruptedEdit() const { return file_.InterruptedEdit(); }
   // A journal beside the file that did not belong to it as it is (another
   // file's, one that the file no longer fits, or one that fails its own
   // checks): never applied, and the file is read as it is.
-  const JournalNote& UnappliedJournal() const { return journalNote_; }
+  const JournalNote& UnappliedJournal() const { return file_.UnappliedJournal(); }
   // The journal beside the file itself, the file named with its links
   // resolved.
-  std::string JournalPath() const { return JournalPathOf(resolvedName_); }
-  const std::string& ResolvedName() const { return resolvedName_; }
+  std::string JournalPath() const { return file_.JournalPath(); }
+  const std::string& ResolvedName() const { return file_.ResolvedName(); }
   // Whether blocks are copied from a mapping of the file by now.
-  bool ReadsBlocksFromMapping() const { return mapping_.Mapped(); }
+  bool ReadsBlocksFromMapping() const { return file_.ReadsBlocksFromMapping(); }
 
   const Text& Name() const { return FileName; }
   const DictionaryStatus& Status() const { return status_; }
@@ -145,7 +129,7 @@ class Dictionary {
   const EntryCursor& WorkingCursor() const { return Cursor; }
 
   // The file's size now, or -1 with errno set.
-  std::int64_t FileSize() const { return DataFile.Size(); }
+  std::int64_t FileSize() const { return file_.Size(); }
 
   // Reads block into buffer (BlockSize() bytes); false when the read fails
   // or comes short. Touches neither the block buffer nor the cursor.
@@ -186,30 +170,15 @@ class Dictionary {
   // The body shared by both kinds of dictionary: open, header, index, cursor.
   void Open(const Text& fileName, os::FileAccess access);
   // Header and index, read under the file's lock so that no edit of
-  // another program is half-way through. A journal of an edit that was cut
-  // short is rolled back into a file opened for writing; a file opened for
-  // reading is read as the journal says it was.
+  // another program is half-way through.
   void LoadFromFile();
-  // All reads of the file, with overlay_ over the file's bytes: those of
-  // one block from the mapping where it holds them, the others with a read.
-  os::IoResult ReadFileAt(std::uint64_t offset, void* buffer, std::size_t count) const;
-  os::IoResult ReadBlockAt(std::uint64_t offset, void* buffer, std::size_t count) const;
-  os::IoResult WithOverlay(std::uint64_t offset, void* buffer, std::size_t count, os::IoResult read) const;
-  // Notes the file's stamp and first bytes as they are now read, and lets
-  // go of a mapping that is not as long as the stamp says the file is.
-  void TakeStamp();
-  // Lets go of a mapping that is cut or not as long as the stamp says the
-  // file is; the next block reads make one anew.
-  void DropStaleMapping();
-  // A block to be read: once a few have been read with a system call each,
-  // the file is mapped and further blocks are copied from the mapping.
-  void MapForBlockReads() const;
-  // Whether the header and index area in the file still hold the bytes
-  // they held when the stamp was taken.
-  bool HeadUnchanged() const;
-  // Whether a change made soon after the stamp could have kept it (file
-  // times are only so fine).
-  bool StampRacy() const;
+  // All reads of the file, through the file's reads.
+  os::IoResult ReadFileAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+    return file_.ReadAt(offset, buffer, count);
+  }
+  os::IoResult ReadBlockAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+    return file_.ReadBlockAt(offset, buffer, count);
+  }
   // Reads everything again (opening the name again when reopen is set).
   void Reload(bool reopen);
   // FollowFile's look at the file, asked at that time; true when it was
@@ -221,18 +190,7 @@ class Dictionary {
   std::uint16_t ValidBlockSize() const { return status_.Ok() ? BlockSize() : 0; }
 
   Text FileName;
-  // FileName with its symbolic links resolved when it was opened: the
-  // journal lies beside the file, whatever name an edit came through.
-  std::string resolvedName_;
-  os::File DataFile;
-  // The file as it was when stamped, read-only: block reads copy from it
-  // instead of reading the file. Let go when the stamp is taken with
-  // another size or another program cut the file under it, and made (again)
-  // by the block reads once a few were read, since a mapping costs more
-  // than a read for a program that reads one block and ends; block reads
-  // all run under the dictionary's lock.
-  mutable os::FileMapping mapping_;
-  mutable std::uint8_t readsBeforeMapping_ = kReadsBeforeMapping;
+  DictionaryFile file_;
   DictionaryStatus status_;
   IndexWalk walk_;
   format::HeaderBytes Header{};
@@ -247,37 +205,7 @@ class Dictionary {
   // Atomic: a look-up that finds the file changed moves it on its thread.
   std::atomic<std::uint32_t> generation_{0};
 
-  os::FileAccess access_ = os::FileAccess::ReadOnly;
-  // Bytes read over the file's own: a journal's, or an edit's writes that
-  // are not yet in the file; nothing is read at or past overlayLimit_.
-  std::vector<JournalRegion> overlay_;
-  std::uint64_t overlayLimit_ = kNoLimit;
-  bool interruptedEdit_ = false;
-  // Atomic: a look-up on a worker thread may roll back a journal it finds.
-  std::atomic<bool> rolledBack_{false};
-  int journalError_ = 0;  // a journal that could not be read or applied
-  JournalNote journalNote_;
-  // A flush of the file failed: what the disk holds is unknown, so the
-  // journal is neither applied nor removed by this dictionary, and edits
-  // are refused, until the file is opened anew (Init).
-  int flushError_ = 0;
-  // Set while an edit holds the file's lock.
-  bool fileLocked_ = false;
-  os::FileStamp stamp_;
-  std::int64_t stampTakenNs_ = 0;
-  std::int64_t checkedNs_ = 0;  // when FollowFile last looked at the file
-  static constexpr std::int64_t kFollowIntervalNs = 1000000;
-  static constexpr std::uint8_t kReadsBeforeMapping = 4;
-  std::string head_;  // the file's header and index area when stamped racy
-
-  static constexpr std::uint64_t kNoLimit = ~std::uint64_t{0};
-
  private:
-  void TakeJournal(bool locked);
-  void TakeWholeJournal(RollbackJournal& journal, bool locked, bool mayRepair);
-  // Leaves a journal unapplied for reason, moving it aside when mayRepair.
-  void SetJournalAside(bool mayRepair, std::string reason);
-
   os::RecursiveTimedMutex lock_;
   std::chrono::milliseconds lockWait_ = kLockWait;
 };

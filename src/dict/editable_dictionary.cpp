@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "dict/edit_journal.h"
+#include "dict/edit_undo.h"
 #include "dict/journal_files.h"
 #include "dict/lock_hold.h"
 
@@ -22,13 +22,13 @@ bool OnlyReadable(int error) { return error == EACCES || error == EROFS || error
 
 }  // namespace
 
-EditableDictionary::EditableDictionary() = default;
+EditableDictionary::EditableDictionary(FileStore& store) : Dictionary(store) {}
 EditableDictionary::~EditableDictionary() = default;
 
 void EditableDictionary::Init(const Text& fileName) {
   writable_ = true;
   writeOpenError_ = 0;
-  flushError_ = 0;
+  file_.ForgetFlushFailure();
   Open(fileName, os::FileAccess::ReadWrite);
   if (Status().Fault == DictionaryFault::CannotOpen && OnlyReadable(Status().Error)) {
     // Look-ups still work on a file that may only be read.
@@ -60,10 +60,10 @@ void EditableDictionary::FindBlocker() {
     refusal_ = {EditBlocker::TooManyIndexEntries, {}, 0, format::kMaxIndexEntries, {}};
   } else if (!Walk().TerminatorFound || Walk().LastEntryCut || Walk().HeadwordCut) {
     refusal_ = {EditBlocker::IndexNotWhole, {}, 0, IndexSize(), {}};
-  } else if (journalError_ != 0) {
-    refusal_ = {EditBlocker::JournalNotApplied, {}, journalError_, 0, {}};
-  } else if (flushError_ != 0) {
-    refusal_ = {EditBlocker::FlushFailed, {}, flushError_, 0, {}};
+  } else if (file_.JournalError() != 0) {
+    refusal_ = {EditBlocker::JournalNotApplied, {}, file_.JournalError(), 0, {}};
+  } else if (file_.FlushError() != 0) {
+    refusal_ = {EditBlocker::FlushFailed, {}, file_.FlushError(), 0, {}};
   }
   if (refusal_.Blocker != EditBlocker::None) return;
   BlockNumberSet seen;
@@ -89,9 +89,9 @@ void EditableDictionary::FindBlockerBesideFile() {
   if (now != EditBlocker::None && now != EditBlocker::StaleJournal && now != EditBlocker::HardLinked) return;
   refusal_ = {};
   if (!writable_) return;
-  if (const std::vector<std::string> stale = StaleJournalsOf(resolvedName_); !stale.empty()) {
+  if (const std::vector<std::string> stale = file_.StaleJournals(); !stale.empty()) {
     refusal_ = {EditBlocker::StaleJournal, {}, 0, static_cast<std::uint32_t>(stale.size()), stale.front()};
-  } else if (os::FileStamp stamp; DataFile.Stamp(stamp) == 0 && stamp.Links > 1) {
+  } else if (os::FileStamp stamp; file_.Stamp(stamp) == 0 && stamp.Links > 1) {
     refusal_ = {EditBlocker::HardLinked, {}, 0, static_cast<std::uint32_t>(stamp.Links), {}};
   }
 }
@@ -177,22 +177,9 @@ void EditableDictionary::RestoreReplacedKeys() {
 
 // ---- Writes ------------------------------------------------------------------
 
-os::IoResult EditableDictionary::WriteFileBytes(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) {
-  return DataFile.WriteAt(offset, bytes, count);
-}
-
-int EditableDictionary::SyncFile() { return DataFile.SyncData(); }
-
 // Writes are kept for the commit of the change; the change's reads see them.
 EditStep EditableDictionary::WriteAt(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) {
-  if (!fileLocked_) return EditStep::StopWith(WriteFailure(ENOLCK));  // never outside a change
-  // A write-back that finds the file as it would leave it need not be
-  // journalled, written or flushed.
-  std::vector<std::uint8_t> now(count);
-  if (ReadFileAt(offset, now.data(), count).Complete(count) && std::memcmp(now.data(), bytes, count) == 0) {
-    return EditStep::GoOn();
-  }
-  overlay_.push_back(JournalRegion{offset, std::vector<std::uint8_t>(bytes, bytes + count)});
+  if (const int error = file_.Write(offset, bytes, count); error != 0) return EditStep::StopWith(WriteFailure(error));
   return EditStep::GoOn();
 }
 
@@ -276,7 +263,7 @@ void EditableDictionary::Restore(const State& state) {
 EditResult EditableDictionary::RunUndoable(const std::function<EditResult()>& edit, Undo undo, bool countsAsEdit) {
   const LockHold hold(Lock(), LockWait());
   if (!hold) return EditResult::Of(EditOutcome::LockTimeout);
-  if (journal_ != nullptr) {
+  if (undo_ != nullptr) {
     // Part of a change already, whose journal covers this edit too.
     if (!Editable()) return NotEditable();
     return edit();
@@ -291,19 +278,19 @@ EditResult EditableDictionary::RunInChange(const std::function<EditResult()>& ed
   if (!Editable()) return NotEditable();
   if (const EditStep refused = RefuseDamage(*this); refused.Stops()) return refused.Outcome();
   if (countsAsEdit) ++generation_;  // even a refused edit may move entries (a split stays)
-  EditJournal journal(*this);
-  journal.Begin();
-  journal_ = &journal;
+  EditUndo editUndo(*this);
+  editUndo.Begin();
+  undo_ = &editUndo;
   EditResult result = edit();
-  journal_ = nullptr;
+  undo_ = nullptr;
   replacedKeys_.clear();
   if (result.FileFailed() || (undo == Undo::UnlessChanged && !result.Changed())) {
-    journal.Undo();
+    editUndo.Undo();
     result.Undone = true;
     return result;
   }
   if (const EditStep committed = CommitChange(); committed.Stops()) {
-    journal.Undo();
+    editUndo.Undo();
     return committed.Outcome();
   }
   if (countsAsEdit) ResetCursor();  // the next look-up starts afresh in the changed blocks
@@ -330,7 +317,7 @@ EditResult EditableDictionary::ApplyLocked(const EditRequest& request) {
   const EditStep index = WriteIndexLocked();
   for (const EditStep* written : {&header, &index}) {
     if (written->GoesOn()) continue;
-    journal_->Undo();
+    undo_->Undo();
     EditResult failed = written->Outcome();
     failed.Undone = true;
     return failed;

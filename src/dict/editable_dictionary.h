@@ -13,7 +13,7 @@
 
 namespace quildo {
 
-class EditJournal;
+class EditUndo;
 
 enum class EditKind : std::uint8_t { Add, Delete, Modify };
 
@@ -42,7 +42,7 @@ class EditableDictionary : public Dictionary {
   // The position InsertIndexSlot gives when the index has no room.
   static constexpr std::uint16_t kNoIndexPosition = 0xFFFF;
 
-  EditableDictionary();
+  explicit EditableDictionary(FileStore& store = RealFiles());
   ~EditableDictionary() override;
 
   // Opens an existing file for reading and writing. A file that can only be
@@ -77,7 +77,7 @@ class EditableDictionary : public Dictionary {
   // Whether an edit cut short (by this or another program) was rolled back
   // from its journal, when the file was opened or before an edit, since the
   // last call: each rollback is told once.
-  bool TakeRollBackNote() { return rolledBack_.exchange(false); }
+  bool TakeRollBackNote() { return file_.TakeRollBackNote(); }
 
   bool Editable() const { return refusal_.Blocker == EditBlocker::None; }
   const EditRefusal& Refusal() const { return refusal_; }
@@ -100,17 +100,8 @@ class EditableDictionary : public Dictionary {
   std::uint16_t UsedBytes();
   void SeekBlockEnd();
 
-  // Every write and flush of the file and of the journal goes through
-  // these, so that a test can watch, fail or stop them.
-  virtual os::IoResult WriteFileBytes(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count);
-  virtual int SyncFile();
-  // Makes the journal at path with bytes and flushes it with its folder.
-  virtual int WriteJournalFile(const std::string& path, const std::string& bytes);
-  virtual int RemoveJournalFile(const std::string& path);
-  virtual int SyncFolder(const std::string& path);
-
  private:
-  friend class EditJournal;
+  friend class EditUndo;
   struct Place;
 
   // What SplitBlock did: moved the block's upper part to a new block, found
@@ -148,10 +139,7 @@ class EditableDictionary : public Dictionary {
   // Journal, writes, flush, journal removed; stops with WriteFailed with
   // the file rolled back (Undone) or, failing that, left to the journal.
   EditStep CommitChange();
-  // Puts back the places of the writes that were tried.
-  EditResult RollBackCommit(const RollbackJournal& journal, const std::vector<JournalRegion>& tried, int error);
   EditResult FlushFailure(int error);
-  bool NamesThisFile() const;
   EditStep WriteHeaderLocked();
   EditStep WriteIndexLocked();
   EditResult ApplyLocked(const EditRequest& request);
@@ -208,7 +196,7 @@ class EditableDictionary : public Dictionary {
   // While an addition runs: index keys it replaced, with the blocks they
   // belong to, so that they can be put back and their room is kept.
   std::vector<IndexSlot> replacedKeys_;
-  EditJournal* journal_ = nullptr;
+  EditUndo* undo_ = nullptr;
   // The last commit's folder flush after the journal's removal failed.
   bool committedMayBeUndone_ = false;
 };

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "dict/check.h"
-#include "dict/edit_journal.h"
+#include "dict/edit_undo.h"
 #include "dict/editable_dictionary.h"
 #include "dict/entry_codec.h"
 #include "dict/entry_layout.h"
@@ -92,8 +92,8 @@ std::optional<Text> EditableDictionary::LastHeadwordOf(std::uint16_t position) c
 // in this change may have taken a block before it out of the index, and a
 // split put one in.
 std::uint16_t EditableDictionary::PositionInFile(std::uint16_t position) const {
-  if (journal_ == nullptr) return position;
-  const IndexSlots& before = journal_->IndexAtBegin();
+  if (undo_ == nullptr) return position;
+  const IndexSlots& before = undo_->IndexAtBegin();
   for (std::size_t i = 1; i + 1 < before.size(); ++i) {
     if (before.Block(i) == Index.Block(position)) return static_cast<std::uint16_t>(i);
   }

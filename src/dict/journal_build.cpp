@@ -15,9 +15,9 @@ namespace {
 
 // The stretches the writes cover, in order of offset, overlapping and
 // adjoining ones merged.
-std::vector<JournalExtent> CoveredExtents(const std::vector<JournalRegion>& writes) {
+std::vector<JournalExtent> CoveredExtents(const std::vector<PendingWrite>& writes) {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
-  for (const JournalRegion& write : writes) {
+  for (const PendingWrite& write : writes) {
     if (!write.Bytes.empty()) spans.emplace_back(write.Offset, write.Offset + write.Bytes.size());
   }
   std::sort(spans.begin(), spans.end());
@@ -44,7 +44,7 @@ JournalExtent* ExtentHolding(std::vector<JournalExtent>& extents, std::uint32_t 
 
 // Replays the writes over the extents as they were, noting the sum of each
 // piece a write changes; image holds each extent's bytes as they now are.
-void NotePieceSums(const std::vector<JournalRegion>& writes, std::vector<JournalExtent>& extents) {
+void NotePieceSums(const std::vector<PendingWrite>& writes, std::vector<JournalExtent>& extents) {
   std::vector<std::vector<std::uint8_t>> images;
   for (JournalExtent& extent : extents) {
     images.emplace_back(extent.Before);
@@ -53,7 +53,7 @@ void NotePieceSums(const std::vector<JournalRegion>& writes, std::vector<Journal
     const std::uint32_t lastPiece = (extent.Offset + extent.Length - 1) / kJournalPieceBytes;
     extent.PieceSums.assign(lastPiece - firstPiece + 1, {});
   }
-  for (const JournalRegion& write : writes) {
+  for (const PendingWrite& write : writes) {
     if (write.Bytes.empty()) continue;
     JournalExtent* extent = ExtentHolding(extents, write.Offset);
     std::vector<std::uint8_t>& image = images[static_cast<std::size_t>(extent - extents.data())];
@@ -72,7 +72,7 @@ void NotePieceSums(const std::vector<JournalRegion>& writes, std::vector<Journal
 
 }  // namespace
 
-int BuildJournal(const os::File& file, const std::vector<JournalRegion>& writes, RollbackJournal& journal) {
+int BuildJournal(const StoredFile& file, const std::vector<PendingWrite>& writes, RollbackJournal& journal) {
   os::FileStamp stamp;
   if (const int error = file.Stamp(stamp); error != 0) return error;
   journal = {};
@@ -80,7 +80,7 @@ int BuildJournal(const os::File& file, const std::vector<JournalRegion>& writes,
   journal.Inode = stamp.Inode;
   journal.Length = static_cast<std::uint64_t>(stamp.Size);
   journal.NewLength = journal.Length;
-  for (const JournalRegion& write : writes) {
+  for (const PendingWrite& write : writes) {
     journal.NewLength = std::max<std::uint64_t>(journal.NewLength, write.Offset + write.Bytes.size());
   }
   journal.Extents = CoveredExtents(writes);

@@ -16,15 +16,15 @@ constexpr int kMostDiscardedJournals = 1000;
 
 std::string Numbered(const std::string& base, int n) { return n == 1 ? base : base + "." + std::to_string(n); }
 
-bool Exists(const std::string& path) {
+bool Exists(const FileStore& store, const std::string& path) {
   os::FileStamp stamp;
-  return os::StampOfName(path, stamp) != ENOENT;
+  return store.StampOfName(path, stamp) != ENOENT;
 }
 
-int MoveToFreeName(const std::string& from, const std::string& base, int most, std::string& movedTo) {
+int MoveToFreeName(FileStore& store, const std::string& from, const std::string& base, int most, std::string& movedTo) {
   for (int n = 1; n <= most; ++n) {
     const std::string to = Numbered(base, n);
-    const int error = os::MoveAside(from, to);
+    const int error = store.MoveAside(from, to);
     if (error == EEXIST) continue;
     if (error == 0) movedTo = to;
     return error;
@@ -39,15 +39,19 @@ std::string StaleJournalPathOf(const std::string& dictionaryPath, int n) {
 }
 
 std::vector<std::string> StaleJournalsOf(const std::string& dictionaryPath) {
+  return StaleJournalsOf(RealFiles(), dictionaryPath);
+}
+
+std::vector<std::string> StaleJournalsOf(const FileStore& store, const std::string& dictionaryPath) {
   std::vector<std::string> found;
   for (int n = 1; n <= kMostStaleJournals; ++n) {
-    if (Exists(StaleJournalPathOf(dictionaryPath, n))) found.push_back(StaleJournalPathOf(dictionaryPath, n));
+    if (Exists(store, StaleJournalPathOf(dictionaryPath, n))) found.push_back(StaleJournalPathOf(dictionaryPath, n));
   }
   return found;
 }
 
-int SetJournalAside(const std::string& dictionaryPath, std::string& movedTo) {
-  return MoveToFreeName(JournalPathOf(dictionaryPath), StaleJournalPathOf(dictionaryPath, 1), kMostStaleJournals,
+int SetJournalAside(FileStore& store, const std::string& dictionaryPath, std::string& movedTo) {
+  return MoveToFreeName(store, JournalPathOf(dictionaryPath), StaleJournalPathOf(dictionaryPath, 1), kMostStaleJournals,
                         movedTo);
 }
 
@@ -55,7 +59,8 @@ int DiscardStaleJournals(const std::string& dictionaryPath, std::vector<std::str
   const std::string base = JournalPathOf(dictionaryPath) + ".discarded";
   for (const std::string& stale : StaleJournalsOf(dictionaryPath)) {
     std::string to;
-    if (const int error = MoveToFreeName(stale, base, kMostDiscardedJournals, to); error != 0) return error;
+    if (const int error = MoveToFreeName(RealFiles(), stale, base, kMostDiscardedJournals, to); error != 0)
+      return error;
     movedTo.push_back(to);
   }
   return 0;

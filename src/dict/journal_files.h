@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dict/file_store.h"
+
 namespace quildo {
 
 inline constexpr int kMostStaleJournals = 9;
@@ -19,10 +21,11 @@ inline constexpr const char* kStaleJournalSuffix = "-journal.stale";
 std::string StaleJournalPathOf(const std::string& dictionaryPath, int n);
 // The stale journals beside the dictionary, in order.
 std::vector<std::string> StaleJournalsOf(const std::string& dictionaryPath);
+std::vector<std::string> StaleJournalsOf(const FileStore& store, const std::string& dictionaryPath);
 
 // Moves DICT-journal to the first free stale name, which movedTo then
 // holds; 0 or errno (EEXIST when every name is taken).
-[[nodiscard]] int SetJournalAside(const std::string& dictionaryPath, std::string& movedTo);
+[[nodiscard]] int SetJournalAside(FileStore& store, const std::string& dictionaryPath, std::string& movedTo);
 
 // Moves every stale journal on to a free DICT-journal.discarded name, so
 // that edits are no longer refused; the names moved to, or the errno of

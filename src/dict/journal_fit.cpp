@@ -23,7 +23,7 @@ bool PieceFits(const JournalExtent& extent, std::size_t piece, std::uint64_t sta
   return std::find(sums.begin(), sums.end(), Crc32(bytes, count)) != sums.end();
 }
 
-JournalFit ExtentFits(const os::File& file, const JournalExtent& extent, JournalFit fit) {
+JournalFit ExtentFits(const StoredFile& file, const JournalExtent& extent, JournalFit fit) {
   std::vector<std::uint8_t> bytes(extent.Length, 0);
   const os::IoResult read = file.ReadAt(extent.Offset, bytes.data(), bytes.size());
   if (read.error != 0) {
@@ -54,6 +54,10 @@ std::string Identity(std::uint64_t device, std::uint64_t inode) {
 }  // namespace
 
 JournalFit CheckJournalFits(const os::File& file, const RollbackJournal& journal) {
+  return CheckJournalFits(*ViewOf(file), journal);
+}
+
+JournalFit CheckJournalFits(const StoredFile& file, const RollbackJournal& journal) {
   JournalFit fit;
   os::FileStamp stamp;
   if (const int error = file.Stamp(stamp); error != 0) {

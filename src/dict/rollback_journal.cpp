@@ -183,8 +183,12 @@ JournalState DecodeJournal(const std::string& bytes, RollbackJournal& journal) {
 }
 
 JournalState ReadJournal(const std::string& path, RollbackJournal& journal, int& error) {
+  return ReadJournal(RealFiles(), path, journal, error);
+}
+
+JournalState ReadJournal(const FileStore& store, const std::string& path, RollbackJournal& journal, int& error) {
   std::string bytes;
-  error = os::ReadWholeFile(path, kMaxJournalBytes, bytes);
+  error = store.ReadWhole(path, kMaxJournalBytes, bytes);
   if (error == ENOENT) {
     error = 0;
     return JournalState::Absent;
@@ -198,7 +202,7 @@ JournalState ReadJournal(const std::string& path, RollbackJournal& journal, int&
   return DecodeJournal(bytes, journal);
 }
 
-int ApplyJournal(const os::File& file, const RollbackJournal& journal) {
+int ApplyJournal(const StoredFile& file, const RollbackJournal& journal) {
   int firstError = 0;
   auto note = [&firstError](int error) {
     if (firstError == 0) firstError = error;
@@ -210,21 +214,6 @@ int ApplyJournal(const os::File& file, const RollbackJournal& journal) {
   if (const int error = file.Truncate(journal.Length); error != 0) note(error);
   if (const int error = file.SyncData(); error != 0) note(error);
   return firstError;
-}
-
-std::size_t OverlayRegions(const std::vector<JournalRegion>& regions, std::uint64_t limit, std::uint64_t offset,
-                           std::uint8_t* bytes, std::size_t count, std::size_t got) {
-  // What a write leaves between the old end and its start reads as zeros.
-  std::memset(bytes + got, 0, count - got);
-  for (const JournalRegion& region : regions) {
-    const std::uint64_t start = std::max<std::uint64_t>(region.Offset, offset);
-    const std::uint64_t end = std::min<std::uint64_t>(region.Offset + region.Bytes.size(), offset + count);
-    if (start >= end) continue;
-    std::memcpy(bytes + (start - offset), region.Bytes.data() + (start - region.Offset), end - start);
-    got = std::max<std::size_t>(got, static_cast<std::size_t>(end - offset));
-  }
-  if (offset >= limit) return 0;
-  return static_cast<std::size_t>(std::min<std::uint64_t>(got, limit - offset));
 }
 
 }  // namespace quildo

@@ -20,12 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "dict/file_store.h"
+#include "dict/pending_write.h"
 #include "os/file.h"
 
 namespace quildo {
 
-// Bytes at an offset of the dictionary file: an edit's pending writes, or
-// the bytes a journal puts back.
+// Bytes a journal puts back at an offset of the dictionary file.
 struct JournalRegion {
   std::uint32_t Offset = 0;
   std::vector<std::uint8_t> Bytes;
@@ -74,13 +75,14 @@ std::string JournalPathOf(const std::string& dictionaryPath);
 
 // The journal of writes about to be made, in this order, to file, whose
 // bytes before them are read from it; 0 or errno.
-[[nodiscard]] int BuildJournal(const os::File& file, const std::vector<JournalRegion>& writes,
+[[nodiscard]] int BuildJournal(const StoredFile& file, const std::vector<PendingWrite>& writes,
                                RollbackJournal& journal);
 
 std::string EncodeJournal(const RollbackJournal& journal);
 // Whole, Torn or Damaged; journal is filled when Whole.
 JournalState DecodeJournal(const std::string& bytes, RollbackJournal& journal);
 
+JournalState ReadJournal(const FileStore& store, const std::string& path, RollbackJournal& journal, int& error);
 JournalState ReadJournal(const std::string& path, RollbackJournal& journal, int& error);
 
 // Whether a journal fits the file as it is now, and if not, why not.
@@ -102,6 +104,7 @@ struct JournalFit {
   bool Fits() const { return Mismatch == JournalMismatch::None; }
 };
 
+JournalFit CheckJournalFits(const StoredFile& file, const RollbackJournal& journal);
 JournalFit CheckJournalFits(const os::File& file, const RollbackJournal& journal);
 
 // E.g. "it was written for another file (device 2049, inode 1234), not for
@@ -112,13 +115,6 @@ std::string DescribeJournal(const RollbackJournal& journal);
 
 // Puts the journal's bytes back into file and cuts it to the old length,
 // then flushes it; 0 or the first errno. Only for a journal that fits.
-[[nodiscard]] int ApplyJournal(const os::File& file, const RollbackJournal& journal);
-
-// Puts regions over count bytes read from a file at offset, of which got
-// arrived, and cuts what lies at or past limit: the file as a journal says
-// it was, or as an edit's writes not yet made will leave it. Returns how
-// many of the bytes now hold the file's.
-std::size_t OverlayRegions(const std::vector<JournalRegion>& regions, std::uint64_t limit, std::uint64_t offset,
-                           std::uint8_t* bytes, std::size_t count, std::size_t got);
+[[nodiscard]] int ApplyJournal(const StoredFile& file, const RollbackJournal& journal);
 
 }  // namespace quildo

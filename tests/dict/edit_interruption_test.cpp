@@ -19,6 +19,7 @@
 #include "edit_model_support.h"
 #include "support/dict_image.h"
 #include "support/temp_dir.h"
+#include "watched_files.h"
 
 namespace quildo {
 namespace {
@@ -32,14 +33,13 @@ struct FileWrite {
 };
 
 // Keeps every write in the order the edit makes it.
-class RecordingDictionary : public EditableDictionary {
+class RecordingFiles : public test::WatchedFiles {
  public:
   std::vector<FileWrite> Writes;
 
- protected:
-  os::IoResult WriteFileBytes(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) override {
-    Writes.push_back({offset, std::string(reinterpret_cast<const char*>(bytes), count)});
-    return EditableDictionary::WriteFileBytes(offset, bytes, count);
+  os::IoResult WriteFile(const StoredFile& file, std::uint64_t offset, const void* bytes, std::size_t count) override {
+    Writes.push_back({static_cast<std::uint32_t>(offset), std::string(static_cast<const char*>(bytes), count)});
+    return WatchedFiles::WriteFile(file, offset, bytes, count);
   }
 };
 
@@ -47,19 +47,18 @@ enum class FailingCall { Write, Sync };
 
 // Fails the k-th write or flush (counting from 1) with EIO; every other
 // call, those of the undo included, goes through.
-class FailingDictionary : public EditableDictionary {
+class FailingFiles : public test::WatchedFiles {
  public:
-  FailingDictionary(FailingCall which, int k) : which_(which), failAt_(k) {}
+  FailingFiles(FailingCall which, int k) : which_(which), failAt_(k) {}
   void StopFailing() { failAt_ = 0; }
 
- protected:
-  os::IoResult WriteFileBytes(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) override {
+  os::IoResult WriteFile(const StoredFile& file, std::uint64_t offset, const void* bytes, std::size_t count) override {
     if (which_ == FailingCall::Write && ++calls_ == failAt_) return os::IoResult{0, EIO};
-    return EditableDictionary::WriteFileBytes(offset, bytes, count);
+    return WatchedFiles::WriteFile(file, offset, bytes, count);
   }
-  int SyncFile() override {
+  int SyncFile(const StoredFile& file) override {
     if (which_ == FailingCall::Sync && ++calls_ == failAt_) return EIO;
-    return EditableDictionary::SyncFile();
+    return WatchedFiles::SyncFile(file);
   }
 
  private:
@@ -241,7 +240,8 @@ TEST(EditInterruption, EveryPrefixOfTheWritesLeavesAReadableFileThatKeepsItsEntr
       test::TempDir dir(test::TempDir::Medium::Memory);
       const std::string edited = dir.File("edited.dic");
       test::WriteBytes(edited, original);
-      RecordingDictionary dict;
+      RecordingFiles files;
+      EditableDictionary dict(files);
       dict.Init(Text(edited));
       ASSERT_TRUE(dict.Editable()) << DescribeRefusal(dict.Refusal());
       const EditResult result = RunEdit(dict, c);
@@ -249,13 +249,14 @@ TEST(EditInterruption, EveryPrefixOfTheWritesLeavesAReadableFileThatKeepsItsEntr
       ASSERT_TRUE(test::WriteBack(dict));
       EXPECT_EQ(IndexKeys(dict), ExpectedKeys(c, layout));
       ASSERT_TRUE(test::FileHolds(edited, EditedModel(c, layout)));
-      ASSERT_EQ(WithWrites(original, dict.Writes, dict.Writes.size()), test::ReadBytes(edited))
+      ASSERT_EQ(WithWrites(original, files.Writes, files.Writes.size()), test::ReadBytes(edited))
           << "the recorded writes are not all that changed the file";
 
       const std::string cut = dir.File("cut.dic");
-      for (std::size_t n = 0; n <= dict.Writes.size(); ++n) {
-        test::WriteBytes(cut, WithWrites(original, dict.Writes, n));
-        EXPECT_TRUE(KeepsEntries(cut, before, Target(c))) << "after " << n << " of " << dict.Writes.size() << " writes";
+      for (std::size_t n = 0; n <= files.Writes.size(); ++n) {
+        test::WriteBytes(cut, WithWrites(original, files.Writes, n));
+        EXPECT_TRUE(KeepsEntries(cut, before, Target(c)))
+            << "after " << n << " of " << files.Writes.size() << " writes";
       }
     }
   }
@@ -268,8 +269,12 @@ int CallsOfEdit(const EditCase& c, FailingCall which, const std::string& origina
   test::TempDir dir(test::TempDir::Medium::Memory);
   const std::string path = dir.File("count.dic");
   for (int k = 1; k <= kMostCalls; ++k) {
+    // A failed flush leaves its journal, whose rollback at the next open
+    // would count among the calls too.
+    std::filesystem::remove(JournalPathOf(path));
     test::WriteBytes(path, original);
-    FailingDictionary dict(which, k);
+    FailingFiles files(which, k);
+    EditableDictionary dict(files);
     dict.Init(Text(path));
     if (RunEdit(dict, c).Outcome != EditOutcome::WriteFailed) return k - 1;
   }
@@ -304,7 +309,8 @@ TEST(EditInterruption, AFailedWriteIsUndoneToTheOriginalBytesAndAFailedFlushLeft
           test::TempDir dir(test::TempDir::Medium::Memory);
           const std::string path = dir.File("failing.dic");
           test::WriteBytes(path, original);
-          FailingDictionary dict(which, k);
+          FailingFiles files(which, k);
+          EditableDictionary dict(files);
           dict.Init(Text(path));
           const EditResult result = RunEdit(dict, c);
           EXPECT_EQ(result.Outcome, EditOutcome::WriteFailed) << "k " << k << ": " << DescribeEditResult(result);
@@ -316,7 +322,7 @@ TEST(EditInterruption, AFailedWriteIsUndoneToTheOriginalBytesAndAFailedFlushLeft
             ASSERT_EQ(test::ReadBytes(path), original) << "k " << k;
           }
           // The dictionary in memory went back too: the same edit now goes through.
-          dict.StopFailing();
+          files.StopFailing();
           if (which == FailingCall::Sync) dict.Init(Text(path));
           ASSERT_EQ(RunEdit(dict, c).Outcome, Success(c.Kind)) << "k " << k;
           ASSERT_TRUE(test::WriteBack(dict));
@@ -342,35 +348,33 @@ std::size_t TornLength(std::uint32_t offset, std::size_t count) {
 // from 1): half of the journal or of a write is on the disk, or a flush or
 // the journal's removal did not happen. Steps past the commit's last let it
 // finish.
-class DyingDictionary : public EditableDictionary {
+class DyingFiles : public test::WatchedFiles {
  public:
-  explicit DyingDictionary(int k) : dieAt_(k) {}
+  explicit DyingFiles(int k) : dieAt_(k) {}
 
- protected:
-  int WriteJournalFile(const std::string& path, const std::string& bytes) override {
+  int WriteJournal(const std::string& path, const std::string& bytes, std::uint32_t mode) override {
     if (Step()) {
       test::WriteBytes(path, bytes.substr(0, bytes.size() / 2));
       ::_exit(kKilled);
     }
-    return EditableDictionary::WriteJournalFile(path, bytes);
+    return WatchedFiles::WriteJournal(path, bytes, mode);
   }
-  os::IoResult WriteFileBytes(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) override {
+  os::IoResult WriteFile(const StoredFile& file, std::uint64_t offset, const void* bytes, std::size_t count) override {
     if (Step()) {
-      (void)EditableDictionary::WriteFileBytes(offset, bytes, TornLength(offset, count));
+      (void)WatchedFiles::WriteFile(file, offset, bytes, TornLength(static_cast<std::uint32_t>(offset), count));
       ::_exit(kKilled);
     }
-    return EditableDictionary::WriteFileBytes(offset, bytes, count);
+    return WatchedFiles::WriteFile(file, offset, bytes, count);
   }
-  int SyncFile() override {
+  int SyncFile(const StoredFile& file) override {
     if (Step()) ::_exit(kKilled);
-    return EditableDictionary::SyncFile();
+    return WatchedFiles::SyncFile(file);
   }
-  int RemoveJournalFile(const std::string& path) override {
+  int RemoveFile(const std::string& path) override {
     if (Step()) ::_exit(kKilled);
-    return EditableDictionary::RemoveJournalFile(path);
+    return WatchedFiles::RemoveFile(path);
   }
 
- public:
   static constexpr int kKilled = 9;
 
  private:
@@ -384,7 +388,8 @@ class DyingDictionary : public EditableDictionary {
 bool KilledAtStep(const std::string& path, const EditCase& c, int k) {
   const pid_t child = ::fork();
   if (child == 0) {
-    DyingDictionary dict(k);
+    DyingFiles files(k);
+    EditableDictionary dict(files);
     dict.Init(Text(path));
     const EditResult result = RunEdit(dict, c);
     ::_exit(result.Outcome == Success(c.Kind) ? 0 : 1);
@@ -393,7 +398,7 @@ bool KilledAtStep(const std::string& path, const EditCase& c, int k) {
   EXPECT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_NE(WEXITSTATUS(status), 1) << "the edit failed without being killed";
-  return WEXITSTATUS(status) == DyingDictionary::kKilled;
+  return WEXITSTATUS(status) == DyingFiles::kKilled;
 }
 
 std::string EditedBytes(const std::string& original, const EditCase& c) {

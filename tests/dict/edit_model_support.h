@@ -116,10 +116,11 @@ inline ::testing::AssertionResult HoldsExactly(Dictionary& dict, const EntryMode
   return SameEntries(ReadEntries(dict, "", model.Size() + 10), model.Entries());
 }
 
-// Opens path afresh as a plain Dictionary: it must pass the checker, hold
+// Opens path (in store) afresh as a plain Dictionary: it must pass the checker, hold
 // exactly the model's entries, and count them in its header.
-inline ::testing::AssertionResult FileHolds(const std::string& path, const EntryModel& model) {
-  Dictionary dict;
+inline ::testing::AssertionResult FileHolds(const std::string& path, const EntryModel& model,
+                                            FileStore& store = RealFiles()) {
+  Dictionary dict(store);
   dict.Init(Text(path));
   if (!dict.Status().Ok()) return ::testing::AssertionFailure() << "not usable: " << DescribeStatus(dict.Status());
   const CheckReport report = CheckDictionary(dict);

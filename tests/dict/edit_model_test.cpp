@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "dict/editable_dictionary.h"
+#include "dict/memory_file_store.h"
 #include "edit_model_support.h"
-#include "support/temp_dir.h"
 
 namespace quildo {
 namespace {
@@ -32,13 +32,6 @@ constexpr std::uint32_t kReopenOneIn = 150;
 // Steps shown with a failure, and how much of each translation.
 constexpr std::size_t kHistoryShown = 25;
 constexpr std::size_t kTranslationShown = 12;
-
-// Flushes order the writes against a crash, which the interruption test
-// covers; here they would only make the thousands of edits wait for the disk.
-class UnflushedDictionary : public EditableDictionary {
- protected:
-  int SyncFile() override { return 0; }
-};
 
 enum class WordKind { Distinct, Repeated };
 
@@ -118,13 +111,13 @@ class ModelRun {
     BuildOptions options;
     options.BlockSize = kBlockSize;
     options.IndexSize = case_.IndexSize;
-    test::WriteBytes(path_, test::BuiltBytes(entries, options));
+    files_.Put(path_, test::BuiltBytes(entries, options));
     model_ = EntryModel::FromBuild(entries);
     return Reopen();
   }
 
   ::testing::AssertionResult Reopen() {
-    dict_ = std::make_unique<UnflushedDictionary>();
+    dict_ = std::make_unique<EditableDictionary>(files_);
     dict_->Init(Text(path_));
     if (!dict_->Editable()) return ::testing::AssertionFailure() << "not editable: " << DescribeRefusal(dict_->Refusal());
     return test::HoldsExactly(*dict_, model_);
@@ -232,7 +225,7 @@ class ModelRun {
     // Only a refusal must keep the file; reading it for every step would
     // cost more than the edits.
     const bool mayBeRefused = tooLarge || s.Kind == Op::Modify || success == EditOutcome::NotFound;
-    const std::string before = mayBeRefused ? test::ReadBytes(path_) : std::string();
+    const std::string before = mayBeRefused ? files_.Bytes(path_) : std::string();
     const EditResult result = Run(s);
     ++outcomes_[result.Outcome];
 
@@ -255,22 +248,22 @@ class ModelRun {
     // have split blocks on its way.
     const bool keepsFile = result.Outcome == EditOutcome::EntryTooLarge || result.Outcome == EditOutcome::NotFound ||
                            (s.Kind == Op::Modify && !result.Changed());
-    if (keepsFile && test::ReadBytes(path_) != before) {
+    if (keepsFile && files_.Bytes(path_) != before) {
       return ::testing::AssertionFailure() << "refused with \"" << DescribeEditResult(result)
                                            << "\" but changed the file";
     }
     if (auto written = test::WriteBack(*dict_); !written) return written;
-    if (s.Kind == Op::Modify && keepsFile && test::ReadBytes(path_) != before) {
+    if (s.Kind == Op::Modify && keepsFile && files_.Bytes(path_) != before) {
       return ::testing::AssertionFailure() << "refused modify left header or index different once written back";
     }
     return ::testing::AssertionSuccess();
   }
 
   ::testing::AssertionResult Verify(const std::string& touched) {
-    if (auto file = test::FileHolds(path_, model_); !file) return file << " (file)";
+    if (auto file = test::FileHolds(path_, model_, files_); !file) return file << " (file)";
     if (auto memory = test::HoldsExactly(*dict_, model_); !memory) return memory << " (in memory)";
     // A look-up of the word lists its whole run, then what follows it.
-    Dictionary fresh;
+    Dictionary fresh(files_);
     fresh.Init(Text(path_));
     const std::size_t count = model_.Count(touched) + 1;
     if (auto run = test::SameEntries(test::ReadEntries(fresh, touched, count), model_.From(touched, count)); !run) {
@@ -294,8 +287,11 @@ class ModelRun {
   const RunCase& case_;
   std::uint32_t seed_;
   std::mt19937 random_;
-  test::TempDir dir_{test::TempDir::Medium::Memory};
-  std::string path_ = dir_.File("edit.dic");
+  // In memory: flushes order the writes against a crash, which the
+  // interruption test covers on real files; here they would only make the
+  // thousands of edits wait.
+  MemoryFiles files_;
+  std::string path_ = "edit.dic";
   EntryModel model_;
   std::unique_ptr<EditableDictionary> dict_;
   std::uint32_t serial_ = 0;

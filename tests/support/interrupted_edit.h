@@ -12,9 +12,9 @@ namespace quildo::test {
 // Writes the journal of writes for the file at path as it is now beside
 // it, then makes the writes: the file as an edit killed after its last
 // write and before its flush leaves it.
-void LeaveInterruptedEdit(const std::string& path, const std::vector<JournalRegion>& writes);
+void LeaveInterruptedEdit(const std::string& path, const std::vector<PendingWrite>& writes);
 
 // A write of bytes at offset.
-JournalRegion WriteOf(std::uint32_t offset, const std::string& bytes);
+PendingWrite WriteOf(std::uint32_t offset, const std::string& bytes);
 
 }  // namespace quildo::test

@@ -9,9 +9,9 @@ namespace quildo {
 // What one edit changed in memory, so that it can be put back: the
 // dictionary's state and how many of the change's writes came before it.
 // The writes themselves reach the file only when the change is committed.
-class EditJournal {
+class EditUndo {
  public:
-  explicit EditJournal(EditableDictionary& dict) : dict_(dict) {}
+  explicit EditUndo(EditableDictionary& dict) : dict_(dict) {}
 
   // Records the state.
   void Begin();
