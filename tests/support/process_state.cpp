@@ -17,6 +17,7 @@ namespace {
 
 // The calls an event loop sleeps in; which exist depends on the machine.
 constexpr std::array kWaitCalls = {
+    long{SYS_ppoll},        long{SYS_pselect6}, long{SYS_epoll_pwait},
 #ifdef SYS_poll
     long{SYS_poll},
 #endif
@@ -29,7 +30,6 @@ constexpr std::array kWaitCalls = {
 #ifdef SYS_epoll_pwait2
     long{SYS_epoll_pwait2},
 #endif
-    long{SYS_ppoll},        long{SYS_pselect6}, long{SYS_epoll_pwait},
 };
 
 std::string TaskDir(pid_t pid, pid_t tid) { return "/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid); }
