@@ -71,6 +71,11 @@ bool WaitsForInput(pid_t pid) {
   return !error;
 }
 
+bool Ended(pid_t pid) {
+  const char state = StateOf(TaskDir(pid, pid));
+  return state == 'Z' || state == 'X' || state == '?';
+}
+
 bool SleepsIn(pid_t pid, long call) { return SleepsInOneOf(pid, pid, std::span<const long>(&call, 1)); }
 
 }  // namespace quildo::test

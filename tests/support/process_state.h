@@ -13,6 +13,9 @@ namespace quildo::test {
 // threads' states alone decide.
 bool WaitsForInput(pid_t pid);
 
+// Whether pid has ended, reaped or not.
+bool Ended(pid_t pid);
+
 // Whether the single-threaded pid sleeps in the system call numbered call,
 // such as a write to a full pipe; the same fallback.
 bool SleepsIn(pid_t pid, long call);
