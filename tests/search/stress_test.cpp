@@ -1,5 +1,5 @@
 // Look-ups, translation searches and edits of the editable dictionary, all
-// at once for six hundred actions, through the real dictionary set and
+// at once for five thousand actions, through the real dictionary set and
 // workers.
 // The test's main thread plays the main window. Every list and text the
 // workers deliver is checked against a model of the dictionaries at the
@@ -44,9 +44,10 @@ using search::PublishedLookup;
 using search::SearchWorkers;
 
 // A count, not a time, so that a slow or busy machine does as much as a
-// fast one: more than three seconds of the loop gave on a developer's
-// machine, some 150 edits, 120 checked lists and 15 translation searches.
-constexpr int kActions = 600;
+// fast one: about what three seconds of the loop gave on an idle
+// developer's machine, some 1,500 edits, 2,400 checked lists and 220
+// translation searches; with its disk busy it gave a tenth of that.
+constexpr int kActions = 5000;
 constexpr std::uint8_t kDispItems = 8;
 constexpr std::size_t kBlockSize = 256;
 // Room for the blocks that the edits add.
