@@ -111,10 +111,13 @@ check_window_on_display() {
     [ -n "$shown" ] && break
     sleep 0.1
   done
-  sleep 0.5  # time for a notice to follow the main window
+  # A notice would follow the main window before the program waits for input.
+  local waited=yes
+  "$build/bin/wait-for-input" "$pid" || waited=no
   shown=$(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null || true)
   kill "$pid"
   wait "$pid" || true
+  [ $waited = yes ] || fail "quildo under Xvfb never came to wait for input"
   [ "$shown" = "QUILDO 2.2" ] || fail "the windows shown are: ${shown:-none}"
 }
 

@@ -1,5 +1,6 @@
 // Look-ups, translation searches and edits of the editable dictionary, all
-// at once for a few seconds, through the real dictionary set and workers.
+// at once for five thousand actions, through the real dictionary set and
+// workers.
 // The test's main thread plays the main window. Every list and text the
 // workers deliver is checked against a model of the dictionaries at the
 // generations the list was read at.
@@ -42,7 +43,11 @@ namespace {
 using search::PublishedLookup;
 using search::SearchWorkers;
 
-constexpr auto kRunTime = std::chrono::seconds(3);
+// A count, not a time, so that a slow or busy machine does as much as a
+// fast one: about what three seconds of the loop gave on an idle
+// developer's machine, some 1,500 edits, 2,400 checked lists and 220
+// translation searches; with its disk busy it gave a tenth of that.
+constexpr int kActions = 5000;
 constexpr std::uint8_t kDispItems = 8;
 constexpr std::size_t kBlockSize = 256;
 // Room for the blocks that the edits add.
@@ -254,8 +259,7 @@ class SearchStress : public ::testing::Test {
 
 void SearchStress::Run() {
   std::uniform_int_distribution<int> action(0, 99);
-  const auto end = std::chrono::steady_clock::now() + kRunTime;
-  while (std::chrono::steady_clock::now() < end && !HasFatalFailure()) {
+  for (int done = 0; done < kActions && !HasFatalFailure(); ++done) {
     HandlePosted();
     PlayTimer();
     const int a = action(random_);

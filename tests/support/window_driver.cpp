@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 
 namespace quildo::test {
@@ -16,12 +17,14 @@ bool Installed(const std::string& program) {
 
 constexpr const char* kScriptHead = R"sh(
 program=$1
+waiter=$2
 find() { timeout 15 xdotool search --sync --onlyvisible --name "$1" | head -1; }
 start_program() {
   echo leak:libdbus-1.so > "$program.lsan"
   LSAN_OPTIONS="suppressions=$program.lsan" "$program" > "$program.out" 2>&1 &
   pid=$!
 }
+wait_idle() { "$waiter" $pid; }
 quit_program() {
   xdotool windowfocus --sync "$1" key ctrl+q
   n=0
@@ -41,8 +44,8 @@ std::string RunWindowScript(const std::string& scratch, const std::string& progr
   const std::string path = scratch + "/drive.sh";
   const std::string out = scratch + "/drive.out";
   std::ofstream(path, std::ios::binary) << kScriptHead << script;
-  const std::string command =
-      "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh " + path + " " + program + " > " + out + " 2>&1";
+  const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh " + path + " " + program + " " +
+                              BinDir() + "/wait-for-input > " + out + " 2>&1";
   const int status = std::system(command.c_str());
   std::string printed = ReadBytes(out);
   if (status != 0) printed += "\nthe driver ended with status " + std::to_string(status) + "\n";

@@ -11,12 +11,14 @@ namespace quildo::test {
 bool CanDriveWindows();
 
 // Runs script under a new virtual X server with program as $program and
-// returns what it printed. Before script come three shell functions:
+// returns what it printed. Before script come four shell functions:
 //   find NAME        the id of a visible window whose name matches NAME,
 //                    waited for up to 15 s (empty when none came)
 //   start_program    starts $program in the background (its output kept,
 //                    and the sanitizers' leak check told of the X11
 //                    platform's D-Bus buffer, kept to the end on purpose)
+//   wait_idle        waits until the program has handled what reached it
+//                    and waits for input, up to 15 s (wait-for-input)
 //   quit_program ID  Ctrl+Q to the window ID, waits for the program to
 //                    end, then prints "exit N" and the program's output.
 // scratch is a folder for the script and its output.

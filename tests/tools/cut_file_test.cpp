@@ -2,6 +2,8 @@
 // reads: the blocks that went are reported, and the program ends as usual.
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "dict/dictionary.h"
 #include "os/file.h"
 #include "support/build_paths.h"
+#include "support/process_state.h"
 #include "support/temp_dir.h"
 
 namespace quildo {
@@ -44,6 +47,17 @@ std::string ReadAll(int fd) {
     out.append(chunk, static_cast<std::size_t>(n));
   }
   return out;
+}
+
+// Waits until pid sleeps in a write, as a program does that writes into a
+// full pipe; false only past a bound that a hang alone reaches.
+bool HeldUpWriting(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!test::SleepsIn(pid, SYS_write)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 // The dump writes into a pipe that is not read until the file has been
@@ -75,7 +89,9 @@ TEST(CutFile, ADumpGoesOnPastBlocksCutFromTheFileMeanwhile) {
   // The first bytes come once the file is open; the pipe then fills.
   char first = 0;
   ASSERT_EQ(::read(out[0], &first, 1), 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const bool held = HeldUpWriting(child);
+  if (!held) ::kill(child, SIGKILL);
+  ASSERT_TRUE(held) << "the dump never filled the pipe";
   os::File file;
   ASSERT_EQ(file.Open(path, os::FileAccess::ReadWrite), 0);
   // Header, index area and the first block stay.

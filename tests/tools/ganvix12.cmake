@@ -3,11 +3,10 @@
 if(NOT QUILDO_HAVE_QT)
   return()
 endif()
-quildo_test(ganvix12_tests SOURCES ganvix12_test.cpp LIBS quildo_ganvix12 quildo_app quildo_tool_runner)
+quildo_test(ganvix12_tests SOURCES ganvix12_test.cpp LIBS quildo_ganvix12 quildo_app quildo_tool_runner LABEL process)
 add_dependencies(ganvix12_tests ganvix12)
 
 add_executable(ganvix12_window_tests ganvix12_window_test.cpp)
 target_link_libraries(ganvix12_window_tests PRIVATE quildo_ganvix12_window Qt6::Test GTest::gtest_main)
-gtest_discover_tests(ganvix12_window_tests
-  DISCOVERY_TIMEOUT 60
+quildo_discover_tests(ganvix12_window_tests LABEL quick
   PROPERTIES ${QUILDO_TEST_PROPERTIES} TIMEOUT 60)

@@ -1,12 +1,12 @@
-quildo_test(check_tests SOURCES check_test.cpp LIBS quildo_dict)
+quildo_test(check_tests SOURCES check_test.cpp LIBS quildo_dict LABEL quick)
 
-quildo_test(quildo_tool_tests SOURCES quildo_tool_test.cpp cut_file_test.cpp LIBS quildo_tool_runner quildo_dict)
+quildo_test(quildo_tool_tests SOURCES quildo_tool_test.cpp cut_file_test.cpp LIBS quildo_tool_runner quildo_dict LABEL process)
 # The tests run the built program, and check the bundled samples with it.
 add_dependencies(quildo_tool_tests quildo-tool samples)
 
-quildo_test(multi_lookup_tests SOURCES multi_lookup_test.cpp LIBS quildo_tool_runner quildo_dict)
+quildo_test(multi_lookup_tests SOURCES multi_lookup_test.cpp LIBS quildo_tool_runner quildo_dict LABEL process)
 add_dependencies(multi_lookup_tests quildo-tool samples)
 
 find_package(nlohmann_json 3 REQUIRED)
-quildo_test(json_output_tests SOURCES json_output_test.cpp LIBS quildo_tool_runner nlohmann_json::nlohmann_json)
+quildo_test(json_output_tests SOURCES json_output_test.cpp LIBS quildo_tool_runner nlohmann_json::nlohmann_json LABEL process)
 add_dependencies(json_output_tests quildo-tool)

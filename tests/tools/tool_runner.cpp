@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/build_paths.h"
+#include "support/process_state.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -18,28 +19,41 @@ namespace quildo::test {
 
 namespace {
 
-// The exit status of pid; past limit, when one is given, pid is killed.
-int WaitFor(pid_t pid, std::optional<std::chrono::milliseconds> limit, bool& timedOut) {
+// How long a run may take and whether it ends once the program waits for
+// input; a run without a limit is waited for to its end.
+struct RunEnd {
+  std::optional<std::chrono::milliseconds> limit;
+  bool onceWaiting = false;
+};
+
+// Kills pid, sets the flag that tells why and returns its exit status.
+int KillAndReap(pid_t pid, bool& reason) {
   int status = 0;
-  if (!limit) {
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  reason = true;
+  return status;
+}
+
+// The exit status of pid, which is killed past the limit or, when end asks
+// for it, once it waits for input.
+int WaitFor(pid_t pid, const RunEnd& end, ToolRun& run) {
+  int status = 0;
+  if (!end.limit) {
     waitpid(pid, &status, 0);
     return status;
   }
-  const auto deadline = std::chrono::steady_clock::now() + *limit;
+  const auto deadline = std::chrono::steady_clock::now() + *end.limit;
   while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      timedOut = true;
-      break;
-    }
+    if (end.onceWaiting && WaitsForInput(pid)) return KillAndReap(pid, run.waitedForInput);
+    if (std::chrono::steady_clock::now() > deadline) return KillAndReap(pid, run.timedOut);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return status;
 }
 
 ToolRun Run(const std::string& program, const std::vector<std::string>& arguments,
-            const std::optional<std::string>& input, std::optional<std::chrono::milliseconds> limit) {
+            const std::optional<std::string>& input, const RunEnd& end) {
   TempDir dir;
   const std::string inPath = input ? dir.File("in") : "/dev/null";
   if (input) WriteBytes(inPath, *input);
@@ -72,7 +86,7 @@ ToolRun Run(const std::string& program, const std::vector<std::string>& argument
     ADD_FAILURE() << "cannot start " << program;
     return run;
   }
-  const int status = WaitFor(pid, limit, run.timedOut);
+  const int status = WaitFor(pid, end, run);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = ReadBytes(outPath);
   run.err = ReadBytes(errPath);
@@ -87,12 +101,17 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::optional<s
 
 ToolRun RunProgram(const std::string& name, const std::vector<std::string>& arguments,
                    const std::optional<std::string>& input) {
-  return Run(BinDir() + "/" + name, arguments, input, std::nullopt);
+  return Run(BinDir() + "/" + name, arguments, input, {});
 }
 
 ToolRun RunProgramFile(const std::string& path, const std::vector<std::string>& arguments,
                        std::chrono::milliseconds limit) {
-  return Run(path, arguments, std::nullopt, limit);
+  return Run(path, arguments, std::nullopt, {limit});
+}
+
+ToolRun RunProgramFileUntilWaiting(const std::string& path, const std::vector<std::string>& arguments,
+                                   std::chrono::milliseconds limit) {
+  return Run(path, arguments, std::nullopt, {limit, true});
 }
 
 bool IsOneLine(const std::string& text) {

@@ -14,6 +14,7 @@ struct ToolRun {
   std::string out;
   std::string err;
   bool timedOut = false;  // killed at the end of its time
+  bool waitedForInput = false;  // killed once it waited for input
 };
 
 // Runs the built quildo-tool with arguments; input, when given, is its
@@ -28,6 +29,11 @@ ToolRun RunProgram(const std::string& name, const std::vector<std::string>& argu
 // not ended within limit is killed.
 ToolRun RunProgramFile(const std::string& path, const std::vector<std::string>& arguments,
                        std::chrono::milliseconds limit);
+
+// The same, but a program that comes to wait for input with nothing left to
+// do (WaitsForInput) is killed then; limit only guards against a hang.
+ToolRun RunProgramFileUntilWaiting(const std::string& path, const std::vector<std::string>& arguments,
+                                   std::chrono::milliseconds limit);
 
 // Whether text is a single line ending with LF.
 bool IsOneLine(const std::string& text);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -81,12 +82,23 @@ class QuildoProgram : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", dir_.File("config").c_str(), 1);
     setenv("HOME", dir_.path().c_str(), 1);
   }
-  // A program that does not end within limit is killed.
-  test::ToolRun Start(const StartCase& c, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  // A program that does not end within kHangLimit is killed.
+  test::ToolRun Start(const StartCase& c) {
+    WriteConfig(c);
+    return test::RunProgramFile(program_, c.arguments, kHangLimit);
+  }
+  // The same, but a program whose window waits for its user, start-up and
+  // full check done, is ended then.
+  test::ToolRun StartUntilWaiting(const StartCase& c) {
+    WriteConfig(c);
+    return test::RunProgramFileUntilWaiting(program_, c.arguments, kHangLimit);
+  }
+  void WriteConfig(const StartCase& c) {
     std::filesystem::remove(dir_.File("QUILDO.CFG"));
     if (c.config != nullptr) test::WriteBytes(dir_.File("QUILDO.CFG"), c.config);
-    return test::RunProgramFile(program_, c.arguments, limit);
   }
+
+  static constexpr std::chrono::seconds kHangLimit{20};
 
   test::TempDir dir_;
   std::string program_;
@@ -130,15 +142,16 @@ TEST_F(QuildoProgram, ASettingsFileTooLargeIsReportedAsSuch) {
 
 // A copy of a sample cut short and a FIFO that nobody writes: the window
 // opens at once, and its start-up box lists both, the FIFO as unusable and
-// the cut copy as damaged. The program keeps running; the run is ended.
+// the cut copy as damaged. The program keeps running; the run is ended
+// once it waits for its user.
 TEST_F(QuildoProgram, TheStartUpBoxListsAFileCutShortAndAFifo) {
   const std::string sample = test::ReadBytes(test::SamplesDir() + "/english-japanese.dic");
   const std::string cut = dir_.File("cut.dic");
   test::WriteBytes(cut, sample.substr(0, sample.size() - 100));
   const std::string fifo = dir_.File("pipe.dic");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const test::ToolRun run = Start({"cut and fifo", {cut, fifo}, "0\r\n0\r\n0 0 0 0\r\n", {}}, std::chrono::seconds(4));
-  EXPECT_TRUE(run.timedOut) << "the window should still be open: " << run.err;
+  const test::ToolRun run = StartUntilWaiting({"cut and fifo", {cut, fifo}, "0\r\n0\r\n0 0 0 0\r\n", {}});
+  EXPECT_TRUE(run.waitedForInput) << "the window should still be open: " << run.err;
   const auto utf8 = [](TextId text) { return *os::Utf8FromCp932(resources::GetText(text)); };
   const std::string expected = utf8(TextId::StartupTitle) + ": " + utf8(TextId::UnusableDictionariesText) + " " + fifo +
                                ": " + utf8(TextId::NotRegularFileReason) + " " + utf8(TextId::DamagedDictionariesText) +
@@ -176,8 +189,8 @@ TEST_F(QuildoProgram, TheFullCheckNamesOnlyTheBlockDamagedDictionaryInANonModalN
   };
   for (const NoticeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const test::ToolRun run = Start({c.name, c.files, "0\r\n0\r\n0 0 0 0\r\n", {}}, std::chrono::seconds(4));
-    EXPECT_TRUE(run.timedOut) << "the window should still be open: " << run.err;
+    const test::ToolRun run = StartUntilWaiting({c.name, c.files, "0\r\n0\r\n0 0 0 0\r\n", {}});
+    EXPECT_TRUE(run.waitedForInput) << "the window should still be open: " << run.err;
     EXPECT_TRUE(BoxesIn(run.err).empty()) << run.err;
     EXPECT_EQ(NoticesIn(run.err), c.notices) << run.err;
   }

@@ -20,9 +20,10 @@ namespace quildo {
 namespace {
 
 // Waits for the notice, types a word into the main window and presses
-// Enter, moves to the result pane and presses Enter there, which opens the
-// details of the line under the pane's cursor only when the look-up listed
-// something; then ends the program with Ctrl+Q. Prints what it saw.
+// Enter, waits until the window has shown the look-up, moves to the result
+// pane and presses Enter there, which opens the details of the line under
+// the pane's cursor only when the look-up listed something; then ends the
+// program with Ctrl+Q. Prints what it saw.
 constexpr const char* kDriver = R"sh(
 export QUILDO_TEST_ANSWER_BOXES=1
 start_program
@@ -31,7 +32,7 @@ notice=$(find 'QUILDO辞書の点検')
 main=$(find '^QUILDO 2.2$')
 xdotool windowfocus --sync "$main" type --delay 5 bank
 xdotool key Return
-sleep 1
+wait_idle
 # Tab, Tab: past the button to the pane, where the button shows details.
 xdotool windowfocus --sync "$main" key Tab Tab Return
 details=$(find '^詳細$')

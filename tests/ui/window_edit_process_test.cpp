@@ -38,7 +38,7 @@ main=$(find '^QUILDO 2.2$')
 # Enter looks the word up, which reads the file as it is now.
 xdotool windowfocus --sync "$main" type --delay 5 windowword
 xdotool key Return
-sleep 0.2
+wait_idle
 i=0
 while [ $i -lt 30 ]; do "$tool" add "$dict" tool$i "from the tool" >/dev/null || echo "tool failed $i"; i=$((i + 1)); done
 # The add dialog starts with the word looked up last; Tab moves on to the
