@@ -181,9 +181,8 @@ TEST_F(ConcurrentEdits, AnEditKilledAtARandomMomentLosesNoAnsweredWord) {
 }
 
 std::string BackWord(int n) {
-  char word[8];
-  std::snprintf(word, sizeof word, "w%04d", n);
-  return word;
+  std::string word = std::to_string(n);
+  return "w" + std::string(word.size() < 4 ? 4 - word.size() : 0, '0') + word;
 }
 
 // The first count headwords a look-up of key lists.
