@@ -56,7 +56,10 @@ inline int CompareBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_
       }
     }
   }
-  return PlainCompareBytes(a + i, b + i, count - i);
+  for (; i < count; ++i) {
+    if (a[i] != b[i]) return static_cast<int>(a[i]) - static_cast<int>(b[i]);
+  }
+  return 0;
 }
 
 // Copies count bytes.
@@ -175,8 +178,10 @@ inline int ShortTerminatedLength(const std::uint8_t* block, std::uint32_t from, 
       if (zeros != 0) return static_cast<int>(i - from + static_cast<std::uint32_t>(std::countr_zero(zeros) / 8));
     }
   }
-  const int rest = PlainShortTerminatedLength(block, i, last);
-  return rest < 0 ? -1 : static_cast<int>(i - from) + rest;
+  for (; i <= last; ++i) {
+    if (block[i - 1] == 0) return static_cast<int>(i - from);
+  }
+  return -1;
 }
 
 // The length of the suffix at from, for an entry whose last byte is at last

@@ -30,6 +30,7 @@ class IndexOrderWalk {
   // False once a word sorts below the one before: the walk then stops.
   bool Take(std::uint16_t position, std::string_view word, std::string_view before, std::uint16_t block) {
     if (order_.FirstBelow != 0) return false;
+    // Most neighbours are put in order by one comparison of these numbers.
     const std::uint64_t lead = detail::LeadingBytes(detail::Bytes(word), word.size());
     if (lead <= beforeLead_ && (lead < beforeLead_ || detail::ByteOrder(word, before) < 0)) [[unlikely]] {
       order_.FirstBelow = position;
