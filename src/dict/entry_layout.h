@@ -1,9 +1,8 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
+#include "dict/byte_ops.h"
 #include "dict/format.h"
 #include "dict/text.h"
 
@@ -32,57 +31,6 @@ struct EntryLayout {
     return format::NextEntryPos(pos, EntryLength);
   }
 };
-
-namespace detail {
-
-// Eight bytes as read on a little-endian machine, with the high bit of each
-// byte set where it may be zero: the lowest bit set marks the first zero
-// byte (those above it may be false).
-inline std::uint64_t ZeroByteMarks(std::uint64_t v) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  return (v - kOnes) & ~v & kHighs;
-}
-
-// Length of the zero-terminated run at [from, last] (1-based, inclusive), or
-// -1 when no zero byte ends it inside that range. For runs that are mostly a
-// few bytes long, such as a headword's suffix: eight bytes at a time while
-// they lie inside the range, and no call.
-inline int ShortTerminatedLength(const std::uint8_t* block, std::uint32_t from, std::uint32_t last) {
-  std::uint32_t i = from;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 7 <= last; i += 8) {
-      std::uint64_t v;
-      std::memcpy(&v, block + i - 1, sizeof v);
-      const std::uint64_t zeros = ZeroByteMarks(v);
-      if (zeros != 0) return static_cast<int>(i - from + static_cast<std::uint32_t>(std::countr_zero(zeros) / 8));
-    }
-  }
-  for (; i <= last; ++i) {
-    if (block[i - 1] == 0) return static_cast<int>(i - from);
-  }
-  return -1;
-}
-
-// The length of the suffix at from, for an entry whose last byte is at
-// last, as ShortTerminatedLength gives it, or another value that is as
-// damaging (a zero past the entry's second-last byte). Most suffixes end
-// within eight bytes, so those are tested as one word where the block
-// holds them: a zero found among them past the entry's end still tells
-// that the entry has no room for its attribute byte.
-inline int SuffixLength(const std::uint8_t* block, std::uint16_t blockSize, std::uint32_t from, std::uint32_t last) {
-  if constexpr (std::endian::native == std::endian::little) {
-    if (from + 7 <= blockSize) {
-      std::uint64_t v;
-      std::memcpy(&v, block + from - 1, sizeof v);
-      const std::uint64_t zeros = ZeroByteMarks(v);
-      if (zeros != 0) return std::countr_zero(zeros) / 8;
-    }
-  }
-  return ShortTerminatedLength(block, from, last);
-}
-
-}  // namespace detail
 
 // Reads the entry whose length word is at position pos of a block of
 // blockSize bytes, all but its body. Nothing outside the block is read: an

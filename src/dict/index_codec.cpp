@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dict/zero_byte_scan.h"
+#include "dict/byte_ops.h"
 
 namespace quildo {
 

@@ -26,17 +26,6 @@ bool Below(const std::uint8_t* suffix, std::size_t count, const Text& key, std::
   return match < key.size() && (same == count || suffix[same] < key[match]);
 }
 
-// Copies count bytes eight at a time, so that the few bytes of a headword's
-// part cost a store or two and no call: from is read, and to written, in
-// eights up to eight bytes past count (eight bytes when count is 0).
-void CopyInEights(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
-  std::size_t i = 0;
-  do {
-    std::memcpy(to + i, from + i, 8);
-    i += 8;
-  } while (i < count);
-}
-
 // The headword a walk through a block stands at, held as the bytes it
 // shares with the key (the key's own, never copied) and the rest in a
 // buffer: an entry that takes more than those shared bytes from the one
@@ -54,7 +43,7 @@ class WalkWord {
   // Moves on to the headword made of the first taken bytes of this one and
   // the count bytes at suffix; roomy when eight bytes past them may be read.
   void Step(std::size_t taken, const std::uint8_t* suffix, std::size_t count, bool roomy) {
-    if (roomy) CopyInEights(rest_.data() + taken, suffix, count);
+    if (roomy) detail::CopyInEights(rest_.data() + taken, suffix, count);
     else detail::CopyShort(rest_.data() + taken, suffix, count);  // near the block's end
     size_ = taken + count;
   }

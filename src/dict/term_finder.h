@@ -7,9 +7,9 @@
 
 namespace quildo {
 
-// Finds a term in long runs of bytes. It tests the term's first and last
-// bytes at sixteen positions at once and compares the rest only where both
-// match, so a scan over megabytes of blocks runs at memory speed.
+// Finds a term in long runs of bytes, by the widest path the processor has
+// (dict/byte_ops_find.h), so that a scan over megabytes of blocks runs at
+// memory speed.
 class TermFinder {
  public:
   explicit TermFinder(const Text& term) : term_(term) {}

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -10,33 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "dict/byte_ops.h"
+
 namespace quildo {
 
 namespace detail {
-
-// memcmp's sign for count bytes. Headwords are mostly short and differ
-// early, so the bytes are compared here, eight at a time while that many
-// are left, instead of in a call.
-inline int CompareBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
-  std::size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= count; i += 8) {
-      std::uint64_t x;
-      std::uint64_t y;
-      std::memcpy(&x, a + i, sizeof x);
-      std::memcpy(&y, b + i, sizeof y);
-      if (x != y) {
-        // The first differing byte is the lowest one that differs.
-        const int shift = std::countr_zero(x ^ y) & ~7;
-        return static_cast<int>((x >> shift) & 0xFF) - static_cast<int>((y >> shift) & 0xFF);
-      }
-    }
-  }
-  for (; i < count; ++i) {
-    if (a[i] != b[i]) return static_cast<int>(a[i]) - static_cast<int>(b[i]);
-  }
-  return 0;
-}
 
 // The byte order of the dictionary format over two runs of bytes: unsigned
 // bytes from the first, the first difference decides, a leading part sorts
@@ -47,46 +24,6 @@ inline std::strong_ordering ByteOrder(const std::uint8_t* a, std::size_t aSize, 
   if (c != 0) return c < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
   return aSize <=> bSize;
 }
-
-// Copies count bytes, Width to twice as many, with two moves of Width bytes
-// that overlap: only those count bytes are read and written. (Inlined where
-// the source is a short literal, GCC with the sanitizers warns about the
-// moves and copies that its length rules out.)
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#endif
-template <std::size_t Width>
-inline void CopyWithTwoMoves(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
-  std::uint8_t head[Width];
-  std::uint8_t tail[Width];
-  std::memcpy(head, from, Width);
-  std::memcpy(tail, from + count - Width, Width);
-  std::memcpy(to, head, Width);
-  std::memcpy(to + count - Width, tail, Width);
-}
-
-// memcpy for the few bytes of a headword or translation, without the call
-// or the string instruction (rep movs) that the compiler makes of a copy of
-// unknown length, whose start costs more than the copy of so few bytes.
-inline void CopyShort(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
-  if (count >= 16) {
-    if (count > 32) std::memcpy(to, from, count);
-    else CopyWithTwoMoves<16>(to, from, count);
-  } else if (count >= 8) {
-    CopyWithTwoMoves<8>(to, from, count);
-  } else if (count >= 4) {
-    CopyWithTwoMoves<4>(to, from, count);
-  } else if (count != 0) {
-    to[0] = from[0];
-    to[count / 2] = from[count / 2];
-    to[count - 1] = from[count - 1];
-  }
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 inline const std::uint8_t* Bytes(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
