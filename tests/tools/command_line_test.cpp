@@ -58,7 +58,7 @@ std::vector<std::string> Operands(std::size_t count) {
   return operands;
 }
 
-TEST(CommandLine, EveryCommandTakesItsOperandCountsAndRefusesOthers) {
+TEST(ToolCommandLine, EveryCommandTakesItsOperandCountsAndRefusesOthers) {
   for (const Form& form : kForms) {
     for (std::size_t count = form.least - 1; count <= form.most + 1; ++count) {
       std::vector<std::string> arguments{form.command};
@@ -83,7 +83,7 @@ struct Refusal {
   std::string problem;
 };
 
-TEST(CommandLine, RefusesWithTheTextThatSaysWhy) {
+TEST(ToolCommandLine, RefusesWithTheTextThatSaysWhy) {
   const Refusal cases[] = {
       {{}, "no command given"},
       {{"--raw"}, "no command given"},
@@ -140,7 +140,7 @@ struct Settling {
 
 // Help and the version end the reading where they stand, before any fault
 // that follows them; a fault before them is reported instead.
-TEST(CommandLine, HelpAndVersionSettleTheLineWhereTheyStand) {
+TEST(ToolCommandLine, HelpAndVersionSettleTheLineWhereTheyStand) {
   const Settling cases[] = {
       {{"-h"}, ParseOutcome::Help},
       {{"--help"}, ParseOutcome::Help},
@@ -171,7 +171,7 @@ struct Operated {
   std::vector<std::string> operands;
 };
 
-TEST(CommandLine, DoubleDashEndsTheOptionsAndOnlyTheFirstIsTakenAway) {
+TEST(ToolCommandLine, DoubleDashEndsTheOptionsAndOnlyTheFirstIsTakenAway) {
   const Operated cases[] = {
       {{"lookup", "--", "-n", "d"}, {"-n", "d"}},         {{"lookup", "w", "--", "--", "d"}, {"w", "--", "d"}},
       {{"lookup", "--", "--help", "d"}, {"--help", "d"}}, {{"add", "--", "d", "-w", "--"}, {"d", "-w", "--"}},
@@ -185,7 +185,7 @@ TEST(CommandLine, DoubleDashEndsTheOptionsAndOnlyTheFirstIsTakenAway) {
   }
 }
 
-TEST(CommandLine, TheOptionsFillTheInvocation) {
+TEST(ToolCommandLine, TheOptionsFillTheInvocation) {
   const ParsedCommandLine plain = Parse({"lookup", "w", "d"});
   ASSERT_EQ(plain.outcome, ParseOutcome::Run);
   EXPECT_EQ(plain.invocation.command, Command::Lookup);
