@@ -93,7 +93,23 @@ class EditableDictionary : public Dictionary {
   void SetIndexWord(const Text& word, std::uint16_t position);
   EditStep WriteBlock(std::uint16_t block);
 
-  // Entry writing on the working cursor and block buffer.
+  // The edits' own cursor and block, used only under the hold of Lock that
+  // each edit keeps from start to end; the names are the edit code's.
+  BlockCursor work_;
+  EntryCursor& Cursor = work_.At;
+  BlockBytes& BlockBuffer = work_.Block;
+  bool& LoadFailed = work_.LoadFailed;
+  void ResetCursor() { InitCursor(Cursor); }
+  // An edit writes entries into the block it decodes, whatever was read.
+  void DecodeEntry() {
+    work_.BlockSize = ValidBlockSize();
+    Dictionary::DecodeEntry(work_);
+  }
+  // Runs inside an edit, under the hold RunUndoable takes, which the
+  // analysis cannot follow through the edit's std::function.
+  void LoadBlock(std::uint16_t block) QUILDO_NO_THREAD_SAFETY_ANALYSIS { Dictionary::LoadBlock(work_, block); }
+
+  // Entry writing on the edits' cursor and block.
   // False, with nothing changed, when the entry does not fit the block.
   [[nodiscard]] bool InsertEntryInBlock(const Text& word, const Text& translation, const Text& example);
   void RemoveEntryAtCursor(Text& next);
