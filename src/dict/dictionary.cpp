@@ -116,6 +116,15 @@ void Dictionary::InitCursor(EntryCursor& cursor) {
   cursor.PrevWord.Clear();
 }
 
+std::uint32_t Dictionary::NewBlockEpoch() {
+  static std::atomic<std::uint32_t> last{0};
+  std::uint32_t epoch = last.fetch_add(1, std::memory_order_relaxed) + 1;
+  // A new reader's epoch is 0; after four billion reloads the count passes
+  // it by.
+  if (epoch == 0) epoch = last.fetch_add(1, std::memory_order_relaxed) + 1;
+  return epoch;
+}
+
 void Dictionary::InitCursor(BlockCursor& reader) {
   InitCursor(reader.At);
   InitCursor(reader.Mark);

@@ -69,6 +69,9 @@ class Dictionary {
   static void InitCursor(EntryCursor& cursor);
   // A reader as a new one is: nothing to resume from, no block read.
   static void InitCursor(BlockCursor& reader);
+  // Nothing to resume from, but the reader's block kept: a look-up reads it
+  // again only when it is stale or another block is wanted.
+  static void ForgetResumePoint(BlockCursor& reader) { InitCursor(reader.Mark); }
 
   std::uint16_t FindIndexSlot(const Text& key, std::uint16_t start) const;
   // The reading calls: each reader brings its own cursor, and the lock is
@@ -187,7 +190,11 @@ class Dictionary {
   // was read at.
   void LoadBlock(BlockCursor& reader, std::uint16_t block) QUILDO_REQUIRES(lock_);
   // Readers' blocks from before now are stale.
-  void ForgetBlocks() { blockEpoch_.fetch_add(1, std::memory_order_relaxed); }
+  void ForgetBlocks() { blockEpoch_.store(NewBlockEpoch(), std::memory_order_relaxed); }
+  // Epochs are drawn from one count for all dictionaries, so that a reader
+  // kept while its dictionary was closed and another opened in its place
+  // never takes its block for one of the new dictionary's. Never 0.
+  static std::uint32_t NewBlockEpoch();
   // The look-up's part under the lock: the index searched from the
   // reader's resume point, and the block it names copied in.
   void PlaceAtKey(const Text& key, BlockCursor& reader) QUILDO_REQUIRES(lock_);
@@ -237,8 +244,7 @@ class Dictionary {
   IndexSlots Index;
   // Atomic: a look-up that finds the file changed moves it on its thread.
   std::atomic<std::uint32_t> generation_{0};
-  // From 1, so that a new reader (epoch 0) reads its block.
-  std::atomic<std::uint32_t> blockEpoch_{1};
+  std::atomic<std::uint32_t> blockEpoch_{NewBlockEpoch()};
 
  private:
   os::RecursiveTimedMutex lock_;

@@ -49,11 +49,6 @@ class EditableDictionary : public Dictionary {
   // read is opened for reading, and every edit is refused.
   void Init(const Text& fileName);
 
-  // Scans under Lock; false when Lock was not obtained and nothing was
-  // scanned.
-  bool SearchTranslations(const Text& term, HitSink& hits,
-                          ScanPause pause = ScanPause::BeforeEachBlock) override;
-
   // Adds one entry; an empty example means none. Equal headwords may
   // repeat; a new one goes in front of those already there.
   EditResult AddEntry(const Text& word, const Text& translation, const Text& example);

@@ -108,7 +108,7 @@ void PutBackMarks(LookupState& state, std::uint8_t slot) {
 
 void LookupState::Reset() {
   ClearList(List);
-  for (BlockCursor& reader : Cursors) Dictionary::InitCursor(reader);
+  for (BlockCursor& reader : Cursors) Dictionary::ForgetResumePoint(reader);
   Generations.fill(0);
   PreviousTerm.Clear();
   Stale = false;
