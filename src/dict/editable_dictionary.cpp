@@ -96,6 +96,12 @@ void EditableDictionary::FindBlockerBesideFile() {
   }
 }
 
+bool EditableDictionary::SearchTranslations(const Text& term, HitSink& hits, ScanPause pause) {
+  const LockHold hold(Lock(), LockWait());
+  if (!hold) return false;
+  return Dictionary::SearchTranslations(term, hits, pause);
+}
+
 // ---- Index slots -------------------------------------------------------------
 
 std::size_t EditableDictionary::IndexAreaBytes() const {

@@ -49,6 +49,14 @@ class EditableDictionary : public Dictionary {
   // read is opened for reading, and every edit is refused.
   void Init(const Text& fileName);
 
+  // Scans under Lock for all its runs; false when Lock was not obtained and
+  // nothing was scanned. Unlike the base's scan it cannot let go between
+  // runs: an edit in this process moves slots in the index in memory at
+  // once, so a scan that went on from its slot number could pass a block
+  // over or scan one twice, and the window shows the hits of this
+  // dictionary as it was at one generation.
+  bool SearchTranslations(const Text& term, HitSink& hits, ScanPause pause = ScanPause::BeforeEachBlock) override;
+
   // Adds one entry; an empty example means none. Equal headwords may
   // repeat; a new one goes in front of those already there.
   EditResult AddEntry(const Text& word, const Text& translation, const Text& example);

@@ -97,11 +97,8 @@ bool Dictionary::SearchTranslations(const Text& term, HitSink& hits, ScanPause p
   // The slot of the last block not scanned yet; 0 once all are.
   std::uint16_t last = 0;
   for (bool started = false;; started = true) {
-    // Run by run under Lock, so that look-ups and edits go on meanwhile; a
-    // file read again or edited meanwhile is scanned on from the same
-    // position in its index. No run's pending writes are seen half-way: an
-    // edit keeps the lock from its first write until it commits or drops
-    // them.
+    // Run by run under Lock, so that look-ups go on meanwhile; a file read
+    // again meanwhile is scanned on from the same position.
     const LockHold hold(Lock(), LockWait());
     if (!hold) return false;
     if (!started) {

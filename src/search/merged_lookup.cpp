@@ -132,7 +132,12 @@ LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dis
       BlockCursor& reader = state.Cursors[s];
       CopyUsed(reader.Mark, state.Room.MarksBefore[s]);
       state.Room.GenerationsBefore[s] = state.Generations[s];
-      if (!dict.FollowAndLookup(term, reader, now)) {
+      // Each slot is read under one hold, so that no edit on another
+      // thread comes between its blocks: the list shows every dictionary as
+      // it was at one moment, as the window's edits and refinds expect.
+      // Readers of other threads still walk their own blocks meanwhile.
+      const LockHold hold(dict.Lock(), dict.LockWait());
+      if (!hold || !dict.FollowAndLookup(term, reader, now)) {
         PutBackMarks(state, s);
         return LookupRun::Abandoned;
       }

@@ -50,9 +50,8 @@ enum class LookupRun : std::uint8_t {
 
 // The entries that follow term in all dictionaries together, at most
 // dispItems of them, into state.List. Each slot is read with the state's
-// own reader for it, taking the dictionary's Lock only to search its index
-// and copy a block, so that other readers of the same dictionaries go on
-// meanwhile.
+// own reader for it, under the dictionary's Lock, so that edits on other
+// threads never meet a slot half-read.
 LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dispItems, LookupState& state);
 
 // FetchExample for a listed entry on the dictionary of its slot, under that
