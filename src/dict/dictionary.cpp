@@ -46,7 +46,7 @@ void Dictionary::Open(const Text& fileName, os::FileAccess access) {
   } else {
     LoadFromFile();
   }
-  ResetCursor();
+  ForgetBlocks();
 }
 
 void Dictionary::ReadHeader() {
@@ -100,9 +100,11 @@ std::size_t Dictionary::ReadBlockBytes(std::uint16_t block, std::uint8_t* buffer
   return read.error != 0 ? 0 : read.bytes;
 }
 
-void Dictionary::LoadBlock(std::uint16_t block) {
-  LoadFailed = !ReadBlock(block, BlockBuffer.data());
-  if (LoadFailed) BlockBuffer.fill(0);
+void Dictionary::LoadBlock(BlockCursor& reader, std::uint16_t block) {
+  reader.Epoch = BlockEpoch();
+  reader.BlockSize = ValidBlockSize();
+  reader.LoadFailed = !ReadBlock(block, reader.Block.data());
+  if (reader.LoadFailed) reader.Block.fill(0);
 }
 
 void Dictionary::InitCursor(EntryCursor& cursor) {
@@ -112,6 +114,24 @@ void Dictionary::InitCursor(EntryCursor& cursor) {
   cursor.EntryPos = 1;
   cursor.Word = HighestWord();
   cursor.PrevWord.Clear();
+}
+
+std::uint32_t Dictionary::NewBlockEpoch() {
+  static std::atomic<std::uint32_t> last{0};
+  std::uint32_t epoch = last.fetch_add(1, std::memory_order_relaxed) + 1;
+  // A new reader's epoch is 0; after four billion reloads the count passes
+  // it by.
+  if (epoch == 0) epoch = last.fetch_add(1, std::memory_order_relaxed) + 1;
+  return epoch;
+}
+
+void Dictionary::InitCursor(BlockCursor& reader) {
+  InitCursor(reader.At);
+  InitCursor(reader.Mark);
+  reader.Epoch = 0;
+  reader.BlockSize = 0;
+  reader.LoadFailed = false;
+  reader.TimedOut = false;
 }
 
 }  // namespace quildo

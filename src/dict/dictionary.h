@@ -45,7 +45,8 @@ std::string DescribeStatus(const DictionaryStatus& status);
 enum class ScanPause { BeforeEachBlock, None };
 
 // One dictionary file, read-only: the normalised header and the whole index
-// in memory, one block buffer and a working cursor, over the file itself.
+// in memory, over the file itself. Readers bring their own cursors and
+// block buffers (BlockCursor).
 class Dictionary {
  public:
   explicit Dictionary(FileStore& store = RealFiles()) : file_(store) {}
@@ -66,13 +67,36 @@ class Dictionary {
   virtual void Done();
 
   static void InitCursor(EntryCursor& cursor);
+  // A reader as a new one is: nothing to resume from, no block read.
+  static void InitCursor(BlockCursor& reader);
+  // Nothing to resume from, but the reader's block kept: a look-up reads it
+  // again only when it is stale or another block is wanted.
+  static void ForgetResumePoint(BlockCursor& reader) { InitCursor(reader.Mark); }
 
   std::uint16_t FindIndexSlot(const Text& key, std::uint16_t start) const;
-  // The reading calls use the working cursor and block buffer: the caller
-  // holds Lock (through a LockHold), or reads through an EntryReader.
-  void Lookup(const Text& key, EntryCursor& saved) QUILDO_REQUIRES(lock_);
-  void Next(ResultEntry& result, bool& found) QUILDO_REQUIRES(lock_);
-  void FetchExample(ResultEntry& result) QUILDO_REQUIRES(lock_);
+  // The reading calls: each reader brings its own cursor, and the lock is
+  // held only while the index is searched and a block is copied into the
+  // reader, so that readers on many threads walk their blocks at once.
+  // They take the lock themselves (a caller that holds it takes it again).
+  //
+  // Puts reader on the first entry whose headword is not below key,
+  // resuming from the reader's last look-up when key sorts above it. False,
+  // with reader.TimedOut set, when the lock was not had within LockWait.
+  bool Lookup(const Text& key, BlockCursor& reader);
+  // The same after FollowFile(clockNs) under the same hold of the lock.
+  bool FollowAndLookup(const Text& key, BlockCursor& reader, std::int64_t& clockNs);
+  // The entry at reader (its example is not fetched) into result, and on
+  // past it; false after the last, or with reader.TimedOut when the next
+  // block could not be had. An edit or a reload since the look-up makes the
+  // reader go on in the dictionary as it is now, after the last headword
+  // it passed.
+  bool Next(BlockCursor& reader, ResultEntry& result);
+  // The example of an entry that reader gave, or empty: from the reader's
+  // block when the entry is in it, else read under the lock. False when the
+  // lock was not had.
+  bool FetchExample(const BlockCursor& reader, ResultEntry& result);
+  // The same for an entry whose reader is gone: its block is read again.
+  bool FetchExample(ResultEntry& result);
 
   // Reads header and index again when the file changed since they were
   // read, and opens the name again when it names another file now (or the
@@ -126,7 +150,6 @@ class Dictionary {
   // changes.
   std::string_view IndexWord(std::uint16_t position) const { return Index.Word(position); }
   std::uint16_t IndexBlock(std::uint16_t position) const { return Index.Block(position); }
-  const EntryCursor& WorkingCursor() const { return Cursor; }
 
   // The file's size now, or -1 with errno set.
   std::int64_t FileSize() const { return file_.Size(); }
@@ -138,9 +161,10 @@ class Dictionary {
   // when the read failed); the rest of buffer is left as it was.
   std::size_t ReadBlockBytes(std::uint16_t block, std::uint8_t* buffer) const;
 
-  // Held by whoever uses the working cursor and block buffer (look-up,
-  // iteration, example fetch) and, in the editable dictionary, around every
-  // scan, edit and write-back; its owner may take it again.
+  // Guards the index, the header and the file's state: held while a reader
+  // searches the index and copies a block, around each run of a scan, and
+  // in the editable dictionary around every edit and write-back; its owner
+  // may take it again.
   static constexpr std::chrono::milliseconds kLockWait{60000};
   os::RecursiveTimedMutex& Lock() QUILDO_RETURN_CAPABILITY(lock_) { return lock_; }
   // How long a request for Lock waits (kLockWait unless changed).
@@ -150,22 +174,43 @@ class Dictionary {
   // was read again from a changed file, so that a cursor saved before one
   // is known to be stale. Changed under Lock.
   std::uint32_t Generation() const { return generation_.load(std::memory_order_relaxed); }
+  // Moves on with every edit, every reload and every change of the file's
+  // blocks seen, so that a reader knows its block as stale. Changed under
+  // Lock.
+  std::uint32_t BlockEpoch() const { return blockEpoch_.load(std::memory_order_relaxed); }
 
  protected:
-  using BlockBytes = std::array<std::uint8_t, format::kMaxBlockSize>;
+  using BlockBytes = quildo::BlockBytes;
 
-  // The steps of opening and reading, on the working cursor and block
-  // buffer: callers outside go through Init, Lookup, Next and FetchExample.
+  // The steps of opening and reading: callers outside go through Init,
+  // Lookup, Next and FetchExample.
   void ReadHeader();
   virtual void LoadIndex();
-  void LoadBlock(std::uint16_t block);
-  void ResetCursor() { InitCursor(Cursor); }
-  void DecodeEntry();
+  // Copies block into reader under the lock, noting the epoch and size it
+  // was read at.
+  void LoadBlock(BlockCursor& reader, std::uint16_t block) QUILDO_REQUIRES(lock_);
+  // Readers' blocks from before now are stale.
+  void ForgetBlocks() { blockEpoch_.store(NewBlockEpoch(), std::memory_order_relaxed); }
+  // Epochs are drawn from one count for all dictionaries, so that a reader
+  // kept while its dictionary was closed and another opened in its place
+  // never takes its block for one of the new dictionary's. Never 0.
+  static std::uint32_t NewBlockEpoch();
+  // The look-up's part under the lock: the index searched from the
+  // reader's resume point, and the block it names copied in.
+  void PlaceAtKey(const Text& key, BlockCursor& reader) QUILDO_REQUIRES(lock_);
+  // The look-up's part on the reader's own block.
+  static void DecodeEntry(BlockCursor& reader);
   // From the decoded entry at the cursor, on to the first entry of the
   // block whose headword is not below key (or the block's end).
-  void WalkTo(const Text& key);
-  // To the start of the next slot's block, read into the block buffer.
-  void NextBlock();
+  static void WalkTo(BlockCursor& reader, const Text& key);
+  // Look-up as one step, all of it under the lock the caller holds.
+  void LookupLocked(const Text& key, BlockCursor& reader) QUILDO_REQUIRES(lock_);
+  // To the start of the next slot's block, read into the reader.
+  void NextBlock(BlockCursor& reader) QUILDO_REQUIRES(lock_);
+  // Next at the end of the reader's block: on to the next block, or, when
+  // the dictionary changed since the reader's block was read, to the first
+  // entry above the last headword passed. False at the end of the entries.
+  bool StepToNextBlock(BlockCursor& reader) QUILDO_REQUIRES(lock_);
 
   // The body shared by both kinds of dictionary: open, header, index, cursor.
   void Open(const Text& fileName, os::FileAccess access);
@@ -197,13 +242,9 @@ class Dictionary {
   std::uint16_t entryCount_ = 0;
   std::uint16_t blockCount_ = 0;
   IndexSlots Index;
-  BlockBytes BlockBuffer{};
-  EntryCursor Cursor;
-  // Whether the last LoadBlock found the block unreadable and left zeros;
-  // an edit must never write such a buffer back.
-  bool LoadFailed = false;
   // Atomic: a look-up that finds the file changed moves it on its thread.
   std::atomic<std::uint32_t> generation_{0};
+  std::atomic<std::uint32_t> blockEpoch_{NewBlockEpoch()};
 
  private:
   os::RecursiveTimedMutex lock_;

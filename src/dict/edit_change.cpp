@@ -41,6 +41,7 @@ EditStep EditableDictionary::BeginChange() {
     status_ = {};
     LoadFromFile();
     ResetCursor();
+    ForgetBlocks();
   }
   FindBlockerBesideFile();
   return EditStep::GoOn();

@@ -277,7 +277,10 @@ EditResult EditableDictionary::RunUndoable(const std::function<EditResult()>& ed
 EditResult EditableDictionary::RunInChange(const std::function<EditResult()>& edit, Undo undo, bool countsAsEdit) {
   if (!Editable()) return NotEditable();
   if (const EditStep refused = RefuseDamage(*this); refused.Stops()) return refused.Outcome();
-  if (countsAsEdit) ++generation_;  // even a refused edit may move entries (a split stays)
+  if (countsAsEdit) {
+    ++generation_;  // even a refused edit may move entries (a split stays)
+    ForgetBlocks();
+  }
   EditUndo editUndo(*this);
   editUndo.Begin();
   undo_ = &editUndo;

@@ -49,10 +49,13 @@ class EditableDictionary : public Dictionary {
   // read is opened for reading, and every edit is refused.
   void Init(const Text& fileName);
 
-  // Scans under Lock; false when Lock was not obtained and nothing was
-  // scanned.
-  bool SearchTranslations(const Text& term, HitSink& hits,
-                          ScanPause pause = ScanPause::BeforeEachBlock) override;
+  // Scans under Lock for all its runs; false when Lock was not obtained and
+  // nothing was scanned. Unlike the base's scan it cannot let go between
+  // runs: an edit in this process moves slots in the index in memory at
+  // once, so a scan that went on from its slot number could pass a block
+  // over or scan one twice, and the window shows the hits of this
+  // dictionary as it was at one generation.
+  bool SearchTranslations(const Text& term, HitSink& hits, ScanPause pause = ScanPause::BeforeEachBlock) override;
 
   // Adds one entry; an empty example means none. Equal headwords may
   // repeat; a new one goes in front of those already there.
@@ -93,7 +96,23 @@ class EditableDictionary : public Dictionary {
   void SetIndexWord(const Text& word, std::uint16_t position);
   EditStep WriteBlock(std::uint16_t block);
 
-  // Entry writing on the working cursor and block buffer.
+  // The edits' own cursor and block, used only under the hold of Lock that
+  // each edit keeps from start to end; the names are the edit code's.
+  BlockCursor work_;
+  EntryCursor& Cursor = work_.At;
+  BlockBytes& BlockBuffer = work_.Block;
+  bool& LoadFailed = work_.LoadFailed;
+  void ResetCursor() { InitCursor(Cursor); }
+  // An edit writes entries into the block it decodes, whatever was read.
+  void DecodeEntry() {
+    work_.BlockSize = ValidBlockSize();
+    Dictionary::DecodeEntry(work_);
+  }
+  // Runs inside an edit, under the hold RunUndoable takes, which the
+  // analysis cannot follow through the edit's std::function.
+  void LoadBlock(std::uint16_t block) QUILDO_NO_THREAD_SAFETY_ANALYSIS { Dictionary::LoadBlock(work_, block); }
+
+  // Entry writing on the edits' cursor and block.
   // False, with nothing changed, when the entry does not fit the block.
   [[nodiscard]] bool InsertEntryInBlock(const Text& word, const Text& translation, const Text& example);
   void RemoveEntryAtCursor(Text& next);

@@ -62,9 +62,10 @@ EditStep EditableDictionary::MoveToBlockStart(std::uint16_t indexPos) {
 // or the entry itself. Of the next block only the first headword counts
 // here; the edit checks it before it writes it.
 EditStep EditableDictionary::SeekFirstNotBelow(const Text& word, EntryCursor& c) {
-  ResetCursor();
+  InitCursor(work_);
   InitCursor(c);
-  Lookup(word, c);
+  LookupLocked(word, work_);
+  c = Cursor;
   if (LoadFailed) return EditStep::StopWith(ReadFailure(Cursor.Block, 0));
   if (EditStep s = CheckBlockSound(); s.Stops()) return s;
   if (c.EntryLength == 0 && c.IndexPos < IndexCount()) {

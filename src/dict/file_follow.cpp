@@ -22,7 +22,7 @@ void Dictionary::Reload(bool reopen) {
   }
   status_ = {};
   LoadFromFile();
-  ResetCursor();
+  ForgetBlocks();
 }
 
 bool Dictionary::FollowFile(std::int64_t& clockNs) {
@@ -44,8 +44,8 @@ bool Dictionary::CheckFile(std::int64_t asked) {
     case FileChange::None:
       return false;
     case FileChange::Blocks:
-      // The block buffer is read afresh.
-      ResetCursor();
+      // Readers read their blocks afresh.
+      ForgetBlocks();
       return false;
     case FileChange::Content:
       Reload(false);

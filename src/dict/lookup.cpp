@@ -7,6 +7,7 @@
 
 #include "dict/dictionary.h"
 #include "dict/entry_layout.h"
+#include "dict/lock_hold.h"
 
 namespace quildo {
 
@@ -62,14 +63,15 @@ class WalkWord {
 
 }  // namespace
 
-void Dictionary::DecodeEntry() {
-  const EntryLayout entry = ReadEntryLayout(BlockBuffer.data(), ValidBlockSize(), Cursor.EntryPos, false);
-  Cursor.EntryLength = entry.EntryLength;
+void Dictionary::DecodeEntry(BlockCursor& reader) {
+  EntryCursor& at = reader.At;
+  const EntryLayout entry = ReadEntryLayout(reader.Block.data(), reader.BlockSize, at.EntryPos, false);
+  at.EntryLength = entry.EntryLength;
   if (entry.AtEnd()) {
-    Cursor.Word = HighestWord();
+    at.Word = HighestWord();
     return;
   }
-  ExpandHeadword(BlockBuffer.data(), entry, Cursor.PrevWord, Cursor.Word);
+  ExpandHeadword(reader.Block.data(), entry, at.PrevWord, at.Word);
 }
 
 // Returns the slot n with FirstWord[n] < key <= FirstWord[n + 1], and 1 when
@@ -112,59 +114,98 @@ std::uint16_t Dictionary::FindIndexSlot(const Text& key, std::uint16_t start) co
   return std::max<std::uint16_t>(n, 1);
 }
 
-void Dictionary::Lookup(const Text& key, EntryCursor& saved) {
-  if (IndexCount() == 0) {  // nothing to find, and no block to read
-    ResetCursor();
-    CopyUsed(Cursor, saved);
-    return;
+bool Dictionary::Lookup(const Text& key, BlockCursor& reader) {
+  {
+    const LockHold hold(Lock(), LockWait());
+    reader.TimedOut = !hold;
+    if (!hold) return false;
+    PlaceAtKey(key, reader);
   }
-  std::uint16_t block = Cursor.Block;
-  // A saved cursor stands at an entry below its key, so a greater key can
-  // continue the scan from there.
-  if (saved.IndexPos != 0 && key > saved.Word) CopyUsed(saved, Cursor);
-  // Restart on an equal key too: after Next the cursor stands past the entry
-  // whose headword it still holds.
-  if (key <= Cursor.Word) {
-    Cursor.IndexPos = 0;
-    Cursor.PrevWord.Clear();
-    Cursor.EntryPos = 1;
-  }
-  Cursor.IndexPos = FindIndexSlot(key, Cursor.IndexPos);
-  if (Index.Block(Cursor.IndexPos) != block) {
-    block = Index.Block(Cursor.IndexPos);
-    LoadBlock(block);
-  }
-  if (block != Cursor.Block) {
-    Cursor.Block = block;
-    Cursor.PrevWord.Clear();
-    Cursor.EntryPos = 1;
-  }
-  DecodeEntry();
-  WalkTo(key);
-  CopyUsed(Cursor, saved);
+  DecodeEntry(reader);
+  WalkTo(reader, key);
+  CopyUsed(reader.At, reader.Mark);
+  return true;
 }
 
-void Dictionary::WalkTo(const Text& key) {
-  if (Cursor.EntryLength == 0) return;
+bool Dictionary::FollowAndLookup(const Text& key, BlockCursor& reader, std::int64_t& clockNs) {
+  {
+    const LockHold hold(Lock(), LockWait());
+    reader.TimedOut = !hold;
+    if (!hold) return false;
+    // The clock is read again after a wait: the reading is older by it.
+    if (hold.Waited()) clockNs = FollowClockNs();
+    FollowFile(clockNs);
+    PlaceAtKey(key, reader);
+  }
+  DecodeEntry(reader);
+  WalkTo(reader, key);
+  CopyUsed(reader.At, reader.Mark);
+  return true;
+}
+
+void Dictionary::LookupLocked(const Text& key, BlockCursor& reader) {
+  PlaceAtKey(key, reader);
+  DecodeEntry(reader);
+  WalkTo(reader, key);
+  CopyUsed(reader.At, reader.Mark);
+}
+
+void Dictionary::PlaceAtKey(const Text& key, BlockCursor& reader) {
+  // A block read before an edit or a reload, and the places in it, may be
+  // anything now.
+  if (reader.Epoch != BlockEpoch()) InitCursor(reader);
+  reader.Generation = Generation();
+  EntryCursor& at = reader.At;
+  if (IndexCount() == 0) {  // nothing to find, and no block to read
+    InitCursor(at);
+    reader.BlockSize = 0;
+    return;
+  }
+  std::uint16_t block = at.Block;
+  // The mark stands at an entry below its key, so a greater key can
+  // continue the scan from there.
+  if (reader.Mark.IndexPos != 0 && key > reader.Mark.Word) CopyUsed(reader.Mark, at);
+  // Restart on an equal key too: after Next the cursor stands past the entry
+  // whose headword it still holds.
+  if (key <= at.Word) {
+    at.IndexPos = 0;
+    at.PrevWord.Clear();
+    at.EntryPos = 1;
+  }
+  at.IndexPos = FindIndexSlot(key, at.IndexPos);
+  if (Index.Block(at.IndexPos) != block) {
+    block = Index.Block(at.IndexPos);
+    LoadBlock(reader, block);
+  }
+  if (block != at.Block) {
+    at.Block = block;
+    at.PrevWord.Clear();
+    at.EntryPos = 1;
+  }
+}
+
+void Dictionary::WalkTo(BlockCursor& reader, const Text& key) {
+  EntryCursor& at = reader.At;
+  if (at.EntryLength == 0) return;
   // The walk compares each headword with key only past the bytes it is
   // known to share with it, and compares a suffix with key only where the
   // headword it makes is not known to be below key.
-  std::size_t match = CommonPrefixLength(Cursor.Word, key);
-  if (!Below(Cursor.Word.data(), Cursor.Word.size(), key, match)) return;
-  WalkWord word(Cursor.Word, match);
-  const std::uint8_t* block = BlockBuffer.data();
-  const std::uint16_t blockSize = ValidBlockSize();
+  std::size_t match = CommonPrefixLength(at.Word, key);
+  if (!Below(at.Word.data(), at.Word.size(), key, match)) return;
+  WalkWord word(at.Word, match);
+  const std::uint8_t* block = reader.Block.data();
+  const std::uint16_t blockSize = reader.BlockSize;
   // In locals: stores to the cursor would be read back on every step.
-  std::uint16_t pos = Cursor.EntryPos;
-  std::uint16_t length = Cursor.EntryLength;
+  std::uint16_t pos = at.EntryPos;
+  std::uint16_t length = at.EntryLength;
   for (;;) {
     pos = format::NextEntryPos(pos, length);
     const EntryLayout entry = ReadHeadwordLayout(block, blockSize, pos);
     length = entry.EntryLength;
     if (entry.AtEnd()) {
       // The cursor as DecodeEntry leaves it at the block's end.
-      word.CopyTo(key, match, Cursor.PrevWord);
-      Cursor.Word = HighestWord();
+      word.CopyTo(key, match, at.PrevWord);
+      at.Word = HighestWord();
       break;
     }
     const std::size_t taken = std::min<std::size_t>(entry.PrefixLength, word.Size());
@@ -185,72 +226,125 @@ void Dictionary::WalkTo(const Text& key) {
     const std::size_t common = std::min(count, key.size() - taken);
     while (same < common && suffix[same] == key[taken + same]) ++same;
     if (!Below(suffix, count, key, taken, same)) {
-      word.CopyTo(key, match, Cursor.PrevWord);
-      Cursor.Word.Assign(key.data(), taken);
-      Cursor.Word.Append(suffix, count);
+      word.CopyTo(key, match, at.PrevWord);
+      at.Word.Assign(key.data(), taken);
+      at.Word.Append(suffix, count);
       break;
     }
     word.Step(taken, suffix, count, roomy);
     match = taken + same;
   }
-  Cursor.EntryPos = pos;
-  Cursor.EntryLength = length;
+  at.EntryPos = pos;
+  at.EntryLength = length;
 }
 
-void Dictionary::NextBlock() {
-  ++Cursor.IndexPos;
-  Cursor.Block = Index.Block(Cursor.IndexPos);
-  LoadBlock(Cursor.Block);
-  Cursor.PrevWord.Clear();
-  Cursor.EntryPos = 1;
+void Dictionary::NextBlock(BlockCursor& reader) {
+  EntryCursor& at = reader.At;
+  ++at.IndexPos;
+  at.Block = Index.Block(at.IndexPos);
+  LoadBlock(reader, at.Block);
+  at.PrevWord.Clear();
+  at.EntryPos = 1;
 }
 
-void Dictionary::Next(ResultEntry& result, bool& found) {
-  found = false;
-  if (IndexCount() == 0) return;
-  EntryLayout entry = ReadEntryLayout(BlockBuffer.data(), ValidBlockSize(), Cursor.EntryPos, true);
-  if (entry.AtEnd() && Cursor.IndexPos < IndexCount()) {
-    NextBlock();
-    entry = ReadEntryLayout(BlockBuffer.data(), ValidBlockSize(), Cursor.EntryPos, true);
+bool Dictionary::StepToNextBlock(BlockCursor& reader) {
+  if (reader.Epoch == BlockEpoch()) {
+    if (reader.At.IndexPos >= IndexCount()) return false;
+    NextBlock(reader);
+    return true;
   }
-  Cursor.EntryLength = entry.EntryLength;
+  // The reader's slot may name another block now: it goes on from the
+  // last headword it passed, found afresh. Entries of that same headword
+  // in the blocks after are passed over too, so that none is given twice.
+  // A block without entries leaves no headword to go on from.
+  const Text last = reader.At.PrevWord;
+  if (last.empty()) return false;
+  const std::uint32_t generation = reader.Generation;
+  InitCursor(reader);
+  LookupLocked(last, reader);
+  InitCursor(reader.Mark);
+  // The entries given so far came from the dictionary as it was.
+  reader.Generation = generation;
+  for (;;) {
+    if (reader.At.EntryLength == 0) {
+      if (reader.At.IndexPos >= IndexCount() || IndexCount() == 0) return true;
+      NextBlock(reader);
+      DecodeEntry(reader);
+      continue;
+    }
+    if (reader.At.Word != last) return true;
+    reader.At.EntryPos = format::NextEntryPos(reader.At.EntryPos, reader.At.EntryLength);
+    reader.At.PrevWord = reader.At.Word;
+    DecodeEntry(reader);
+  }
+}
+
+bool Dictionary::Next(BlockCursor& reader, ResultEntry& result) {
+  if (reader.BlockSize == 0) return false;  // no look-up, or nothing to read
+  EntryCursor& at = reader.At;
+  EntryLayout entry = ReadEntryLayout(reader.Block.data(), reader.BlockSize, at.EntryPos, true);
   if (entry.AtEnd()) {
-    Cursor.Word = HighestWord();
-    return;
+    bool moved = false;
+    {
+      const LockHold hold(Lock(), LockWait());
+      reader.TimedOut = !hold;
+      if (!hold) return false;
+      moved = StepToNextBlock(reader);
+    }
+    if (moved) entry = ReadEntryLayout(reader.Block.data(), reader.BlockSize, at.EntryPos, true);
+  }
+  at.EntryLength = entry.EntryLength;
+  if (entry.AtEnd()) {
+    at.Word = HighestWord();
+    return false;
   }
   // The headword is expanded over the one before, which the cursor holds
   // as the one before once it moves past this entry; the translation goes
   // straight from the block into result. Copies of the bytes in use: the
   // texts are mostly short.
-  ExpandHeadword(BlockBuffer.data(), entry, Cursor.PrevWord, Cursor.PrevWord);
-  Cursor.Word.Assign(Cursor.PrevWord.data(), Cursor.PrevWord.size());
-  Cursor.ExtType = entry.ExtType;
-  if (entry.ExtType != 0) Cursor.ExtPos = entry.ExtPos;
-  result.Word.Assign(Cursor.PrevWord.data(), Cursor.PrevWord.size());
-  result.Translation.Assign(BlockBuffer.data() + entry.TranslationPos - 1, entry.TranslationLength);
-  result.Block = Cursor.Block;
-  result.ExtPos = Cursor.ExtPos;
-  result.ExtType = Cursor.ExtType;
-  Cursor.EntryPos = format::NextEntryPos(Cursor.EntryPos, Cursor.EntryLength);
-  found = true;
+  ExpandHeadword(reader.Block.data(), entry, at.PrevWord, at.PrevWord);
+  at.Word.Assign(at.PrevWord.data(), at.PrevWord.size());
+  at.ExtType = entry.ExtType;
+  if (entry.ExtType != 0) at.ExtPos = entry.ExtPos;
+  result.Word.Assign(at.PrevWord.data(), at.PrevWord.size());
+  result.Translation.Assign(reader.Block.data() + entry.TranslationPos - 1, entry.TranslationLength);
+  result.Block = at.Block;
+  result.ExtPos = at.ExtPos;
+  result.ExtType = at.ExtType;
+  at.EntryPos = format::NextEntryPos(at.EntryPos, at.EntryLength);
+  return true;
 }
 
-void Dictionary::FetchExample(ResultEntry& result) {
+namespace {
+
+// The example at the entry's extended field in block, or empty.
+void ExampleFrom(const std::uint8_t* block, std::uint16_t blockSize, ResultEntry& result) {
+  result.Example = TextAt(block, blockSize, static_cast<std::uint32_t>(result.ExtPos) + 1);
+}
+
+}  // namespace
+
+bool Dictionary::FetchExample(const BlockCursor& reader, ResultEntry& result) {
+  // The reader's block is the one it gave the entry from, whatever
+  // changed since.
+  if (format::HoldsTextExample(result.ExtType) && result.Block == reader.At.Block && reader.BlockSize != 0) {
+    ExampleFrom(reader.Block.data(), reader.BlockSize, result);
+    return true;
+  }
+  return FetchExample(result);
+}
+
+bool Dictionary::FetchExample(ResultEntry& result) {
   // Only a text field can be shown; the end of the list or a field of
   // another kind gives no example.
-  if (!format::HoldsTextExample(result.ExtType)) {
-    result.Example.Clear();
-    return;
-  }
-  // Another block is read into a buffer of its own, so a look-up in
-  // progress keeps its block and cursor.
-  BlockBytes other;
-  const std::uint8_t* block = BlockBuffer.data();
-  if (result.Block != Cursor.Block) {
-    if (!ReadBlock(result.Block, other.data())) other.fill(0);
-    block = other.data();
-  }
-  result.Example = TextAt(block, ValidBlockSize(), static_cast<std::uint32_t>(result.ExtPos) + 1);
+  result.Example.Clear();
+  if (!format::HoldsTextExample(result.ExtType)) return true;
+  BlockBytes block;
+  const LockHold hold(Lock(), LockWait());
+  if (!hold) return false;
+  if (!ReadBlock(result.Block, block.data())) block.fill(0);
+  ExampleFrom(block.data(), ValidBlockSize(), result);
+  return true;
 }
 
 }  // namespace quildo

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "dict/format.h"
@@ -25,6 +26,27 @@ struct EntryCursor {
   std::uint16_t EntryPos = 1;
   std::uint16_t ExtPos = 0;  // type byte of the first extended field
   std::uint8_t ExtType = 0;  // 0 = no extended part
+};
+
+using BlockBytes = std::array<std::uint8_t, format::kMaxBlockSize>;
+
+// One reader's own place in a dictionary: its cursor with the block it
+// stands in, so that readers on many threads share nothing but the index
+// and the file. The dictionary's calls that take it read the index and the
+// file under the dictionary's lock and walk the block copied here without.
+struct BlockCursor {
+  EntryCursor At;    // where reading stands: past the last entry given
+  EntryCursor Mark;  // where the last look-up's walk ended, resumed from by a greater key
+  // The dictionary's block epoch when Block was read: blocks read before an
+  // edit or a reload are not read on from.
+  std::uint32_t Epoch = 0;
+  // The dictionary's Generation when the look-up began.
+  std::uint32_t Generation = 0;
+  // Block's size as the header gave it when Block was read: 0 until then.
+  std::uint16_t BlockSize = 0;
+  bool LoadFailed = false;  // Block could not be read and holds zeros
+  bool TimedOut = false;    // the dictionary's lock was not had within its wait
+  BlockBytes Block{};
 };
 
 // One entry found by a look-up.

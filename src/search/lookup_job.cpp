@@ -26,7 +26,7 @@ void LookupJob::Reset() {
 }
 
 void LookupJob::ResetCursor(std::uint8_t slot) {
-  if (slot >= 1 && slot <= kMaxLexCount) Dictionary::InitCursor(state_.Cursors[slot]);
+  if (slot >= 1 && slot <= kMaxLexCount) Dictionary::ForgetResumePoint(state_.Cursors[slot]);
 }
 
 std::shared_ptr<PublishedLookup> LookupJob::FreePublication() {

@@ -94,18 +94,12 @@ class MergedList {
   std::uint8_t reading_ = 0;  // the pool's places 0..count_ - 1 are listed until it is full
 };
 
-// A saved cursor from before an edit of its dictionary points into blocks
-// that may since have changed.
-void DropStaleCursor(const Dictionary& dict, EntryCursor& cursor, std::uint32_t& generation) {
-  if (generation != dict.Generation()) Dictionary::InitCursor(cursor);
-  generation = dict.Generation();
-}
-
-// Puts back the cursors of the slots before slot as they were before this
-// look-up.
-void PutBackCursors(LookupState& state, std::uint8_t slot) {
-  for (std::uint8_t s = 1; s < slot; ++s) {
-    CopyUsed(state.Room.CursorsBefore[s], state.Cursors[s]);
+// Puts back the resume points of the slots up to slot as they were before
+// this look-up. Each reader keeps its block with its cursor: they belong
+// together, whatever the look-up left.
+void PutBackMarks(LookupState& state, std::uint8_t slot) {
+  for (std::uint8_t s = 1; s <= slot; ++s) {
+    CopyUsed(state.Room.MarksBefore[s], state.Cursors[s].Mark);
     state.Generations[s] = state.Room.GenerationsBefore[s];
   }
 }
@@ -114,7 +108,7 @@ void PutBackCursors(LookupState& state, std::uint8_t slot) {
 
 void LookupState::Reset() {
   ClearList(List);
-  for (EntryCursor& cursor : Cursors) Dictionary::InitCursor(cursor);
+  for (BlockCursor& reader : Cursors) Dictionary::ForgetResumePoint(reader);
   Generations.fill(0);
   PreviousTerm.Clear();
   Stale = false;
@@ -135,26 +129,32 @@ LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dis
     std::int64_t now = Dictionary::FollowClockNs();
     for (std::uint8_t s = 1; s <= slots.Count; ++s) {
       Dictionary& dict = slots[s];
-      EntryCursor& cursor = state.Cursors[s];
-      CopyUsed(cursor, state.Room.CursorsBefore[s]);
+      BlockCursor& reader = state.Cursors[s];
+      CopyUsed(reader.Mark, state.Room.MarksBefore[s]);
       state.Room.GenerationsBefore[s] = state.Generations[s];
+      // Each slot is read under one hold, so that no edit on another
+      // thread comes between its blocks: the list shows every dictionary as
+      // it was at one moment, as the window's edits and refinds expect.
+      // Readers of other threads still walk their own blocks meanwhile.
       const LockHold hold(dict.Lock(), dict.LockWait());
-      if (!hold) {
-        PutBackCursors(state, s);
+      if (!hold || !dict.FollowAndLookup(term, reader, now)) {
+        PutBackMarks(state, s);
         return LookupRun::Abandoned;
       }
-      if (hold.Waited()) now = Dictionary::FollowClockNs();
-      dict.FollowFile(now);
-      DropStaleCursor(dict, cursor, state.Generations[s]);
-      dict.Lookup(term, cursor);
-      bool found = false;
-      dict.Next(list.Reading(s), found);
+      state.Generations[s] = reader.Generation;
+      bool found = dict.Next(reader, list.Reading(s));
       if (s == 1) {
         // The main dictionary's entries are taken in its own order.
-        for (; !list.Full() && found; dict.Next(list.Reading(s), found)) list.Append();
+        for (; !list.Full() && found; found = dict.Next(reader, list.Reading(s))) list.Append();
       } else {
         if (s == 2) ascending = list.Ascending();
-        for (; found && list.Reading(s).Word < list.Bound(); dict.Next(list.Reading(s), found)) list.Insert(ascending);
+        for (; found && list.Reading(s).Word < list.Bound(); found = dict.Next(reader, list.Reading(s))) {
+          list.Insert(ascending);
+        }
+      }
+      if (reader.TimedOut) {
+        PutBackMarks(state, s);
+        return LookupRun::Abandoned;
       }
     }
   }
@@ -172,8 +172,7 @@ bool FetchExampleOf(const LexSlots& slots, ResultEntry& entry) {
   if (!hold) return false;
   // Read again from a changed file, the entry may stand elsewhere now.
   if (dict.FollowFile() && !FindEntryAgain(dict, entry)) return true;
-  dict.FetchExample(entry);
-  return true;
+  return dict.FetchExample(entry);
 }
 
 bool RefindEntry(const LexSlots& slots, const PublishedLookup& published, ResultEntry& entry) {

@@ -14,22 +14,22 @@ struct PublishedLookup;
 
 // Where the merged look-up builds its list: the entries as they are read,
 // and their order as places in that pool, so that an insertion moves a few
-// bytes instead of whole entries; and each slot's cursor as it was before,
-// put back when the look-up is abandoned. Nothing in it is meant between
+// bytes instead of whole entries; and each slot's resume point as it was
+// before, put back when the look-up is abandoned. Nothing in it is meant between
 // look-ups, and it is kept so that a look-up neither zeroes nor copies it.
 struct MergeRoom {
   std::array<ResultEntry, kMaxDispItems + 1> Pool{};  // the listed entries and the one being read
   std::array<std::uint8_t, kMaxDispItems + 2> Order{};  // Order[1..count]: places in Pool, in list order
-  std::array<EntryCursor, kMaxLexCount + 1> CursorsBefore{};
+  std::array<EntryCursor, kMaxLexCount + 1> MarksBefore{};
   std::array<std::uint32_t, kMaxLexCount + 1> GenerationsBefore{};
 };
 
-// What look-ups carry from one to the next: the list, a cursor per slot
+// What look-ups carry from one to the next: the list, a reader per slot
 // to resume from, and the term of the last look-up carried out.
 struct LookupState {
   ResultList List;
-  std::array<EntryCursor, kMaxLexCount + 1> Cursors{};  // Cursors[0] unused
-  // Each slot's dictionary Generation when its cursor was saved.
+  std::array<BlockCursor, kMaxLexCount + 1> Cursors{};  // Cursors[0] unused
+  // Each slot's dictionary Generation when the list was read from it.
   std::array<std::uint32_t, kMaxLexCount + 1> Generations{};
   Text PreviousTerm;
   // After an edit the list may not be what the files hold: the next
@@ -49,9 +49,9 @@ enum class LookupRun : std::uint8_t {
 };
 
 // The entries that follow term in all dictionaries together, at most
-// dispItems of them, into state.List. Each dictionary is read under its
-// Lock, so that edits and example fetches on other threads never meet a
-// look-up half-way.
+// dispItems of them, into state.List. Each slot is read with the state's
+// own reader for it, under the dictionary's Lock, so that edits on other
+// threads never meet a slot half-read.
 LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dispItems, LookupState& state);
 
 // FetchExample for a listed entry on the dictionary of its slot, under that

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -368,29 +369,23 @@ TEST(BuildDictionary, ReadsBackThroughTheDictionaryReader) {
 
   std::vector<BuildEntry> sorted = input;
   std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.Word < b.Word; });
-  EntryCursor cursor;
-  Dictionary::InitCursor(cursor);
-  dict.Lookup(LowestWord(), cursor);
+  auto reader = std::make_unique<BlockCursor>();
+  ASSERT_TRUE(dict.Lookup(LowestWord(), *reader));
   for (const BuildEntry& want : sorted) {
     ResultEntry got;
-    bool found = false;
-    dict.Next(got, found);
-    ASSERT_TRUE(found);
+    ASSERT_TRUE(dict.Next(*reader, got));
     EXPECT_EQ(got.Word, want.Word);
     EXPECT_EQ(got.Translation, want.Translation);
-    if (got.ExtType != 0) dict.FetchExample(got);
+    if (got.ExtType != 0) dict.FetchExample(*reader, got);
     EXPECT_EQ(got.ExtType != 0 ? got.Example : Text(), want.Example);
   }
 
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     if (i > 0 && sorted[i].Word == sorted[i - 1].Word) continue;
-    EntryCursor fresh;
-    Dictionary::InitCursor(fresh);
-    dict.Lookup(sorted[i].Word, fresh);
+    auto fresh = std::make_unique<BlockCursor>();
+    ASSERT_TRUE(dict.Lookup(sorted[i].Word, *fresh));
     ResultEntry got;
-    bool found = false;
-    dict.Next(got, found);
-    ASSERT_TRUE(found);
+    ASSERT_TRUE(dict.Next(*fresh, got));
     EXPECT_EQ(got.Translation, sorted[i].Translation) << sorted[i].Word.view();
   }
 }

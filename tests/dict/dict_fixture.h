@@ -26,25 +26,19 @@ class OpenedImage {
   TempDir dir_;
 };
 
-// Lookup with the given saved cursor, then up to count Next calls.
+// Lookup with the given reader, then up to count Next calls.
 inline std::vector<std::string> ListFrom(Dictionary& dict, const std::string& key, std::size_t count,
-                                         EntryCursor& saved) {
-  dict.Lookup(Text(key), saved);
+                                         BlockCursor& reader) {
   std::vector<std::string> words;
+  if (!dict.Lookup(Text(key), reader)) return words;
   ResultEntry e;
-  bool found = true;
-  while (words.size() < count) {
-    dict.Next(e, found);
-    if (!found) break;
-    words.push_back(e.Word.str());
-  }
+  while (words.size() < count && dict.Next(reader, e)) words.push_back(e.Word.str());
   return words;
 }
 
 inline std::vector<std::string> ListFrom(Dictionary& dict, const std::string& key, std::size_t count) {
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  return ListFrom(dict, key, count, saved);
+  auto reader = std::make_unique<BlockCursor>();
+  return ListFrom(dict, key, count, *reader);
 }
 
 using Words = std::vector<std::string>;

@@ -51,26 +51,22 @@ TEST(Lookup, ListsTheHeadwordsThatFollowTheKeyAcrossBlocks) {
 
 TEST(Lookup, StopsAtTheEndOfTheBlockWhenEveryHeadwordIsLess) {
   OpenedImage opened(ThreeBlocks());
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  opened.dict.Lookup(Text("apz"), saved);
-  const EntryCursor& c = opened.dict.WorkingCursor();
+  BlockCursor reader;
+  ASSERT_TRUE(opened.dict.Lookup(Text("apz"), reader));
+  const EntryCursor& c = reader.At;
   EXPECT_EQ(c.IndexPos, 1);
   EXPECT_EQ(c.Block, 0);
   EXPECT_EQ(c.EntryLength, 0);
   EXPECT_EQ(c.Word, HighestWord());
-  EXPECT_EQ(saved.IndexPos, 1);
+  EXPECT_EQ(reader.Mark.IndexPos, 1);
 }
 
 TEST(Lookup, DecodesPrefixCompressedHeadwordsAndTranslations) {
   OpenedImage opened(ThreeBlocks());
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  opened.dict.Lookup(Text("apply"), saved);
+  BlockCursor reader;
+  ASSERT_TRUE(opened.dict.Lookup(Text("apply"), reader));
   ResultEntry e;
-  bool found = false;
-  opened.dict.Next(e, found);
-  ASSERT_TRUE(found);
+  ASSERT_TRUE(opened.dict.Next(reader, e));
   EXPECT_EQ(e.Word, Text("apply"));
   EXPECT_EQ(e.Translation, Text("tekiyou"));
   EXPECT_EQ(e.Block, 0);
@@ -94,10 +90,11 @@ TEST(Lookup, FindsARunOfEqualHeadwordsFromItsFirstBlock) {
 
 TEST(Lookup, EqualKeyRightAfterNextFindsThatEntryAgain) {
   OpenedImage opened(ThreeBlocks());
-  EXPECT_EQ(ListFrom(opened.dict, "bee", 1), (Words{"bee"}));
-  // The working cursor now holds bee while standing at beer.
-  EXPECT_EQ(opened.dict.WorkingCursor().Word, Text("bee"));
-  EXPECT_EQ(ListFrom(opened.dict, "bee", 1), (Words{"bee"}));
+  BlockCursor reader;
+  EXPECT_EQ(ListFrom(opened.dict, "bee", 1, reader), (Words{"bee"}));
+  // The reader's cursor now holds bee while standing at beer.
+  EXPECT_EQ(reader.At.Word, Text("bee"));
+  EXPECT_EQ(ListFrom(opened.dict, "bee", 1, reader), (Words{"bee"}));
 }
 
 TEST(Lookup, AKeyOf255BytesOf0xFFIsGreaterThanEveryHeadword) {
@@ -146,8 +143,7 @@ TEST(Lookup, AgreesWithASortedListForRandomKeysAndCarriedCursors) {
     }
     flush();
     OpenedImage opened(image);
-    EntryCursor carried;
-    Dictionary::InitCursor(carried);
+    BlockCursor carried;
     std::string incremental;
     for (int k = 0; k < 200; ++k) {
       // Mostly growing keys, as typing gives, with jumps now and then.
@@ -276,13 +272,14 @@ TEST(Lookup, LeavesTheCursorWhereAPlainWalkFromTheBlockStartStops) {
     for (int k = 0; k < 12; ++k) keys.push_back(random() % 6 == 0 ? std::string(random() % 250, 'b') : RandomWord(random));
     // Sorted blocks: rising keys continue from where the last look-up stood.
     if (sorted) std::sort(keys.begin(), keys.end());
+    BlockCursor reader;
     for (const std::string& key : keys) {
-      EntryCursor saved;
-      Dictionary::InitCursor(saved);
-      if (!sorted) d.Lookup(Text(""), saved);  // back to the block's start
-      d.Lookup(Text(key), saved);
+      Dictionary::InitCursor(reader.Mark);
+      if (!sorted) d.Lookup(Text(""), reader);  // back to the block's start
+      d.Lookup(Text(key), reader);
       const PlainStop want = PlainWalk(block, key);
-      const EntryCursor& c = d.WorkingCursor();
+      const EntryCursor& c = reader.At;
+      const EntryCursor& saved = reader.Mark;
       EXPECT_EQ(c.Word.str(), want.word) << key << " round " << round;
       EXPECT_EQ(c.PrevWord.str(), want.previous) << key << " round " << round;
       EXPECT_EQ(c.EntryPos, want.entryPos) << key << " round " << round;
@@ -342,13 +339,10 @@ TEST(Next, ReadsTheFirst255BytesOfALongTranslation) {
   body[255] = 'F';
   image.SetBlock(0, test::RawEntry(0, "long", 0x80, body) + std::string(2, '\0'));
   OpenedImage opened(image);
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  opened.dict.Lookup(Text("long"), saved);
+  BlockCursor reader;
+  ASSERT_TRUE(opened.dict.Lookup(Text("long"), reader));
   ResultEntry e;
-  bool found = false;
-  opened.dict.Next(e, found);
-  ASSERT_TRUE(found);
+  ASSERT_TRUE(opened.dict.Next(reader, e));
   EXPECT_EQ(e.Translation.size(), 255u);
   EXPECT_EQ(e.Translation[254], 'E');
 }
@@ -361,29 +355,26 @@ TEST(FetchExample, ReadsTheExampleOfItsOwnBlockAndLeavesTheCursorAlone) {
   image.SetBlock(1, PackEntries({{"dog", "inu", ""}, {"duck", "ahiru", ""}}));
   OpenedImage opened(image);
   Dictionary& d = opened.dict;
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  d.Lookup(Text("cat"), saved);
+  BlockCursor reader;
+  ASSERT_TRUE(d.Lookup(Text("cat"), reader));
   ResultEntry cat;
-  bool found = false;
-  d.Next(cat, found);
-  ASSERT_TRUE(found);
+  ASSERT_TRUE(d.Next(reader, cat));
   // length word, prefix, "cat", 0, attribute, "neko", 0: the type byte is at 14.
   EXPECT_EQ(cat.ExtType, 1);
   EXPECT_EQ(cat.ExtPos, 14);
   EXPECT_EQ(cat.Translation, Text("neko"));
 
-  d.Lookup(Text("dog"), saved);
+  d.Lookup(Text("dog"), reader);
   ResultEntry dog;
-  d.Next(dog, found);
-  const EntryCursor before = d.WorkingCursor();
+  ASSERT_TRUE(d.Next(reader, dog));
+  const EntryCursor before = reader.At;
   cat.Example = Text("stale");
-  d.FetchExample(cat);  // block 0 while block 1 is loaded
+  EXPECT_TRUE(d.FetchExample(reader, cat));  // block 0 while block 1 is loaded
   EXPECT_EQ(cat.Example, Text("abc"));
-  EXPECT_EQ(d.WorkingCursor().EntryPos, before.EntryPos);
-  EXPECT_EQ(d.WorkingCursor().Block, 1);
+  EXPECT_EQ(reader.At.EntryPos, before.EntryPos);
+  EXPECT_EQ(reader.At.Block, 1);
   ResultEntry duck;
-  d.Next(duck, found);
+  ASSERT_TRUE(d.Next(reader, duck));
   EXPECT_EQ(duck.Word, Text("duck"));
 }
 
@@ -392,13 +383,10 @@ TEST(FetchExample, GivesNothingWhenTheFirstFieldIsNotText) {
   image.AddIndexEntry(0, "bin");
   image.SetBlock(0, test::RawEntry(0, "bin", 0x90, std::string("t\0\x11zz\0\x80", 7)) + std::string(2, '\0'));
   OpenedImage opened(image);
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  opened.dict.Lookup(Text("bin"), saved);
+  BlockCursor reader;
+  ASSERT_TRUE(opened.dict.Lookup(Text("bin"), reader));
   ResultEntry e;
-  bool found = false;
-  opened.dict.Next(e, found);
-  ASSERT_TRUE(found);
+  ASSERT_TRUE(opened.dict.Next(reader, e));
   EXPECT_EQ(e.ExtType, 0x11);
   e.Example = Text("left over");
   opened.dict.FetchExample(e);

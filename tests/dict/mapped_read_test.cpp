@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,27 +131,24 @@ TEST(MappedReads, AnIndexAreaCutFromTheFileKeepsItsWordsUntilTheFileIsFollowed) 
   EXPECT_EQ(ListFrom(dict, "w0599", 1), Words{"w0599"});
 }
 
-// The translation of the first entry a look-up of key lists.
-std::string FirstTranslation(Dictionary& dict, const std::string& key) {
-  const LockHold hold(dict.Lock(), dict.LockWait());
-  EntryCursor saved;
-  Dictionary::InitCursor(saved);
-  dict.Lookup(Text(key), saved);
+// The translation of the first entry a look-up of key lists, through a
+// reader kept from look-up to look-up.
+std::string FirstTranslation(Dictionary& dict, BlockCursor& reader, const std::string& key) {
   ResultEntry entry;
-  bool found = false;
-  dict.Next(entry, found);
+  const bool found = dict.Lookup(Text(key), reader) && dict.Next(reader, entry);
   return found ? entry.Translation.str() : std::string();
 }
 
-// The block a look-up needs is the one already in the dictionary's block
+// The block a look-up needs is the one already in the reader's block
 // buffer, but another program wrote new bytes into it: once the file is
 // followed, the look-up reads the new ones.
 TEST(MappedReads, ABlockRewrittenByAnotherProgramIsReadAgainOnceTheFileIsFollowed) {
   test::OpenedImage opened(ManyBlocks());
   Dictionary& dict = opened.dict;
   ASSERT_TRUE(dict.Status().Ok());
+  auto reader = std::make_unique<BlockCursor>();
   for (const char* key : {"w0000", "w0100", "w0200", "w0300", "w0400", "w0300"}) {
-    ASSERT_EQ(FirstTranslation(dict, key), std::string("translation of ") + key);
+    ASSERT_EQ(FirstTranslation(dict, *reader, key), std::string("translation of ") + key);
   }
   ASSERT_TRUE(dict.ReadsBlocksFromMapping());
 
@@ -159,8 +157,8 @@ TEST(MappedReads, ABlockRewrittenByAnotherProgramIsReadAgainOnceTheFileIsFollowe
   ASSERT_EQ(other.Open(opened.path(), os::FileAccess::ReadWrite), 0);
   ASSERT_TRUE(other.WriteAt(0, changed.data(), changed.size()).Complete(changed.size()));
   Follow(dict);
-  EXPECT_EQ(FirstTranslation(dict, "w0300"), "TRANSLATION of w0300");
-  EXPECT_EQ(FirstTranslation(dict, "w0301"), "TRANSLATION of w0301");
+  EXPECT_EQ(FirstTranslation(dict, *reader, "w0300"), "TRANSLATION of w0300");
+  EXPECT_EQ(FirstTranslation(dict, *reader, "w0301"), "TRANSLATION of w0301");
 }
 
 }  // namespace

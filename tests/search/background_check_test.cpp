@@ -129,20 +129,17 @@ TEST_F(FullCheck, ASoundSetEndsWithNoFinding) {
 }
 
 // The window's own dictionaries stay locked by look-ups meanwhile: the
-// check neither waits for them nor moves their cursors.
+// check does not wait for them.
 TEST_F(FullCheck, TakesNoLockOfTheWindowsDictionaries) {
   SlotFiles files;
   files.AddFile(TwoBlocks(""));
   files.AddFile(TwoBlocks(PackEntries(kSecondBlock)));
-  const EntryCursor before = files.slots[1].WorkingCursor();
   std::unique_lock<os::RecursiveTimedMutex> first(files.slots[1].Lock());
   std::unique_lock<os::RecursiveTimedMutex> second(files.slots[2].Lock());
   const std::vector<DamageFinding> findings = RunToEnd({{1, files.slots[1].Name()}, {2, files.slots[2].Name()}});
   ASSERT_TRUE(done);
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].Slot, 1);
-  EXPECT_EQ(files.slots[1].WorkingCursor().Block, before.Block);
-  EXPECT_EQ(files.slots[1].WorkingCursor().EntryPos, before.EntryPos);
 }
 
 // Stopped as the window ends, while it reads the first of eight large

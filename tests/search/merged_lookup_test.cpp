@@ -113,7 +113,7 @@ TEST(MergedLookup, NoEntryWantedListsNothingAndReadsNoDictionary) {
   l.files.Add({{"a", "2"}, {"b", "2"}});
   ASSERT_EQ(l.Run("a", 0), LookupRun::CarriedOut);
   EXPECT_EQ(l.state.List.Count, 0);
-  EXPECT_EQ(l.files.slots[2].WorkingCursor().Block, format::kNoBlock);
+  EXPECT_EQ(l.state.Cursors[2].At.Block, format::kNoBlock);
 }
 
 TEST(MergedLookup, ResumesFromSavedCursorsAsAFreshLookupWould) {
@@ -157,7 +157,7 @@ TEST(MergedLookup, ALockedDictionaryAbandonsTheLookUpAndChangesNothing) {
   l.files.Add({{"a", "1"}});
   l.files.Add({{"b", "2"}});
   l.files.slots[2].SetLockWait(std::chrono::milliseconds(10));
-  const EntryCursor before = l.state.Cursors[1];
+  const EntryCursor before = l.state.Cursors[1].Mark;
   std::thread holder;
   {
     std::unique_lock<os::RecursiveTimedMutex> held(l.files.slots[2].Lock());
@@ -167,10 +167,11 @@ TEST(MergedLookup, ALockedDictionaryAbandonsTheLookUpAndChangesNothing) {
   }
   EXPECT_EQ(l.state.List.Count, 0);
   EXPECT_TRUE(l.state.PreviousTerm.empty());
-  // Slot 1 was read before slot 2's lock was waited for: its cursor is put back.
-  EXPECT_EQ(l.state.Cursors[1].IndexPos, before.IndexPos);
-  EXPECT_EQ(l.state.Cursors[1].Word, before.Word);
-  EXPECT_EQ(l.state.Cursors[1].Block, before.Block);
+  // Slot 1 was read before slot 2's lock was waited for: its resume point
+  // is put back.
+  EXPECT_EQ(l.state.Cursors[1].Mark.IndexPos, before.IndexPos);
+  EXPECT_EQ(l.state.Cursors[1].Mark.Word, before.Word);
+  EXPECT_EQ(l.state.Cursors[1].Mark.Block, before.Block);
   EXPECT_EQ(l.Run("a", 3), LookupRun::CarriedOut);
   EXPECT_EQ(List(l.state), (Listed{"a/1", "b/2"}));
 }

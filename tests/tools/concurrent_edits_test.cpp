@@ -11,9 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <barrier>
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <sstream>
@@ -269,6 +272,79 @@ TEST_F(ConcurrentEdits, ALookUpWhileAnotherProgramEditsListsWhatTheFileHeld) {
   EXPECT_GT(reloads, 0);
   RecordProperty("reloads", reloads);
   RecordProperty("lookUps", lookUps);
+  EXPECT_TRUE(Checks(path));
+}
+
+// Sixteen threads look words up in one dictionary at once, each with a
+// reader of its own, while another program adds entries at its front and
+// deletes them again. The look-ups are of words that no edit touches, so
+// that every state of the file lists the same for them. All readers first
+// stand at their first look-up together: readers that each held the
+// dictionary's lock for their whole life could not.
+TEST_F(ConcurrentEdits, SixteenThreadsLookUpOneDictionaryWhileAnotherProgramEditsIt) {
+  constexpr int kThreads = 16;
+  constexpr int kBackWords = 300;
+  constexpr int kFrontWords = 20;
+  constexpr int kMostRounds = 20000;
+  std::ostringstream tsv;
+  for (int n = 0; n < kBackWords; ++n) tsv << BackWord(n) << "\tmeaning of " << BackWord(n) << "\n";
+  const std::string path = dir_.File("shared-readers.dic");
+  const test::ToolRun imported =
+      test::RunTool({"import", "--block-size", "256", "--index-size", "2048", path, "-"}, tsv.str());
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+
+  Dictionary dict;
+  dict.Init(Text(path));
+  ASSERT_TRUE(dict.Status().Ok());
+  // Bounds a wait that readers owning the lock for their whole life would
+  // never end.
+  dict.SetLockWait(std::chrono::seconds(5));
+
+  const std::string meaning(120, 'm');
+  std::ostringstream script;
+  script << "for op in add delete; do i=10; while [ $i -lt " << 10 + kFrontWords << " ]; do "
+         << "if [ $op = add ]; then \"$0\" add \"$1\" a$i \"$2\" || exit 1; "
+         << "else \"$0\" delete \"$1\" a$i || exit 1; fi; i=$((i + 1)); done; done";
+  const pid_t editor = Start({"/bin/sh", "-c", script.str(), Tool(), path, meaning});
+  ASSERT_GT(editor, 0);
+
+  std::atomic<bool> editorDone{false};
+  std::barrier allStanding(kThreads);
+  std::mutex faultsMutex;
+  std::vector<std::string> faults;
+  std::atomic<int> lookUps{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < kThreads; ++t) {
+    readers.emplace_back([&, t] {
+      std::mt19937 random(20270101 + t);
+      for (int round = 0; round < kMostRounds && (round == 0 || !editorDone.load()); ++round) {
+        {
+          const LockHold hold(dict.Lock(), dict.LockWait());
+          if (hold) dict.FollowFile();
+        }
+        const int n = 20 + static_cast<int>(random() % (kBackWords - 30));
+        EntryReader reader(dict, Text(BackWord(n)));
+        if (round == 0) allStanding.arrive_and_wait();
+        std::vector<std::string> listed;
+        ResultEntry e;
+        while (listed.size() < 3 && reader.Next(e)) listed.push_back(e.Word.str() + "=" + e.Translation.str());
+        lookUps.fetch_add(1);
+        std::vector<std::string> expected;
+        for (int k = n; k < n + 3; ++k) expected.push_back(BackWord(k) + "=meaning of " + BackWord(k));
+        if (listed != expected) {
+          const std::lock_guard<std::mutex> hold(faultsMutex);
+          if (faults.size() < 5) faults.push_back(BackWord(n) + " listed " + ::testing::PrintToString(listed));
+        }
+      }
+    });
+  }
+  const int editorStatus = Wait(editor);
+  editorDone.store(true);
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(editorStatus, 0);
+  EXPECT_EQ(faults, std::vector<std::string>{});
+  EXPECT_GE(lookUps.load(), kThreads);
+  RecordProperty("lookUps", lookUps.load());
   EXPECT_TRUE(Checks(path));
 }
 
