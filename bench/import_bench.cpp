@@ -20,7 +20,8 @@ constexpr std::size_t kEntries = 100000;
 // order far from sorted.
 constexpr std::size_t kShuffleStep = 7919;
 
-constexpr std::array<std::string_view, 8> kMeanings = {"銀行", "りんご", "土手", "目録", "子ネコ", "ウシ", "走る", "美しい"};
+constexpr std::array<std::string_view, 8> kMeanings = {"銀行",   "りんご", "土手", "目録",
+                                                       "子ネコ", "ウシ",   "走る", "美しい"};
 
 // A distinct headword for n: four letters that count n in base 26, and a
 // tail that varies how much neighbours share.

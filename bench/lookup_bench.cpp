@@ -40,7 +40,8 @@ constexpr std::size_t kTypedWords = 300;
 // spread over the whole alphabet.
 constexpr std::size_t kWordStep = 1297;
 
-constexpr std::array<std::string_view, 8> kMeanings = {"銀行", "りんご", "土手", "目録", "子ネコ", "ウシ", "走る", "美しい"};
+constexpr std::array<std::string_view, 8> kMeanings = {"銀行",   "りんご", "土手", "目録",
+                                                       "子ネコ", "ウシ",   "走る", "美しい"};
 // Found in few translations, and in one of every eight.
 constexpr std::string_view kRareTerm = "12345";
 constexpr std::string_view kFrequentMeaning = "銀行";
@@ -100,7 +101,8 @@ class DictionaryFiles {
   static bool Write(const std::string& path, const BuildResult& built) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
-    const bool written = built.Ok() && std::fwrite(built.Bytes.data(), 1, built.Bytes.size(), file) == built.Bytes.size();
+    const bool written =
+        built.Ok() && std::fwrite(built.Bytes.data(), 1, built.Bytes.size(), file) == built.Bytes.size();
     return std::fclose(file) == 0 && written;
   }
 
@@ -185,7 +187,8 @@ void IncrementalTyping(benchmark::State& state) {
   }
   CountAllocations(state, allocationsBefore);
   // The share of keystrokes whose look-up could not be skipped.
-  state.counters["carried_out"] = benchmark::Counter(static_cast<double>(carriedOut), benchmark::Counter::kAvgIterations);
+  state.counters["carried_out"] =
+      benchmark::Counter(static_cast<double>(carriedOut), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(IncrementalTyping)->ArgName("dictionaries")->Arg(1)->Arg(kDictionaries)->Unit(benchmark::kMicrosecond);
 

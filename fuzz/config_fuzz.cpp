@@ -28,7 +28,7 @@ void CheckNames(const Settings& s) {
     FUZZ_CHECK(name > Text(" "));
     for (std::size_t i = 0; i < name.size(); ++i) {
       FUZZ_CHECK(name[i] != 0x0D && name[i] != 0x0A);  // a CR or a LF always ends a line
-      FUZZ_CHECK(name[i] != 0x1A);  // nothing behind a Ctrl-Z is read
+      FUZZ_CHECK(name[i] != 0x1A);                     // nothing behind a Ctrl-Z is read
     }
   }
 }
@@ -79,9 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // once failed it stays failed, at the end, reading zeros and empty lines.
   ConfigReader reader(bytes);
   for (std::size_t step = 0; step <= size + 1 && !reader.AtEnd(); ++step) {
-    if (step % 3 == 0) (void)reader.ReadInteger();
-    else if (step % 3 == 1) FUZZ_CHECK(reader.ReadLine().size() <= ConfigReader::kMaxLine);
-    else reader.SkipLine();
+    if (step % 3 == 0)
+      (void)reader.ReadInteger();
+    else if (step % 3 == 1)
+      FUZZ_CHECK(reader.ReadLine().size() <= ConfigReader::kMaxLine);
+    else
+      reader.SkipLine();
   }
   if (reader.Failed()) {
     FUZZ_CHECK(reader.AtEnd());

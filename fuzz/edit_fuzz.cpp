@@ -139,8 +139,7 @@ bool TooLarge(const Entry& e, std::size_t blockSize) {
 
 // Translation and example lengths from two bytes; a translation byte from
 // 0xF0 up asks for an entry a few bytes either side of the block's limit.
-Entry EntryFrom(const std::string& word, std::uint8_t t, std::uint8_t e, std::uint32_t serial,
-                std::size_t blockSize) {
+Entry EntryFrom(const std::string& word, std::uint8_t t, std::uint8_t e, std::uint32_t serial, std::size_t blockSize) {
   Entry entry{word, "", e == 0 ? "" : TextOfLength('e', serial, e & 0x3F)};
   std::size_t length = t & 0x3F;
   if (t >= 0xF0) {
@@ -195,7 +194,8 @@ void CheckHolds(Dictionary& dict, Model& model, const std::string& touched) {
   std::size_t run = 0;
   while (from + static_cast<std::ptrdiff_t>(run) != model.Entries.end() && from[run].Word == touched) ++run;
   const std::size_t count = std::min<std::size_t>(run + 1, model.Entries.end() - from);
-  FUZZ_CHECK(ReadEntries(dict, touched, run + 1) == std::vector<Entry>(from, from + static_cast<std::ptrdiff_t>(count)));
+  FUZZ_CHECK(ReadEntries(dict, touched, run + 1) ==
+             std::vector<Entry>(from, from + static_cast<std::ptrdiff_t>(count)));
 }
 
 void CheckFile(Model& model, const std::string& touched) {
@@ -220,7 +220,7 @@ std::size_t IndexBytes(const Dictionary& dict) {
 enum class Kind { Add, Delete, Modify, Invalid };
 
 Kind KindFrom(std::uint8_t b) {
-  static const Kind kKinds[] = {Kind::Add, Kind::Add, Kind::Add, Kind::Delete,
+  static const Kind kKinds[] = {Kind::Add,    Kind::Add,    Kind::Add,    Kind::Delete,
                                 Kind::Delete, Kind::Modify, Kind::Modify, Kind::Invalid};
   return kKinds[b & 7];
 }
@@ -289,8 +289,8 @@ void Edit(EditableDictionary& dict, Model& model, Kind kind, const Entry& e, std
 
   const EditResult result = Run(dict, kind, e);
   // A modify deletes first, and that deletion may already want a longer key.
-  const bool mayWantRoom = expected == EditOutcome::Added || expected == EditOutcome::Deleted ||
-                           expected == EditOutcome::Modified;
+  const bool mayWantRoom =
+      expected == EditOutcome::Added || expected == EditOutcome::Deleted || expected == EditOutcome::Modified;
   const bool roomRefusal = result.Outcome == EditOutcome::NoIndexRoom && indexNearlyFull && mayWantRoom;
   if (result.Outcome != expected && !roomRefusal) ReportEdit(kind, e, result, expected, blockSize);
   FUZZ_CHECK(result.Outcome == expected || roomRefusal);

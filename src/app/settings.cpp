@@ -35,8 +35,7 @@ Settings& ProgramSettings() {
 
 void SetDefaults(Settings& settings) { settings = Settings{}; }
 
-void ParseCommandLine(Settings& settings, std::span<const std::string_view> arguments,
-                      std::string_view programPath) {
+void ParseCommandLine(Settings& settings, std::span<const std::string_view> arguments, std::string_view programPath) {
   for (Text& name : settings.LexFiles) name.Clear();
   settings.LexCount = 0;
   bool firstWord = true;

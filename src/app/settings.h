@@ -86,8 +86,7 @@ void SetDefaults(Settings& settings);
 // 255 bytes (slots without a word are cleared); LexCount counts every word.
 // HomeDir is everything of `programPath` up to and including its last '/',
 // empty when it has none.
-void ParseCommandLine(Settings& settings, std::span<const std::string_view> arguments,
-                      std::string_view programPath);
+void ParseCommandLine(Settings& settings, std::span<const std::string_view> arguments, std::string_view programPath);
 // The same for the process's own argc/argv, with os::ProgramPath() as the path.
 void ParseCommandLine(Settings& settings, int argc, const char* const* argv);
 

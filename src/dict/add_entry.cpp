@@ -83,10 +83,14 @@ EditStep EditableDictionary::AddAttempt(const Text& word, const Text& translatio
   }
   SplitResult split = SplitBlock();
   switch (split.Outcome) {
-    case SplitOutcome::Split: return EditStep::GoOn();  // another attempt, in the emptier block
-    case SplitOutcome::NoIndexRoom: return EditStep::StopWith(EditOutcome::NoIndexRoom);
-    case SplitOutcome::NoSplitPoint: return EditStep::StopWith(PlaceAlone(word, translation, example));
-    case SplitOutcome::Stopped: break;
+    case SplitOutcome::Split:
+      return EditStep::GoOn();  // another attempt, in the emptier block
+    case SplitOutcome::NoIndexRoom:
+      return EditStep::StopWith(EditOutcome::NoIndexRoom);
+    case SplitOutcome::NoSplitPoint:
+      return EditStep::StopWith(PlaceAlone(word, translation, example));
+    case SplitOutcome::Stopped:
+      break;
   }
   return EditStep::StopWith(std::move(split.Stop));
 }

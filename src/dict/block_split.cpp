@@ -69,7 +69,8 @@ EditableDictionary::SplitResult EditableDictionary::SplitBlock() {
   std::uint8_t* const suffix = upper.data() + format::kEntryHeadSize;
   if (prefix != 0) std::memcpy(suffix, best.data(), prefix);
   // The rest of the block from the split entry's suffix on.
-  std::memcpy(suffix + prefix, from + format::kEntryHeadSize, static_cast<std::size_t>(size) - (bp - 1) - format::kEntryHeadSize);
+  std::memcpy(suffix + prefix, from + format::kEntryHeadSize,
+              static_cast<std::size_t>(size) - (bp - 1) - format::kEntryHeadSize);
 
   // The new block is written before the index names it, and the index
   // names it before the old block lets its entries go.

@@ -56,9 +56,9 @@ std::uint8_t Major(std::uint16_t version) { return static_cast<std::uint8_t>(ver
 
 std::optional<BuildResult> CheckOptions(const BuildOptions& options) {
   if (options.BlockSize < kMinBuildBlockSize || options.BlockSize > format::kMaxBlockSize) {
-    return Refuse(BuildFailure::BadBlockSize, "the block size must be " + std::to_string(kMinBuildBlockSize) +
-                                                  " to " + std::to_string(format::kMaxBlockSize) +
-                                                  " bytes, not " + std::to_string(options.BlockSize));
+    return Refuse(BuildFailure::BadBlockSize, "the block size must be " + std::to_string(kMinBuildBlockSize) + " to " +
+                                                  std::to_string(format::kMaxBlockSize) + " bytes, not " +
+                                                  std::to_string(options.BlockSize));
   }
   if (Major(options.Version) == 3 && options.BlockSize % format::kV3BlockSizeUnit != 0) {
     return Refuse(BuildFailure::BadBlockSize, "major version 3 stores the block size in units of " +
@@ -67,9 +67,8 @@ std::optional<BuildResult> CheckOptions(const BuildOptions& options) {
   }
   for (const std::size_t size : {options.IndexSize, options.MinIndexSize}) {
     if (size > kMaxIndexAreaSize) {
-      return Refuse(BuildFailure::BadIndexSize, "an index area holds at most " +
-                                                    std::to_string(kMaxIndexAreaSize) + " bytes, not " +
-                                                    std::to_string(size));
+      return Refuse(BuildFailure::BadIndexSize, "an index area holds at most " + std::to_string(kMaxIndexAreaSize) +
+                                                    " bytes, not " + std::to_string(size));
     }
   }
   return std::nullopt;
@@ -100,9 +99,9 @@ LeftOutEntry ProblemWithContents(const BuildEntryList& list, std::size_t i) {
 LeftOutEntry ProblemWithSize(const BuildEntryList& list, std::size_t i, std::size_t blockSize) {
   const std::size_t needed = FullSize(list, i) + format::kEndMarkSize;
   if (needed <= blockSize) return {i, BuildFailure::None, {}};
-  return {i, BuildFailure::EntryTooLarge,
-          "needs " + std::to_string(needed) + " bytes with the end mark, but a block holds " +
-              std::to_string(blockSize)};
+  return {
+      i, BuildFailure::EntryTooLarge,
+      "needs " + std::to_string(needed) + " bytes with the end mark, but a block holds " + std::to_string(blockSize)};
 }
 
 // Why entry i cannot be stored at all; Reason None when it can.
@@ -189,8 +188,7 @@ std::size_t BlockBytes(const SortedEntries& sorted, std::size_t begin, std::size
 // headwords before `next` moves along when it fits, so that readers which
 // take the block whose first headword equals the key still find the whole
 // run. A block that holds nothing but that headword cannot give it up.
-std::size_t NewBlockStart(const SortedEntries& sorted, std::size_t blockBegin, std::size_t next,
-                          std::size_t room) {
+std::size_t NewBlockStart(const SortedEntries& sorted, std::size_t blockBegin, std::size_t next, std::size_t room) {
   std::size_t start = next;
   while (start > blockBegin && sorted.Word(start - 1) == sorted.Word(next)) --start;
   if (start == blockBegin || start == next) return next;
@@ -301,7 +299,8 @@ void PutIndex(std::uint8_t* area, [[maybe_unused]] std::size_t areaSize, const S
 
 // The block of blockSize bytes holds the range's entries and the end mark:
 // the packing chose the range for that block size.
-void PutBlock(std::uint8_t* block, [[maybe_unused]] std::size_t blockSize, const SortedEntries& sorted, const BlockRange& range) {
+void PutBlock(std::uint8_t* block, [[maybe_unused]] std::size_t blockSize, const SortedEntries& sorted,
+              const BlockRange& range) {
   std::uint8_t* p = block;
   for (std::size_t i = range.Begin; i < range.End; ++i) {
     const std::size_t prefix = PrefixInBlock(sorted, range.Begin, i);
@@ -426,8 +425,8 @@ FileSplit SplitIntoFiles(const SortedEntries& sorted, const BuildOptions& option
     if (end < rest.size()) end = RunStart(rest, 0, end);
     if (end == 0) {
       split.Failure = packing.StoppedBy;
-      split.Message = "the headwords from \"" + std::string(rest.Word(0)) + "\" on do not fit one file: " +
-                      LimitMessage(packing.StoppedBy, options);
+      split.Message = "the headwords from \"" + std::string(rest.Word(0)) +
+                      "\" on do not fit one file: " + LimitMessage(packing.StoppedBy, options);
       return split;
     }
     EndBlocksAt(packing.Blocks, end);

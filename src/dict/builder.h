@@ -21,7 +21,7 @@ struct BuildEntry {
 };
 
 // The limits of the format that a build meets.
-inline constexpr std::size_t kMinBuildBlockSize = 16;  // smaller blocks hold too few entries
+inline constexpr std::size_t kMinBuildBlockSize = 16;     // smaller blocks hold too few entries
 inline constexpr std::size_t kMaxIndexAreaSize = 0xFFFF;  // the header holds it in 16 bits
 
 // The index area of a new file that is to be edited: room for a full index
@@ -59,21 +59,21 @@ struct BuildOptions {
 
 enum class BuildFailure : std::uint8_t {
   None,
-  BadBlockSize,    // outside 16..8192, or not a multiple of 16 for major 3
-  BadIndexSize,    // over 65535
-  EmptyHeadword,   // Entry names it
-  ZeroByte,        // a zero byte inside a field; Entry names it
-  EntryTooLarge,   // does not fit an empty block; Entry names it
-  TooManyBlocks,   // more than 4096
-  IndexTooLarge,   // over the given index size, or over 65535 bytes
-  TooManyFiles,    // a split build would need more files than it may write
+  BadBlockSize,   // outside 16..8192, or not a multiple of 16 for major 3
+  BadIndexSize,   // over 65535
+  EmptyHeadword,  // Entry names it
+  ZeroByte,       // a zero byte inside a field; Entry names it
+  EntryTooLarge,  // does not fit an empty block; Entry names it
+  TooManyBlocks,  // more than 4096
+  IndexTooLarge,  // over the given index size, or over 65535 bytes
+  TooManyFiles,   // a split build would need more files than it may write
 };
 
 // An entry that a LeaveOut build did not take.
 struct LeftOutEntry {
   std::size_t Entry = 0;  // input position, from 0
   BuildFailure Reason = BuildFailure::None;
-  std::string Message;    // as BuildResult::Message
+  std::string Message;  // as BuildResult::Message
 };
 
 struct BuildResult {

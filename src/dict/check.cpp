@@ -79,15 +79,15 @@ Found BlockCheck::CheckPrefix(const EntryLayout& entry, std::uint16_t pos) const
                  "the block's first entry has prefix length " + Number(entry.PrefixLength) + " instead of 0");
   }
   if (entry.PrefixLength > previous_.size()) {
-    return Fault(CheckFault::PrefixTooLong, At(pos),
-                 "prefix length " + Number(entry.PrefixLength) + " is longer than the previous headword " +
-                     Quoted(previous_));
+    return Fault(
+        CheckFault::PrefixTooLong, At(pos),
+        "prefix length " + Number(entry.PrefixLength) + " is longer than the previous headword " + Quoted(previous_));
   }
   const std::size_t length = std::size_t{entry.PrefixLength} + entry.SuffixLength;
   if (length > Text::kCapacity) {
-    return Fault(CheckFault::HeadwordTooLong, At(pos),
-                 "the headword is " + Number(length) + " bytes long; at most " + Number(Text::kCapacity) +
-                     " are supported");
+    return Fault(
+        CheckFault::HeadwordTooLong, At(pos),
+        "the headword is " + Number(length) + " bytes long; at most " + Number(Text::kCapacity) + " are supported");
   }
   return std::nullopt;
 }
@@ -148,8 +148,7 @@ Found BlockCheck::Damaged(std::uint16_t pos) const {
     message = "no room for the end mark: the entries fill the block to its end";
   } else if (const std::uint16_t length = format::GetWord(bytes_ + pos - 1);
              std::uint32_t{pos} + format::kEntryHeadSize + length - 1 > size_) {  // its last byte
-    message = "the entry's length " + Number(length) + " runs past the end of the block (" + Number(size_) +
-              " bytes)";
+    message = "the entry's length " + Number(length) + " runs past the end of the block (" + Number(size_) + " bytes)";
   } else {
     message = "the entry's headword has no terminating zero and attribute byte inside its length";
   }

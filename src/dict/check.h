@@ -13,23 +13,23 @@
 namespace quildo {
 
 enum class CheckFault : std::uint8_t {
-  NotUsable,           // the file could not be opened as a dictionary
-  IndexWalk,           // no terminator inside the index area, or too many entries
-  IndexCountMismatch,  // the header's index count differs from the index
-  IndexOrder,          // a first word below the one before it
-  BlockNumberTooHigh,  // 32767 and above are not supported
-  BlockNumberRepeated, // two index entries name one block
-  BlockUnreadable,     // the block is not whole in the file
-  EntryDamaged,        // an entry runs past its block, or no room for the end mark
-  EmptyBlock,          // an indexed block without entries
-  PrefixNotZero,       // the first entry of a block borrows from nothing
-  PrefixTooLong,       // longer than the previous headword
-  HeadwordTooLong,     // more than 255 bytes
-  OrderInBlock,        // a headword below the one before it
-  BelowPreviousBlock,  // a block's first headword below the last of the block before
-  FirstWordMismatch,   // the index's first word is not the block's first headword
-  AboveNextIndexWord,  // a headword above the first word of the next index entry
-  TailNotZero,         // a non-zero byte after the end mark
+  NotUsable,            // the file could not be opened as a dictionary
+  IndexWalk,            // no terminator inside the index area, or too many entries
+  IndexCountMismatch,   // the header's index count differs from the index
+  IndexOrder,           // a first word below the one before it
+  BlockNumberTooHigh,   // 32767 and above are not supported
+  BlockNumberRepeated,  // two index entries name one block
+  BlockUnreadable,      // the block is not whole in the file
+  EntryDamaged,         // an entry runs past its block, or no room for the end mark
+  EmptyBlock,           // an indexed block without entries
+  PrefixNotZero,        // the first entry of a block borrows from nothing
+  PrefixTooLong,        // longer than the previous headword
+  HeadwordTooLong,      // more than 255 bytes
+  OrderInBlock,         // a headword below the one before it
+  BelowPreviousBlock,   // a block's first headword below the last of the block before
+  FirstWordMismatch,    // the index's first word is not the block's first headword
+  AboveNextIndexWord,   // a headword above the first word of the next index entry
+  TailNotZero,          // a non-zero byte after the end mark
 };
 
 enum class CheckArea : std::uint8_t { File, Header, Index, Block };

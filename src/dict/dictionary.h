@@ -22,11 +22,11 @@ namespace quildo {
 // Why a dictionary holds no entries although a file was named.
 enum class DictionaryFault : std::uint8_t {
   None,
-  CannotOpen,        // Error holds the errno, or an os::RefusedKind code
-  HeaderUnreadable,  // fewer than 257 bytes, or the read failed (Error)
-  BlockSizeInvalid,  // 0 or above 8192
-  IndexSizeTooSmall, // cannot hold the index terminator
-  IndexUnreadable,   // the index area is not in the file whole (Error)
+  CannotOpen,         // Error holds the errno, or an os::RefusedKind code
+  HeaderUnreadable,   // fewer than 257 bytes, or the read failed (Error)
+  BlockSizeInvalid,   // 0 or above 8192
+  IndexSizeTooSmall,  // cannot hold the index terminator
+  IndexUnreadable,    // the index area is not in the file whole (Error)
 };
 
 struct DictionaryStatus {
@@ -61,8 +61,7 @@ class Dictionary {
   // Gives hits every entry whose translation contains term (an empty term
   // matches nothing), from the file's last entry back, until hits wants no
   // more. False when the scan could not run.
-  virtual bool SearchTranslations(const Text& term, HitSink& hits,
-                                  ScanPause pause = ScanPause::BeforeEachBlock);
+  virtual bool SearchTranslations(const Text& term, HitSink& hits, ScanPause pause = ScanPause::BeforeEachBlock);
   // Releases the index.
   virtual void Done();
 

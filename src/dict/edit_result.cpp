@@ -110,8 +110,7 @@ std::string DescribeOutcome(const EditResult& result) {
       }
       return "the dictionary stayed busy for a minute; nothing was changed";
     case EditOutcome::ReadFailed: {
-      std::string text = result.Value == kHeaderPlace ? std::string("the header")
-                                                       : "block " + Number(result.Value);
+      std::string text = result.Value == kHeaderPlace ? std::string("the header") : "block " + Number(result.Value);
       text += " could not be read";
       if (result.Error != 0) text += std::string(": ") + std::strerror(result.Error);
       text += result.Undone ? "; nothing was changed" : "; the file may hold part of the change";

@@ -87,8 +87,8 @@ struct EditResult {
 
   // The dictionary holds the change that was asked for.
   bool Changed() const {
-    return Outcome == EditOutcome::Added || Outcome == EditOutcome::Deleted ||
-           Outcome == EditOutcome::Modified || Outcome == EditOutcome::Written;
+    return Outcome == EditOutcome::Added || Outcome == EditOutcome::Deleted || Outcome == EditOutcome::Modified ||
+           Outcome == EditOutcome::Written;
   }
   // A failure of the file or the program rather than a refusal.
   bool Failed() const { return FileFailed() || Outcome == EditOutcome::LockTimeout; }

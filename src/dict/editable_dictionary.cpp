@@ -150,7 +150,9 @@ void EditableDictionary::RemoveIndexSlot(std::uint16_t position) {
 
 void EditableDictionary::SetIndexWord(const Text& word, std::uint16_t position) { Index.SetWord(position, word); }
 
-void EditableDictionary::FixUpperSentinel() { Index.SetBlock(Index.size() - 1, static_cast<std::uint16_t>(Index.size() - 1)); }
+void EditableDictionary::FixUpperSentinel() {
+  Index.SetBlock(Index.size() - 1, static_cast<std::uint16_t>(Index.size() - 1));
+}
 
 // Replaces a block's key for the running addition, remembering the old one;
 // false, with nothing changed, when the index would outgrow its area.
@@ -309,9 +311,15 @@ EditResult EditableDictionary::ApplyEdit(const EditRequest& request) {
 EditResult EditableDictionary::ApplyLocked(const EditRequest& request) {
   EditResult result;
   switch (request.Kind) {
-    case EditKind::Add: result = AddLocked(request.Word, request.Translation, request.Example); break;
-    case EditKind::Delete: result = DeleteLocked(request.Word); break;
-    case EditKind::Modify: result = ModifyLocked(request.Word, request.Translation, request.Example); break;
+    case EditKind::Add:
+      result = AddLocked(request.Word, request.Translation, request.Example);
+      break;
+    case EditKind::Delete:
+      result = DeleteLocked(request.Word);
+      break;
+    case EditKind::Modify:
+      result = ModifyLocked(request.Word, request.Translation, request.Example);
+      break;
   }
   if (result.FileFailed()) return result;
   // A refused addition may still have split a block, so the counts and the

@@ -24,8 +24,7 @@ std::uint8_t* Put(std::uint8_t* at, std::string_view bytes) {
 
 }  // namespace
 
-std::size_t EncodedEntrySize(std::size_t suffixLength, std::size_t translationLength,
-                             std::size_t exampleLength) {
+std::size_t EncodedEntrySize(std::size_t suffixLength, std::size_t translationLength, std::size_t exampleLength) {
   std::size_t size = suffixLength + kPlainOverhead + translationLength;
   if (exampleLength != 0) size += exampleLength + kExampleOverhead;
   return size;

@@ -14,8 +14,7 @@ namespace quildo {
 
 // Bytes that an entry takes in its block, its 3-byte head included. An
 // exampleLength of 0 means the entry has no example.
-std::size_t EncodedEntrySize(std::size_t suffixLength, std::size_t translationLength,
-                             std::size_t exampleLength);
+std::size_t EncodedEntrySize(std::size_t suffixLength, std::size_t translationLength, std::size_t exampleLength);
 
 // Writes one entry at `at`, which must have room for EncodedEntrySize bytes;
 // returns that size. The suffix is the headword without the prefixLength

@@ -42,8 +42,7 @@ void ReadBody(const std::uint8_t* block, std::uint32_t entryLast, EntryLayout& e
 
 }  // namespace
 
-EntryLayout ReadEntryLayout(const std::uint8_t* block, std::uint16_t blockSize, std::uint16_t pos,
-                            bool withBody) {
+EntryLayout ReadEntryLayout(const std::uint8_t* block, std::uint16_t blockSize, std::uint16_t pos, bool withBody) {
   EntryLayout e = ReadHeadwordLayout(block, blockSize, pos);
   if (withBody && !e.AtEnd()) {
     ReadBody(block, static_cast<std::uint32_t>(pos + format::kEntryHeadSize + e.EntryLength - 1), e);
@@ -53,8 +52,10 @@ EntryLayout ReadEntryLayout(const std::uint8_t* block, std::uint16_t blockSize, 
 
 void ExpandHeadword(const std::uint8_t* block, const EntryLayout& entry, const Text& previous, Text& word) {
   const std::size_t prefix = entry.PrefixLength < previous.size() ? entry.PrefixLength : previous.size();
-  if (&word != &previous) word.Assign(previous.data(), prefix);
-  else word.Truncate(prefix);
+  if (&word != &previous)
+    word.Assign(previous.data(), prefix);
+  else
+    word.Truncate(prefix);
   word.Append(block + entry.SuffixPos - 1, entry.SuffixLength);
 }
 

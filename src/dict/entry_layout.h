@@ -27,9 +27,7 @@ struct EntryLayout {
 
   bool AtEnd() const { return EntryLength == 0; }
   // Position of the following entry (or end mark).
-  std::uint16_t NextPos(std::uint16_t pos) const {
-    return format::NextEntryPos(pos, EntryLength);
-  }
+  std::uint16_t NextPos(std::uint16_t pos) const { return format::NextEntryPos(pos, EntryLength); }
 };
 
 // Reads the entry whose length word is at position pos of a block of
@@ -65,8 +63,7 @@ inline EntryLayout ReadHeadwordLayout(const std::uint8_t* block, std::uint16_t b
 }
 
 // The same, with the body when withBody is set.
-EntryLayout ReadEntryLayout(const std::uint8_t* block, std::uint16_t blockSize, std::uint16_t pos,
-                            bool withBody);
+EntryLayout ReadEntryLayout(const std::uint8_t* block, std::uint16_t blockSize, std::uint16_t pos, bool withBody);
 
 // The entry's full headword: the first PrefixLength bytes of previous, then
 // its stored suffix, cut at 255 bytes.

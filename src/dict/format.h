@@ -97,17 +97,13 @@ inline bool HoldsTextExample(std::uint8_t extType) {
 
 using HeaderBytes = std::array<std::uint8_t, kHeaderReadSize>;
 
-inline std::uint16_t GetWord(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+inline std::uint16_t GetWord(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 inline void PutWord(std::uint8_t* p, std::uint16_t value) {
   p[0] = static_cast<std::uint8_t>(value & 0xFF);
   p[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-inline std::uint8_t MajorVersion(const HeaderBytes& header) {
-  return header[kVersionOffset + 1];
-}
+inline std::uint8_t MajorVersion(const HeaderBytes& header) { return header[kVersionOffset + 1]; }
 
 // Position of the entry (or end mark) behind the entry at pos whose length
 // word is entryLength; positions count from 1, as cursors do.

@@ -16,9 +16,9 @@ namespace check_detail {
 
 Found UnreadableBlock(const Dictionary& dict, std::uint16_t indexPos, std::uint16_t block) {
   const std::uint32_t offset = format::BlockOffset(dict.IndexSize(), dict.BlockSize(), block);
-  return Fault(CheckFault::BlockUnreadable, {CheckArea::Block, indexPos, block, 0},
-               "the block (" + Number(dict.BlockSize()) + " bytes at offset " + Number(offset) +
-                   ") is not whole in the file");
+  return Fault(
+      CheckFault::BlockUnreadable, {CheckArea::Block, indexPos, block, 0},
+      "the block (" + Number(dict.BlockSize()) + " bytes at offset " + Number(offset) + ") is not whole in the file");
 }
 
 }  // namespace check_detail
@@ -47,8 +47,8 @@ Found CheckWalk(const Dictionary& dict) {
   }
   if (walk.LastEntryCut) {
     return Fault(CheckFault::IndexWalk, place,
-                 "the first word of this index entry runs past the end of the index area (" +
-                     Number(dict.IndexSize()) + " bytes)");
+                 "the first word of this index entry runs past the end of the index area (" + Number(dict.IndexSize()) +
+                     " bytes)");
   }
   return Fault(CheckFault::IndexWalk, place,
                "no index terminator (00 00 00) inside the index area of " + Number(dict.IndexSize()) + " bytes");
@@ -112,9 +112,9 @@ Found CheckBlockNumbers(const Dictionary& dict, const IndexOrder& seen) {
                    "block number " + Number(block) + " is not below " + Number(format::kNoBlock));
     }
     if (named[block]) {
-      return Fault(CheckFault::BlockNumberRepeated, IndexPlace(i),
-                   "block " + Number(block) + " is already named at index position " +
-                       Number(FirstPositionNaming(dict, block)));
+      return Fault(
+          CheckFault::BlockNumberRepeated, IndexPlace(i),
+          "block " + Number(block) + " is already named at index position " + Number(FirstPositionNaming(dict, block)));
     }
     named[block] = true;
   }

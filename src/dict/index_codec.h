@@ -20,17 +20,15 @@ namespace quildo {
 // terminator inside the area and holds at most 4096 entries.
 struct IndexWalk {
   bool TerminatorFound = false;
-  bool EntryLimitReached = false;   // stopped after 4096 entries
-  bool LastEntryCut = false;        // a headword ran past the end of the area
-  bool HeadwordCut = false;         // a first word longer than 255 bytes
-  std::uint32_t BytesUsed = 0;      // entries, and the terminator when found
-  IndexOrder Order;                 // of the entries the walk found
+  bool EntryLimitReached = false;  // stopped after 4096 entries
+  bool LastEntryCut = false;       // a headword ran past the end of the area
+  bool HeadwordCut = false;        // a first word longer than 255 bytes
+  std::uint32_t BytesUsed = 0;     // entries, and the terminator when found
+  IndexOrder Order;                // of the entries the walk found
 };
 
 // The bytes one index entry takes: block number, first word, zero.
-inline std::size_t IndexEntrySize(std::size_t firstWordLength) {
-  return firstWordLength + format::kIndexEntryOverhead;
-}
+inline std::size_t IndexEntrySize(std::size_t firstWordLength) { return firstWordLength + format::kIndexEntryOverhead; }
 
 // Writes one index entry at at; the bytes it took.
 std::size_t PutIndexEntry(std::uint8_t* at, std::uint16_t block, std::string_view firstWord);

@@ -29,7 +29,8 @@ std::vector<JournalExtent> CoveredExtents(const std::vector<PendingWrite>& write
       extents.back().Length = static_cast<std::uint32_t>(end - extents.back().Offset);
       continue;
     }
-    extents.push_back(JournalExtent{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop - start), {}, {}});
+    extents.push_back(
+        JournalExtent{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(stop - start), {}, {}});
     end = stop;
   }
   return extents;
@@ -62,7 +63,8 @@ void NotePieceSums(const std::vector<PendingWrite>& writes, std::vector<JournalE
     const std::uint64_t writeEnd = std::uint64_t{write.Offset} + write.Bytes.size();
     for (std::uint64_t piece = write.Offset / kJournalPieceBytes; piece * kJournalPieceBytes < writeEnd; ++piece) {
       const std::uint64_t start = std::max<std::uint64_t>(piece * kJournalPieceBytes, extent->Offset);
-      const std::uint64_t end = std::min<std::uint64_t>((piece + 1) * kJournalPieceBytes, extent->Offset + extent->Length);
+      const std::uint64_t end =
+          std::min<std::uint64_t>((piece + 1) * kJournalPieceBytes, extent->Offset + extent->Length);
       const std::uint32_t sum = Crc32(image.data() + (start - extent->Offset), end - start);
       std::vector<std::uint32_t>& sums = extent->PieceSums[piece - firstPiece];
       if (sums.empty() || sums.back() != sum) sums.push_back(sum);
@@ -87,7 +89,8 @@ int BuildJournal(const StoredFile& file, const std::vector<PendingWrite>& writes
   for (JournalExtent& extent : journal.Extents) {
     // Bytes past the old end need no copy: the rollback cuts them off.
     if (extent.Offset >= journal.Length) continue;
-    const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(extent.Length, journal.Length - extent.Offset));
+    const std::size_t kept =
+        static_cast<std::size_t>(std::min<std::uint64_t>(extent.Length, journal.Length - extent.Offset));
     extent.Before.resize(kept);
     const os::IoResult read = file.ReadAt(extent.Offset, extent.Before.data(), kept);
     if (!read.Complete(kept)) return read.error != 0 ? read.error : EIO;

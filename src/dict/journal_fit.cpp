@@ -13,11 +13,11 @@ namespace {
 // Whether the piece of extent that bytes (read at start, count of them)
 // holds is as before the edit, below the old length (what lies past it is
 // cut off by a rollback), or in a state one of the edit's writes left.
-bool PieceFits(const JournalExtent& extent, std::size_t piece, std::uint64_t start,
-               const std::uint8_t* bytes, std::size_t count) {
+bool PieceFits(const JournalExtent& extent, std::size_t piece, std::uint64_t start, const std::uint8_t* bytes,
+               std::size_t count) {
   const std::uint64_t keptEnd = std::min<std::uint64_t>(start + count, extent.Offset + extent.Before.size());
-  const bool before = keptEnd <= start ||
-                      std::memcmp(bytes, extent.Before.data() + (start - extent.Offset), keptEnd - start) == 0;
+  const bool before =
+      keptEnd <= start || std::memcmp(bytes, extent.Before.data() + (start - extent.Offset), keptEnd - start) == 0;
   if (before) return true;
   const std::vector<std::uint32_t>& sums = extent.PieceSums[piece];
   return std::find(sums.begin(), sums.end(), Crc32(bytes, count)) != sums.end();
@@ -88,7 +88,8 @@ JournalFit CheckJournalFits(const StoredFile& file, const RollbackJournal& journ
 std::string DescribeJournalFit(const RollbackJournal& journal, const JournalFit& fit) {
   switch (fit.Mismatch) {
     case JournalMismatch::None:
-      return "it fits the file: the edit it belongs to was cut short, and opening the dictionary for an edit rolls it back";
+      return "it fits the file: the edit it belongs to was cut short, and opening the dictionary for an edit rolls it "
+             "back";
     case JournalMismatch::OtherFile:
       return "it was written for another file (" + Identity(journal.Device, journal.Inode) + "), not for this one (" +
              Identity(fit.Device, fit.Inode) + ")";

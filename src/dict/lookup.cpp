@@ -44,8 +44,10 @@ class WalkWord {
   // Moves on to the headword made of the first taken bytes of this one and
   // the count bytes at suffix; roomy when eight bytes past them may be read.
   void Step(std::size_t taken, const std::uint8_t* suffix, std::size_t count, bool roomy) {
-    if (roomy) detail::CopyInEights(rest_.data() + taken, suffix, count);
-    else detail::CopyShort(rest_.data() + taken, suffix, count);  // near the block's end
+    if (roomy)
+      detail::CopyInEights(rest_.data() + taken, suffix, count);
+    else
+      detail::CopyShort(rest_.data() + taken, suffix, count);  // near the block's end
     size_ = taken + count;
   }
 
@@ -98,8 +100,10 @@ std::uint16_t Dictionary::FindIndexSlot(const Text& key, std::uint16_t start) co
   std::uint16_t lo = 0;
   std::uint16_t hi = static_cast<std::uint16_t>(count + 1);
   for (;;) {
-    if (up) lo = n;
-    else hi = n;
+    if (up)
+      lo = n;
+    else
+      hi = n;
     // Only a damaged, unsorted index gets here without an answer; stopping
     // keeps the search finite for every file.
     if (hi - lo <= 1) {
@@ -107,9 +111,12 @@ std::uint16_t Dictionary::FindIndexSlot(const Text& key, std::uint16_t start) co
       break;
     }
     n = static_cast<std::uint16_t>((lo + hi) / 2);
-    if (key <= Index.Word(n)) up = false;
-    else if (key > Index.Word(n + 1)) up = true;
-    else break;
+    if (key <= Index.Word(n))
+      up = false;
+    else if (key > Index.Word(n + 1))
+      up = true;
+    else
+      break;
   }
   return std::max<std::uint16_t>(n, 1);
 }

@@ -18,8 +18,8 @@ struct IndexSlot {
 
 // A position inside one dictionary. Positions in a block count from 1.
 struct EntryCursor {
-  Text Word;      // headword at the cursor; HighestWord at a block's end
-  Text PrevWord;  // headword before it in the same block; empty at the start
+  Text Word;                   // headword at the cursor; HighestWord at a block's end
+  Text PrevWord;               // headword before it in the same block; empty at the start
   std::uint16_t IndexPos = 0;  // 1..IndexCount, 0 = none yet
   std::uint16_t Block = format::kNoBlock;
   std::uint16_t EntryLength = 0;  // 0 = end of block

@@ -33,7 +33,8 @@ void PutLe(std::string& out, std::uint64_t value, int bytes) {
 
 std::uint64_t GetLe(const std::string& in, std::size_t pos, int bytes) {
   std::uint64_t value = 0;
-  for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(in[pos + i])) << (8 * i);
+  for (int i = 0; i < bytes; ++i)
+    value |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(in[pos + i])) << (8 * i);
   return value;
 }
 

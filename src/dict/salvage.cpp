@@ -122,9 +122,7 @@ void BlockReader::ReadBody(const EntryLayout& entry, std::uint16_t pos, BuildEnt
   }
 }
 
-std::string EntryKey(const BuildEntry& e) {
-  return e.Word.str() + '\0' + e.Translation.str() + '\0' + e.Example.str();
-}
+std::string EntryKey(const BuildEntry& e) { return e.Word.str() + '\0' + e.Translation.str() + '\0' + e.Example.str(); }
 
 }  // namespace
 

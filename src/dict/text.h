@@ -47,16 +47,12 @@ class Text {
   // count bytes of value byte (cut at the capacity).
   static Text Repeat(std::uint8_t byte, std::size_t count);
 
-  void Assign(std::string_view bytes) {
-    Assign(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  }
+  void Assign(std::string_view bytes) { Assign(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()); }
   void Assign(const std::uint8_t* bytes, std::size_t count) {
     length_ = static_cast<std::uint8_t>(std::min(count, kCapacity));
     detail::CopyShort(bytes_.data(), bytes, length_);
   }
-  void Append(std::string_view bytes) {
-    Append(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  }
+  void Append(std::string_view bytes) { Append(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()); }
   void Append(const Text& other) { Append(other.data(), other.size()); }
   void Append(const std::uint8_t* bytes, std::size_t count) {
     const std::size_t room = kCapacity - length_;
@@ -74,9 +70,7 @@ class Text {
   bool empty() const { return length_ == 0; }
   const std::uint8_t* data() const { return bytes_.data(); }
   std::uint8_t operator[](std::size_t i) const { return bytes_[i]; }
-  std::string_view view() const {
-    return {reinterpret_cast<const char*>(bytes_.data()), length_};
-  }
+  std::string_view view() const { return {reinterpret_cast<const char*>(bytes_.data()), length_}; }
   std::string str() const { return std::string(view()); }
 
   // The byte order of the dictionary format: unsigned bytes from the first,
@@ -103,8 +97,7 @@ class Text {
 // Number of equal leading bytes of the size bytes at word and b, at most
 // the shorter length; with from, bytes before from are taken as equal. In
 // line: the look-up's walk asks it for most entries it passes.
-inline std::size_t CommonPrefixLength(const std::uint8_t* word, std::size_t size, const Text& b,
-                                      std::size_t from = 0) {
+inline std::size_t CommonPrefixLength(const std::uint8_t* word, std::size_t size, const Text& b, std::size_t from = 0) {
   const std::size_t common = std::min(size, b.size());
   std::size_t i = std::min(from, common);
   while (i < common && word[i] == b[i]) ++i;

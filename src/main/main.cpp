@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "app/dictionary_set.h"
-#include "main/terminal_answer.h"
 #include "app/settings.h"
+#include "main/terminal_answer.h"
 #include "os/program.h"
 #include "pm/application.h"
 #include "pm/message_box.h"

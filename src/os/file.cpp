@@ -1,9 +1,9 @@
 #include "os/file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <cstring>
 #include <utility>
@@ -48,11 +48,16 @@ int OpenFailure(const std::string& path, int error) {
 
 std::string DescribeOpenError(int error) {
   switch (static_cast<RefusedKind>(error)) {
-    case RefusedKind::Fifo: return "a FIFO (named pipe), not a regular file";
-    case RefusedKind::CharacterDevice: return "a character device, not a regular file";
-    case RefusedKind::BlockDevice: return "a block device, not a regular file";
-    case RefusedKind::Socket: return "a socket, not a regular file";
-    case RefusedKind::Other: return "not a regular file";
+    case RefusedKind::Fifo:
+      return "a FIFO (named pipe), not a regular file";
+    case RefusedKind::CharacterDevice:
+      return "a character device, not a regular file";
+    case RefusedKind::BlockDevice:
+      return "a block device, not a regular file";
+    case RefusedKind::Socket:
+      return "a socket, not a regular file";
+    case RefusedKind::Other:
+      return "not a regular file";
   }
   return std::strerror(error);
 }
@@ -98,8 +103,8 @@ IoResult File::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) con
   }
   auto* bytes = static_cast<unsigned char*>(buffer);
   while (result.bytes < count) {
-    const ssize_t n = ::pread(fd_, bytes + result.bytes, count - result.bytes,
-                              static_cast<off_t>(offset + result.bytes));
+    const ssize_t n =
+        ::pread(fd_, bytes + result.bytes, count - result.bytes, static_cast<off_t>(offset + result.bytes));
     if (n < 0) {
       if (errno == EINTR) continue;
       result.error = errno;
@@ -119,8 +124,8 @@ IoResult File::WriteAt(std::uint64_t offset, const void* buffer, std::size_t cou
   }
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   while (result.bytes < count) {
-    const ssize_t n = ::pwrite(fd_, bytes + result.bytes, count - result.bytes,
-                               static_cast<off_t>(offset + result.bytes));
+    const ssize_t n =
+        ::pwrite(fd_, bytes + result.bytes, count - result.bytes, static_cast<off_t>(offset + result.bytes));
     if (n < 0) {
       if (errno == EINTR) continue;
       result.error = errno;

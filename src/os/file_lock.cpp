@@ -1,9 +1,9 @@
 // Advisory locks, stamps and the folder operations that a journal needs.
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <thread>

@@ -1,7 +1,7 @@
 #include "os/file_mapping.h"
 
-#include <cerrno>
 #include <sys/mman.h>
+#include <cerrno>
 
 #include <limits>
 #include <utility>

@@ -6,9 +6,9 @@
 #include <memory>
 #include <mutex>
 
+#include "os/sanitizer.h"
 #include "pm/messages.h"
 #include "pm/qt_translations.h"
-#include "os/sanitizer.h"
 #include "pm/window.h"
 
 #ifdef QUILDO_THREAD_SANITIZER

@@ -11,8 +11,7 @@ PushButton::PushButton(QWidget* parent, HWND owner, const ControlTemplate& t, co
   setAutoDefault(false);
   setDefault((t.Style & kStyleDefault) != 0);
   QPushButton::setText(QStringFromCp932(t.Text));
-  connect(this, &QPushButton::clicked, this,
-          [this] { WinSendMsg(Owner(), WM_COMMAND, Id(), CMDSRC_PUSHBUTTON); });
+  connect(this, &QPushButton::clicked, this, [this] { WinSendMsg(Owner(), WM_COMMAND, Id(), CMDSRC_PUSHBUTTON); });
 }
 
 void PushButton::SetText(std::string_view cp932) { QPushButton::setText(QStringFromCp932(cp932)); }
@@ -55,11 +54,21 @@ std::string StaticText::QueryText() const { return Cp932FromQStringDropping(text
 Control* CreateControl(QWidget* frame, HWND owner, const ControlTemplate& t, const WindowPos& rect) {
   Control* control = nullptr;
   switch (t.Kind) {
-    case ControlKind::EntryField: control = new EntryField(frame, owner, t, rect); break;
-    case ControlKind::PushButton: control = new PushButton(frame, owner, t, rect); break;
-    case ControlKind::CheckBox: control = new CheckBox(frame, owner, t, rect); break;
-    case ControlKind::MultiLineEdit: control = new MultiLineEdit(frame, owner, t, rect); break;
-    case ControlKind::StaticText: control = new StaticText(frame, owner, t, rect); break;
+    case ControlKind::EntryField:
+      control = new EntryField(frame, owner, t, rect);
+      break;
+    case ControlKind::PushButton:
+      control = new PushButton(frame, owner, t, rect);
+      break;
+    case ControlKind::CheckBox:
+      control = new CheckBox(frame, owner, t, rect);
+      break;
+    case ControlKind::MultiLineEdit:
+      control = new MultiLineEdit(frame, owner, t, rect);
+      break;
+    case ControlKind::StaticText:
+      control = new StaticText(frame, owner, t, rect);
+      break;
   }
   // Tab and Shift+Tab walk the controls in the order they were made, the
   // template's.

@@ -5,9 +5,9 @@
 namespace quildo::pm {
 
 enum class ClipboardStatus {
-  Text,       // Bytes hold the text
-  NoText,     // the clipboard holds no text
-  NotCp932,   // the text has a character CP932 cannot hold; Bytes is empty
+  Text,      // Bytes hold the text
+  NoText,    // the clipboard holds no text
+  NotCp932,  // the text has a character CP932 cannot hold; Bytes is empty
 };
 
 struct ClipboardText {

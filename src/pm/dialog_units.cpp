@@ -11,12 +11,8 @@ DialogUnits DialogUnits::Of(const QFont& font) {
   return {metrics.averageCharWidth(), metrics.height()};
 }
 
-int DialogUnits::XToPixels(int units) const {
-  return static_cast<int>(std::lround(units * CharWidth / 4.0));
-}
+int DialogUnits::XToPixels(int units) const { return static_cast<int>(std::lround(units * CharWidth / 4.0)); }
 
-int DialogUnits::YToPixels(int units) const {
-  return static_cast<int>(std::lround(units * CharHeight / 8.0));
-}
+int DialogUnits::YToPixels(int units) const { return static_cast<int>(std::lround(units * CharHeight / 8.0)); }
 
 }  // namespace quildo::pm

@@ -15,8 +15,7 @@ namespace quildo::pm {
 namespace {
 
 // Makes the frame, runs WM_INITDLG and shows it unless it was dismissed.
-DialogFrame* OpenDialog(HWND owner, WindowProc procedure, const DialogTemplate& dialog, MPARAM parameter,
-                        bool modal) {
+DialogFrame* OpenDialog(HWND owner, WindowProc procedure, const DialogTemplate& dialog, MPARAM parameter, bool modal) {
   const DialogFrame* ownerFrame = FindFrame(owner);
   QWidget* ownerWidget = ownerFrame == nullptr ? nullptr : ownerFrame->Widget();
   auto* frame = new DialogFrame(ownerWidget, owner, std::move(procedure), dialog);

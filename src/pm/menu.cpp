@@ -55,7 +55,8 @@ void AddItem(QWidget* container, DialogFrame* frame, const MenuItem& item) {
   const HWND target = frame->Handle();
   const std::uint16_t id = item.Id;
   if (item.Kind == MenuItemKind::SystemClose) {
-    QObject::connect(action, &QAction::triggered, [target] { WinSendMsg(target, WM_SYSCOMMAND, SC_CLOSE, CMDSRC_MENU); });
+    QObject::connect(action, &QAction::triggered,
+                     [target] { WinSendMsg(target, WM_SYSCOMMAND, SC_CLOSE, CMDSRC_MENU); });
   } else {
     QObject::connect(action, &QAction::triggered, [target, id] { WinSendMsg(target, WM_COMMAND, id, CMDSRC_MENU); });
   }

@@ -9,13 +9,13 @@
 namespace quildo::pm {
 
 // Window messages.
-inline constexpr ULONG WM_COMMAND = 0x20;           // mp1 = command id, mp2 = CMDSRC_* source
-inline constexpr ULONG WM_SYSCOMMAND = 0x21;        // mp1 = SC_* command
-inline constexpr ULONG WM_TIMER = 0x24;             // mp1 = timer id
+inline constexpr ULONG WM_COMMAND = 0x20;     // mp1 = command id, mp2 = CMDSRC_* source
+inline constexpr ULONG WM_SYSCOMMAND = 0x21;  // mp1 = SC_* command
+inline constexpr ULONG WM_TIMER = 0x24;       // mp1 = timer id
 inline constexpr ULONG WM_CLOSE = 0x29;
-inline constexpr ULONG WM_QUIT = 0x2A;              // ends the message loop; no procedure sees it
-inline constexpr ULONG WM_CONTROL = 0x30;           // mp1 = (code << 16) | control id, mp2 = control
-inline constexpr ULONG WM_INITDLG = 0x3B;           // mp1 = focus window, mp2 = creation parameter
+inline constexpr ULONG WM_QUIT = 0x2A;     // ends the message loop; no procedure sees it
+inline constexpr ULONG WM_CONTROL = 0x30;  // mp1 = (code << 16) | control id, mp2 = control
+inline constexpr ULONG WM_INITDLG = 0x3B;  // mp1 = focus window, mp2 = creation parameter
 inline constexpr ULONG WM_UPDATEFRAME = 0x42;
 inline constexpr ULONG WM_WINDOWPOSCHANGED = 0x55;  // mp1 = address of WindowPos[2]: new, old
 inline constexpr ULONG WM_CHAR = 0x7A;              // layout below
@@ -55,8 +55,8 @@ inline constexpr ULONG BM_SETCHECK = 0x125;    // mp1 = 0 or 1; result = the pre
 
 // Multi-line edit.
 inline constexpr ULONG MLM_SETIMPORTEXPORT = 0x1C2;  // mp1 = buffer address, mp2 = its size
-inline constexpr ULONG MLM_IMPORT = 0x1C3;  // mp1 = address of a std::int32_t insertion point, mp2 = bytes
-inline constexpr ULONG MLM_QUERYSEL = 0x1CB;  // mp1 = MLFQS_CURSORSEL
+inline constexpr ULONG MLM_IMPORT = 0x1C3;           // mp1 = address of a std::int32_t insertion point, mp2 = bytes
+inline constexpr ULONG MLM_QUERYSEL = 0x1CB;         // mp1 = MLFQS_CURSORSEL
 inline constexpr MPARAM MLFQS_CURSORSEL = 4;
 inline constexpr std::uint16_t MLN_SETFOCUS = 8;
 

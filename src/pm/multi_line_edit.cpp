@@ -93,13 +93,9 @@ std::size_t MultiLineEdit::CursorByteOffset() const {
   return Cp932Length(CrLfFromLineFeeds(before));
 }
 
-void MultiLineEdit::SetText(std::string_view cp932) {
-  setPlainText(LineFeedsFromCrLf(QStringFromCp932(cp932)));
-}
+void MultiLineEdit::SetText(std::string_view cp932) { setPlainText(LineFeedsFromCrLf(QStringFromCp932(cp932))); }
 
-std::string MultiLineEdit::QueryText() const {
-  return Cp932FromQStringDropping(CrLfFromLineFeeds(toPlainText()));
-}
+std::string MultiLineEdit::QueryText() const { return Cp932FromQStringDropping(CrLfFromLineFeeds(toPlainText())); }
 
 // A read-only QPlainTextEdit claims none of its keys before the shortcuts
 // are looked at, so Ctrl+C would run a menu command instead of copying.

@@ -13,17 +13,17 @@ enum class ControlKind { EntryField, PushButton, CheckBox, MultiLineEdit, Static
 
 // Style bits of a control; a bit that does not apply to the kind is ignored.
 enum ControlStyle : std::uint32_t {
-  kStyleMargin = 1u << 0,         // entry field: a margin round the text
-  kStyleAutoScroll = 1u << 1,     // entry field: scrolls sideways as the text grows
-  kStyleTabStop = 1u << 2,        // Tab reaches the control
-  kStyleGroup = 1u << 3,          // first control of a group
-  kStyleDefault = 1u << 4,        // push button: Enter presses it
-  kStyleReadOnly = 1u << 5,       // multi-line edit
-  kStyleWordWrap = 1u << 6,       // multi-line edit
-  kStyleVScroll = 1u << 7,        // multi-line edit: vertical scroll bar
-  kStyleBorder = 1u << 8,         // multi-line edit
-  kStyleAutoCheckBox = 1u << 9,   // check box: a click ticks or clears it
-  kStyleCentered = 1u << 10,      // static text
+  kStyleMargin = 1u << 0,        // entry field: a margin round the text
+  kStyleAutoScroll = 1u << 1,    // entry field: scrolls sideways as the text grows
+  kStyleTabStop = 1u << 2,       // Tab reaches the control
+  kStyleGroup = 1u << 3,         // first control of a group
+  kStyleDefault = 1u << 4,       // push button: Enter presses it
+  kStyleReadOnly = 1u << 5,      // multi-line edit
+  kStyleWordWrap = 1u << 6,      // multi-line edit
+  kStyleVScroll = 1u << 7,       // multi-line edit: vertical scroll bar
+  kStyleBorder = 1u << 8,        // multi-line edit
+  kStyleAutoCheckBox = 1u << 9,  // check box: a click ticks or clears it
+  kStyleCentered = 1u << 10,     // static text
 };
 
 struct ControlTemplate {

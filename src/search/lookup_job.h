@@ -15,8 +15,8 @@ namespace quildo::search {
 // What a look-up leaves for the main window: the list as it was when its
 // text was built, and the text. Never changed once published.
 struct PublishedLookup {
-  ResultList List;   // with the LineEnd of every entry
-  Text Term;         // the term looked up
+  ResultList List;       // with the LineEnd of every entry
+  Text Term;             // the term looked up
   std::string ListText;  // at most kLookupTextSize bytes
   // Each slot's dictionary Generation as the list was read: an entry's
   // Block and ExtPos hold only while its dictionary's still equals this.

@@ -46,8 +46,10 @@ class MergedList {
       std::uint8_t hi = count_;
       while (lo < hi) {
         const auto mid = static_cast<std::uint8_t>((lo + hi + 1) / 2);
-        if (word < At(mid).Word) hi = static_cast<std::uint8_t>(mid - 1);
-        else lo = mid;
+        if (word < At(mid).Word)
+          hi = static_cast<std::uint8_t>(mid - 1);
+        else
+          lo = mid;
       }
       p = lo;
     } else {

@@ -38,9 +38,10 @@ pm::MRESULT MainWindow::TranslationSearchProc(pm::HWND dialog, pm::ULONG message
 void MainWindow::OnTranslationDone(pm::MPARAM length) {
   translationText_ = workers_->TakeTranslationText();
   if (length > 0) {
-    RunDialog(kTranslationResultDialogId,
-              [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return TranslationResultProc(d, m, a, b); },
-              length);
+    RunDialog(
+        kTranslationResultDialogId,
+        [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return TranslationResultProc(d, m, a, b); },
+        length);
   } else {
     ShowMessage(resources::TextId::NothingFoundText, resources::TextId::TranslationSearchTitle);
   }

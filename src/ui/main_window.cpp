@@ -22,11 +22,16 @@ using resources::TextId;
 
 TextId ReasonOf(const DictionaryStatus& status) {
   switch (status.Fault) {
-    case DictionaryFault::HeaderUnreadable: return TextId::HeaderUnreadableReason;
-    case DictionaryFault::BlockSizeInvalid: return TextId::BlockSizeInvalidReason;
-    case DictionaryFault::IndexSizeTooSmall: return TextId::IndexSizeTooSmallReason;
-    case DictionaryFault::IndexUnreadable: return TextId::IndexUnreadableReason;
-    default: return os::IsRefusedKind(status.Error) ? TextId::NotRegularFileReason : TextId::CannotOpenReason;
+    case DictionaryFault::HeaderUnreadable:
+      return TextId::HeaderUnreadableReason;
+    case DictionaryFault::BlockSizeInvalid:
+      return TextId::BlockSizeInvalidReason;
+    case DictionaryFault::IndexSizeTooSmall:
+      return TextId::IndexSizeTooSmallReason;
+    case DictionaryFault::IndexUnreadable:
+      return TextId::IndexUnreadableReason;
+    default:
+      return os::IsRefusedKind(status.Error) ? TextId::NotRegularFileReason : TextId::CannotOpenReason;
   }
 }
 
@@ -35,8 +40,7 @@ Rect RectOf(const pm::WindowPos& pos) { return {pos.X, pos.Y, pos.Cx, pos.Cy}; }
 }  // namespace
 
 MainWindow::MainWindow(app::Settings& settings, const app::DictionarySet& set) : settings_(settings), set_(set) {
-  workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this,
-                                                     [this] { return settings_.DispItems; });
+  workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
   fullCheck_ = std::make_unique<search::BackgroundCheck>(*this);
 }
 
@@ -54,9 +58,9 @@ void MainWindow::Shutdown() {
 bool MainWindow::Create() {
   const pm::DialogTemplate* dialog = resources::FindDialog(kMainDialogId);
   if (dialog == nullptr) return false;
-  frame_ = pm::WinLoadDlg(pm::HWND_DESKTOP,
-                          [this](pm::HWND w, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return Procedure(w, m, a, b); },
-                          *dialog, 0);
+  frame_ = pm::WinLoadDlg(
+      pm::HWND_DESKTOP, [this](pm::HWND w, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return Procedure(w, m, a, b); },
+      *dialog, 0);
   if (frame_ == pm::kNullHandle) return false;
   pm::WinLoadMenu(frame_, *resources::FindMenu(kMainMenuId));
   if (settings_.WinCX != 0 && settings_.WinCY != 0) {
@@ -248,9 +252,8 @@ void MainWindow::OnCommand(std::uint16_t id) {
       });
       return;
     case kSearchModeCommand:
-      RunDialog(kSearchSettingsDialogId, [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) {
-        return SearchSettingsProc(d, m, a, b);
-      });
+      RunDialog(kSearchSettingsDialogId,
+                [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return SearchSettingsProc(d, m, a, b); });
       return;
     case kAboutCommand:
       RunDialog(kAboutDialogId, nullptr);
@@ -266,8 +269,8 @@ void MainWindow::OnCommand(std::uint16_t id) {
 void MainWindow::OnLookupDone(pm::MPARAM length) {
   shown_ = workers_->LatestLookup();
   if (!shown_) return;
-  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max<pm::MPARAM>(length, 0)),
-                                                  shown_->ListText.size());
+  const std::size_t count =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max<pm::MPARAM>(length, 0)), shown_->ListText.size());
   pm::WinSetDlgItemText(frame_, kResultPaneId, "");
   pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_SETIMPORTEXPORT,
                         reinterpret_cast<pm::MPARAM>(shown_->ListText.data()), search::kLookupTextSize);
@@ -285,17 +288,16 @@ void MainWindow::OnWindowPosChanged(pm::MPARAM mp1) {
   const pm::HWND fieldWindow = pm::WinWindowFromID(frame_, kSearchFieldId);
   const pm::HWND paneWindow = pm::WinWindowFromID(frame_, kResultPaneId);
   const pm::HWND buttonWindow = pm::WinWindowFromID(frame_, kActionButtonId);
-  const MainControls moved = RelayoutControls(
-      {pm::WinQueryWindowPos(fieldWindow, &field) ? RectOf(field) : Rect{},
-       pm::WinQueryWindowPos(paneWindow, &pane) ? RectOf(pane) : Rect{},
-       pm::WinQueryWindowPos(buttonWindow, &button) ? RectOf(button) : Rect{}},
-      dcx, dcy);
+  const MainControls moved = RelayoutControls({pm::WinQueryWindowPos(fieldWindow, &field) ? RectOf(field) : Rect{},
+                                               pm::WinQueryWindowPos(paneWindow, &pane) ? RectOf(pane) : Rect{},
+                                               pm::WinQueryWindowPos(buttonWindow, &button) ? RectOf(button) : Rect{}},
+                                              dcx, dcy);
   pm::WinSetWindowPos(fieldWindow, pm::HWND_TOP, moved.SearchField.X, moved.SearchField.Y, moved.SearchField.Width,
                       moved.SearchField.Height, pm::SWP_MOVE | pm::SWP_SIZE);
   pm::WinSetWindowPos(paneWindow, pm::HWND_TOP, moved.ResultPane.X, moved.ResultPane.Y, moved.ResultPane.Width,
                       moved.ResultPane.Height, pm::SWP_SIZE);
-  pm::WinSetWindowPos(buttonWindow, pm::HWND_TOP, moved.ActionButton.X, moved.ActionButton.Y,
-                      moved.ActionButton.Width, moved.ActionButton.Height, pm::SWP_MOVE);
+  pm::WinSetWindowPos(buttonWindow, pm::HWND_TOP, moved.ActionButton.X, moved.ActionButton.Y, moved.ActionButton.Width,
+                      moved.ActionButton.Height, pm::SWP_MOVE);
   pm::WinInvalidateRect(frame_, true);
 }
 
@@ -303,14 +305,13 @@ void MainWindow::OnWindowPosChanged(pm::MPARAM mp1) {
 // entry there (an empty list, an offset past the last line) nothing happens.
 void MainWindow::ShowDetails() {
   if (!shown_) return;
-  const auto offset = static_cast<std::int16_t>(
-      pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0));
+  const auto offset =
+      static_cast<std::int16_t>(pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0));
   const std::uint8_t entry = EntryAtCursor(shown_->List, offset);
   if (entry == 0) return;
   detailsText_ = BuildDetailsText(set_.Lexicons(), *shown_, shown_->List.Entries[entry]);
-  RunDialog(kDetailsDialogId, [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) {
-    return DetailsProc(d, m, a, b);
-  });
+  RunDialog(kDetailsDialogId,
+            [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return DetailsProc(d, m, a, b); });
 }
 
 // The configurator runs on a thread of its own, which waits for it and

@@ -25,9 +25,9 @@ std::string BuildDetailsText(const search::LexSlots& slots, const search::Publis
   if (search::RefindEntry(slots, published, entry) && entry.ExtType != 0) search::FetchExampleOf(slots, entry);
   std::string text;
   using resources::TextId;
-  for (const auto& [heading, field] : {std::pair{TextId::WordHeading, &entry.Word},
-                                       std::pair{TextId::MeaningHeading, &entry.Translation},
-                                       std::pair{TextId::ExampleHeading, &entry.Example}}) {
+  for (const auto& [heading, field] :
+       {std::pair{TextId::WordHeading, &entry.Word}, std::pair{TextId::MeaningHeading, &entry.Translation},
+        std::pair{TextId::ExampleHeading, &entry.Example}}) {
     if (!text.empty()) text += kLineEnd;
     text += resources::GetText(heading);
     text += kLineEnd;

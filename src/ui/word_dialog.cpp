@@ -19,9 +19,12 @@ using resources::TextId;
 
 TextId TitleOf(WordRole role) {
   switch (role) {
-    case WordRole::Add: return TextId::AddWordTitle;
-    case WordRole::Delete: return TextId::DeleteWordTitle;
-    case WordRole::Modify: return TextId::ModifyWordTitle;
+    case WordRole::Add:
+      return TextId::AddWordTitle;
+    case WordRole::Delete:
+      return TextId::DeleteWordTitle;
+    case WordRole::Modify:
+      return TextId::ModifyWordTitle;
   }
   return TextId::AddWordTitle;
 }
@@ -31,22 +34,35 @@ TextId TitleOf(WordRole role) {
 std::optional<TextId> ReasonOf(const EditResult& result) {
   if (result.Changed()) return result.MayBeUndone ? std::optional(TextId::EditMayBeUndoneText) : std::nullopt;
   switch (result.Refusal.Blocker) {
-    case EditBlocker::HardLinked: return TextId::EditHardLinkedText;
-    case EditBlocker::StaleJournal: return TextId::EditStaleJournalText;
-    case EditBlocker::FlushFailed: return TextId::EditFlushFailedText;
-    default: break;
+    case EditBlocker::HardLinked:
+      return TextId::EditHardLinkedText;
+    case EditBlocker::StaleJournal:
+      return TextId::EditStaleJournalText;
+    case EditBlocker::FlushFailed:
+      return TextId::EditFlushFailedText;
+    default:
+      break;
   }
   switch (result.Outcome) {
-    case EditOutcome::NotFound: return TextId::EditNotFoundText;
-    case EditOutcome::NoIndexRoom: return TextId::EditNoIndexRoomText;
-    case EditOutcome::EntryTooLarge: return TextId::EditTooLargeText;
-    case EditOutcome::BlockDamaged: return TextId::EditBlockDamagedText;
-    case EditOutcome::InvalidEntry: return TextId::EditInvalidText;
-    case EditOutcome::NotEditable: return result.Damage ? TextId::EditIndexDamagedText : TextId::EditNotEditableText;
-    case EditOutcome::LockTimeout: return TextId::EditBusyText;
+    case EditOutcome::NotFound:
+      return TextId::EditNotFoundText;
+    case EditOutcome::NoIndexRoom:
+      return TextId::EditNoIndexRoomText;
+    case EditOutcome::EntryTooLarge:
+      return TextId::EditTooLargeText;
+    case EditOutcome::BlockDamaged:
+      return TextId::EditBlockDamagedText;
+    case EditOutcome::InvalidEntry:
+      return TextId::EditInvalidText;
+    case EditOutcome::NotEditable:
+      return result.Damage ? TextId::EditIndexDamagedText : TextId::EditNotEditableText;
+    case EditOutcome::LockTimeout:
+      return TextId::EditBusyText;
     case EditOutcome::ReadFailed:
-    case EditOutcome::WriteFailed: return result.Undone ? TextId::EditUndoneText : TextId::EditFailedText;
-    default: return std::nullopt;
+    case EditOutcome::WriteFailed:
+      return result.Undone ? TextId::EditUndoneText : TextId::EditFailedText;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -83,7 +99,8 @@ void MainWindow::InitWordDialog(pm::HWND dialog, WordRole role) {
   if (role != WordRole::Modify) return;
   // The example of the entry as it is now, never another entry's bytes.
   first.Example.Clear();
-  if (search::RefindEntry(set_.Lexicons(), *shown, first) && first.ExtType != 0) search::FetchExampleOf(set_.Lexicons(), first);
+  if (search::RefindEntry(set_.Lexicons(), *shown, first) && first.ExtType != 0)
+    search::FetchExampleOf(set_.Lexicons(), first);
   pm::WinSetDlgItemText(dialog, kExampleFieldId, first.Example.view());
 }
 

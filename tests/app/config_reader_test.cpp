@@ -115,7 +115,9 @@ TEST(ConfigReader, FailedStateReadsZerosAndEmptyLinesAndIsAtEnd) {
 }
 
 TEST(ConfigReader, CtrlZEndsTheFile) {
-  ConfigReader reader("a\r\n\x1A" "7\r\nb");
+  ConfigReader reader(
+      "a\r\n\x1A"
+      "7\r\nb");
   EXPECT_FALSE(reader.AtEnd());
   EXPECT_EQ(reader.ReadLine().str(), "a");
   reader.SkipLine();

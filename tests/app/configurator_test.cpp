@@ -66,7 +66,8 @@ TEST(Configurator, StopEndsTheRunningProgram) {
   int result = -1;
   const auto start = std::chrono::steady_clock::now();
   std::thread waiter([&] { result = run.Run(settings, {}); });
-  while (test::ReadBytes(home.File("pid")).empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+  while (test::ReadBytes(home.File("pid")).empty() &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   const std::string pidText = test::ReadBytes(home.File("pid"));

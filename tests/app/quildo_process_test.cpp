@@ -36,7 +36,8 @@ class QuildoProcess {
     std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + configHome};
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string entry(*e);
-      if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("XDG_CONFIG_HOME=")) environment.push_back(entry);
+      if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("XDG_CONFIG_HOME="))
+        environment.push_back(entry);
     }
     const std::string program = BinDir() + "/quildo";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};

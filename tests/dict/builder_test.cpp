@@ -67,9 +67,8 @@ TEST(EntryCodec, WritesTheWriterEncoding) {
     const std::string expected = EncodeEntry(c.prefix, c.suffix, c.translation, c.example);
     ASSERT_EQ(EncodedEntrySize(c.suffix.size(), c.translation.size(), c.example.size()), expected.size());
     std::vector<std::uint8_t> out(expected.size() + 1, 0xEE);
-    const std::size_t written =
-        WriteEntry(out.data(), c.prefix, reinterpret_cast<const std::uint8_t*>(c.suffix.data()), c.suffix.size(),
-                   Text(c.translation), Text(c.example));
+    const std::size_t written = WriteEntry(out.data(), c.prefix, reinterpret_cast<const std::uint8_t*>(c.suffix.data()),
+                                           c.suffix.size(), Text(c.translation), Text(c.example));
     EXPECT_EQ(written, expected.size());
     EXPECT_EQ(AsString(out).substr(0, written), expected) << c.suffix;
     EXPECT_EQ(out[written], 0xEE) << "wrote past the entry";
@@ -170,8 +169,8 @@ TEST(BuildDictionary, WritesTheOlderAndTheScaledHeaders) {
   DictImage old(0x0002, 256, 9);  // block size at 0x90, index size at 0x96
   old.AddIndexEntry(0, "cat");
   old.SetBlock(0, block);
-  old.SetEntryCount(2);          // at 0x9E
-  old.SetHeaderWord(0xA0, 2);    // and again at 0xA0; no block count
+  old.SetEntryCount(2);        // at 0x9E
+  old.SetHeaderWord(0xA0, 2);  // and again at 0xA0; no block count
   EXPECT_EQ(AsString(v0.Bytes), old.Bytes());
 
   const BuildResult v3 = BuildDictionary(input, Blocks(1024, 0x0300));
@@ -326,9 +325,9 @@ TEST(BuildDictionaryLeavingOut, KeepsARunOfEqualHeadwordsWhereItFitsAtTheLimit) 
 }
 
 TEST(BuildDictionaryLeavingOut, LeavesOutEntriesThatCannotBeStoredAndTakesTheRest) {
-  const std::vector<BuildEntry> input = {
-      Entry("keep", "1"), Entry("", "empty"), Entry("zero", std::string_view("a\0b", 3)),
-      Entry("large", std::string(40, 'x')), Entry("also", "2")};
+  const std::vector<BuildEntry> input = {Entry("keep", "1"), Entry("", "empty"),
+                                         Entry("zero", std::string_view("a\0b", 3)),
+                                         Entry("large", std::string(40, 'x')), Entry("also", "2")};
   const BuildResult built = BuildDictionary(input, LeavingOut(32));
   ASSERT_TRUE(built.Ok()) << built.Message;
   EXPECT_EQ(LeftOutPositions(built), (std::vector<std::size_t>{1, 2, 3}));

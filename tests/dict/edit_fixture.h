@@ -7,8 +7,8 @@
 
 #include "dict/check.h"
 #include "dict/dictionary.h"
-#include "dict/entry_reader.h"
 #include "dict/editable_dictionary.h"
+#include "dict/entry_reader.h"
 #include "support/dict_image.h"
 #include "support/temp_dir.h"
 

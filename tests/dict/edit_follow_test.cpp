@@ -73,8 +73,7 @@ TEST_F(TwoOpeners, EditsOfEitherBuildOnTheOthers) {
     expected.push_back(word);
   }
   ASSERT_EQ(second_.ApplyEdit({EditKind::Delete, Text("dd"), Text(), Text()}).Outcome, EditOutcome::Deleted);
-  ASSERT_EQ(first_.ApplyEdit({EditKind::Modify, Text("w101"), Text("changed"), Text()}).Outcome,
-            EditOutcome::Modified);
+  ASSERT_EQ(first_.ApplyEdit({EditKind::Modify, Text("w101"), Text("changed"), Text()}).Outcome, EditOutcome::Modified);
   std::erase(expected, "dd");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Listed(reader_), expected);

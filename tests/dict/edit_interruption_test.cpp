@@ -143,7 +143,10 @@ const std::vector<EditCase>& EditCases() {
       {"delete of a block's first entry", Op::Delete, {"carrot", "", ""}, {"apple", "cherry", "fig", "grape", "kiwi"}},
       {"delete that empties a block", Op::Delete, {"fig", "", ""}, {"apple", "carrot", "grape", "kiwi"}},
       {"modify", Op::Modify, {"cherry", "sakuranbo", "e"}, {"apple", "carrot", "fig", "grape", "kiwi"}},
-      {"modify that splits", Op::Modify, {"guava", "bansakuro-ka", ""}, {"apple", "carrot", "fig", "grape", "gum", "kiwi"}},
+      {"modify that splits",
+       Op::Modify,
+       {"guava", "bansakuro-ka", ""},
+       {"apple", "carrot", "fig", "grape", "gum", "kiwi"}},
   };
   return cases;
 }
@@ -439,8 +442,8 @@ TEST(EditInterruption, AnEditKilledAtAnyStepOfItsCommitIsWholeOrUndone) {
         ++steps;
         // Whole journal: the file is read as it was; a torn one is no journal.
         RollbackJournal kept;
-        const bool whole =
-            DecodeJournal(std::filesystem::exists(journal) ? test::ReadBytes(journal) : "", kept) == JournalState::Whole;
+        const bool whole = DecodeJournal(std::filesystem::exists(journal) ? test::ReadBytes(journal) : "", kept) ==
+                           JournalState::Whole;
         {
           Dictionary reader;
           reader.Init(Text(path));
@@ -478,8 +481,7 @@ TEST(EditInterruption, AJournalCutShortIsTornAndOneChangedAnywhereIsDamaged) {
   journal.Inode = 123456;
   journal.Length = 4096;
   journal.NewLength = 4160;
-  journal.Extents = {{0, 257, std::vector<std::uint8_t>(257, 7), {{1, 2}}},
-                     {4096, 64, {}, {{3}}}};
+  journal.Extents = {{0, 257, std::vector<std::uint8_t>(257, 7), {{1, 2}}}, {4096, 64, {}, {{3}}}};
   const std::string bytes = EncodeJournal(journal);
   RollbackJournal read;
   ASSERT_EQ(DecodeJournal(bytes, read), JournalState::Whole);

@@ -267,11 +267,14 @@ TEST(Refusals, AnIndexThatCannotBeWrittenBackWholeRefusesEveryEdit) {
     EditBlocker blocker;
   };
   DictImage cut(0x0100, kBlock, 8);
-  cut.SetIndexArea(std::string("\x00\x00" "abcdef", 8));  // no terminator
+  cut.SetIndexArea(
+      std::string("\x00\x00"
+                  "abcdef",
+                  8));  // no terminator
   DictImage repeated = Blocks({{{"a", "1", ""}}, {{"b", "2", ""}}});
   repeated.SetIndexArea(IndexEntry(0, "a") + IndexEntry(0, "b"));
-  for (const Case& c : {Case{"cut", cut, EditBlocker::IndexNotWhole},
-                        Case{"repeated", repeated, EditBlocker::BlockNumberRepeated}}) {
+  for (const Case& c :
+       {Case{"cut", cut, EditBlocker::IndexNotWhole}, Case{"repeated", repeated, EditBlocker::BlockNumberRepeated}}) {
     EditFixture f(c.image);
     const std::string before = f.FileBytes();
     EXPECT_FALSE(f.dict.Editable()) << c.name;

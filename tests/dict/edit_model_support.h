@@ -101,8 +101,10 @@ inline ::testing::AssertionResult SameEntries(const ModelEntries& actual, const 
   if (actual.size() == expected.size()) return ::testing::AssertionSuccess();
   auto failure = ::testing::AssertionFailure();
   failure << actual.size() << " entries, expected " << expected.size();
-  if (actual.size() > common) failure << "; first extra: " << actual[common];
-  else failure << "; first missing: " << expected[common];
+  if (actual.size() > common)
+    failure << "; first extra: " << actual[common];
+  else
+    failure << "; first missing: " << expected[common];
   return failure;
 }
 

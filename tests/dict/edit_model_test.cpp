@@ -119,7 +119,8 @@ class ModelRun {
   ::testing::AssertionResult Reopen() {
     dict_ = std::make_unique<EditableDictionary>(files_);
     dict_->Init(Text(path_));
-    if (!dict_->Editable()) return ::testing::AssertionFailure() << "not editable: " << DescribeRefusal(dict_->Refusal());
+    if (!dict_->Editable())
+      return ::testing::AssertionFailure() << "not editable: " << DescribeRefusal(dict_->Refusal());
     return test::HoldsExactly(*dict_, model_);
   }
 
@@ -135,8 +136,8 @@ class ModelRun {
   // Prefixes of one another, so that keys grow shorter and longer; "run"
   // most of all, to give runs of one headword over many blocks.
   std::string RunWord() {
-    static const char* const kWords[] = {"run", "run", "run", "run", "run", "r",  "ru",
-                                         "runs", "runner", "a", "zz", "\x81\x40", "\xfe"};
+    static const char* const kWords[] = {"run",  "run",    "run", "run", "run",      "r",   "ru",
+                                         "runs", "runner", "a",   "zz",  "\x81\x40", "\xfe"};
     return kWords[random_() % std::size(kWords)];
   }
 
@@ -235,8 +236,8 @@ class ModelRun {
       EditResult wanted;
       wanted.Outcome = expected;
       wanted.Value = kBlockSize;  // what a refusal for size names
-      return ::testing::AssertionFailure() << "answered \"" << DescribeEditResult(result) << "\", expected \""
-                                           << DescribeEditResult(wanted) << '"';
+      return ::testing::AssertionFailure()
+             << "answered \"" << DescribeEditResult(result) << "\", expected \"" << DescribeEditResult(wanted) << '"';
     }
     if (result.Outcome == EditOutcome::Added || result.Outcome == EditOutcome::Modified ||
         result.Outcome == EditOutcome::Deleted) {
@@ -249,8 +250,8 @@ class ModelRun {
     const bool keepsFile = result.Outcome == EditOutcome::EntryTooLarge || result.Outcome == EditOutcome::NotFound ||
                            (s.Kind == Op::Modify && !result.Changed());
     if (keepsFile && files_.Bytes(path_) != before) {
-      return ::testing::AssertionFailure() << "refused with \"" << DescribeEditResult(result)
-                                           << "\" but changed the file";
+      return ::testing::AssertionFailure()
+             << "refused with \"" << DescribeEditResult(result) << "\" but changed the file";
     }
     if (auto written = test::WriteBack(*dict_); !written) return written;
     if (s.Kind == Op::Modify && keepsFile && files_.Bytes(path_) != before) {
@@ -314,9 +315,7 @@ void RunAllSeeds(const RunCase& c, const std::function<void(const ModelRun&)>& a
   }
 }
 
-TEST(EditModel, DistinctHeadwords) {
-  RunAllSeeds({"distinct headwords", WordKind::Distinct, 4096, 220, false});
-}
+TEST(EditModel, DistinctHeadwords) { RunAllSeeds({"distinct headwords", WordKind::Distinct, 4096, 220, false}); }
 
 TEST(EditModel, RunsOfOneHeadwordLongerThanABlock) {
   RunAllSeeds({"repeated headwords", WordKind::Repeated, 4096, 250, false}, [](const ModelRun& run) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dict/format.h"
 #include "dict/edit_fixture.h"
+#include "dict/format.h"
 
 namespace quildo::test {
 namespace {
@@ -49,9 +49,9 @@ TEST(AddEntry, ReencodesTheFollowingEntryAndDeleteGivesItsBytesBack) {
   EditFixture f(original);
   const std::string before = f.FileBytes();
   ASSERT_EQ(f.Add("abb", "2").Outcome, EditOutcome::Added);
-  EXPECT_EQ(f.Block(0), Padded(EncodeEntry(0, "a", "1") + EncodeEntry(1, "bb", "2") + EncodeEntry(2, "c", "3") +
-                                   EndMark(),
-                               kBlock));
+  EXPECT_EQ(
+      f.Block(0),
+      Padded(EncodeEntry(0, "a", "1") + EncodeEntry(1, "bb", "2") + EncodeEntry(2, "c", "3") + EndMark(), kBlock));
   ASSERT_EQ(f.Delete("abb").Outcome, EditOutcome::Deleted);
   EXPECT_EQ(f.FileBytes(), before);
 }
@@ -59,7 +59,11 @@ TEST(AddEntry, ReencodesTheFollowingEntryAndDeleteGivesItsBytesBack) {
 TEST(AddEntry, ExampleIsItsOneExtendedField) {
   EditFixture f(OneBlock({{"a", "1", ""}}));
   ASSERT_EQ(f.Add("b", "2", "abc").Outcome, EditOutcome::Added);
-  EXPECT_EQ(f.Block(0), Padded(EncodeEntry(0, "a", "1") + RawEntry(0, "b", 0x90, std::string("2\0\x01" "abc\0\x80", 8)) +
+  EXPECT_EQ(f.Block(0), Padded(EncodeEntry(0, "a", "1") +
+                                   RawEntry(0, "b", 0x90,
+                                            std::string("2\0\x01"
+                                                        "abc\0\x80",
+                                                        8)) +
                                    EndMark(),
                                kBlock));
 }
@@ -85,8 +89,7 @@ struct BetweenBlocksCase {
 TEST(AddEntry, BetweenTwoBlocksByTheLengthOfTheLaterFirstHeadword) {
   const std::vector<BetweenBlocksCase> cases = {
       {"bird", 1,
-       EncodeEntry(0, "bird", "tori") + EncodeEntry(0, "carrot", "ninjin") + EncodeEntry(0, "date", "natsume"),
-       "bird"},
+       EncodeEntry(0, "bird", "tori") + EncodeEntry(0, "carrot", "ninjin") + EncodeEntry(0, "date", "natsume"), "bird"},
       {"butterfly", 0,
        EncodeEntry(0, "apple", "ringo") + EncodeEntry(0, "banana", "banana") + EncodeEntry(1, "utterfly", "chou"),
        "carrot"},
@@ -188,7 +191,8 @@ TEST(SplitBlock, SplitsAtTheShortestHeadwordThatBeginsInTheWindow) {
 
 TEST(InsertEntryInBlock, FitsExactlyWithoutAnExampleButSplitsWithOne) {
   // Two entries of 500 bytes each: 1000 bytes used.
-  const std::string entries = EncodeEntry(0, "aaa", std::string(492, 'x')) + EncodeEntry(0, "bbb", std::string(492, 'y'));
+  const std::string entries =
+      EncodeEntry(0, "aaa", std::string(492, 'x')) + EncodeEntry(0, "bbb", std::string(492, 'y'));
   ASSERT_EQ(entries.size(), 1000u);
   DictImage image(0x0100, kBlock, kIndex);
   image.AddIndexEntry(0, "aaa");

@@ -59,7 +59,8 @@ std::vector<std::uint8_t> RandomArea(std::mt19937& random, std::size_t size) {
   std::vector<std::uint8_t> area;
   while (area.size() < size) {
     const std::uint32_t kind = random() % 100;
-    const std::uint16_t block = kind < 10 ? static_cast<std::uint16_t>(random() % 4 * 256) : static_cast<std::uint16_t>(random() % 4096);
+    const std::uint16_t block =
+        kind < 10 ? static_cast<std::uint16_t>(random() % 4 * 256) : static_cast<std::uint16_t>(random() % 4096);
     area.push_back(static_cast<std::uint8_t>(block));
     area.push_back(static_cast<std::uint8_t>(block >> 8));
     const std::size_t length = kind < 3 ? 256 + random() % 45 : (kind < 8 ? 0 : random() % 20);

@@ -167,7 +167,8 @@ TEST(IndexSlots, WordsSurviveManyReplacementsInsertionsAndRemovals) {
     model[i].FirstWord = word;
     slots.SetWord(i + 1, word);
     if (round % 5 == 0) {
-      model.insert(model.begin() + static_cast<std::ptrdiff_t>(i), IndexSlot{word, static_cast<std::uint16_t>(200 + round)});
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(i),
+                   IndexSlot{word, static_cast<std::uint16_t>(200 + round)});
       slots.Insert(i + 1, word, static_cast<std::uint16_t>(200 + round));
     } else if (round % 5 == 1) {
       model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));

@@ -40,8 +40,8 @@ TEST(Lookup, ListsTheHeadwordsThatFollowTheKeyAcrossBlocks) {
       {"", {"apple", "application", "apply", "bee"}},
       {"a", {"apple", "application", "apply", "bee"}},
       {"appli", {"application", "apply", "bee", "beer"}},
-      {"apz", {"bee", "beer", "cat", "dog"}},   // past block 0's last: the next block's first
-      {"bee", {"bee", "beer", "cat", "dog"}},   // equal to a block's first headword
+      {"apz", {"bee", "beer", "cat", "dog"}},  // past block 0's last: the next block's first
+      {"bee", {"bee", "beer", "cat", "dog"}},  // equal to a block's first headword
       {"beez", {"cat", "dog"}},
       {"dog", {"dog"}},
       {"zzz", {}},
@@ -234,7 +234,7 @@ std::string RandomBlock(std::mt19937& random, bool sorted) {
     std::size_t shared = 0;
     while (shared < previous.size() && shared < word.size() && previous[shared] == word[shared]) ++shared;
     std::size_t prefix = shared;
-    if (random() % 4 == 0) prefix = random() % (shared + 1);                // takes less than shared
+    if (random() % 4 == 0) prefix = random() % (shared + 1);  // takes less than shared
     std::string suffix = word.substr(std::min(prefix, word.size()));
     if (!sorted && random() % 5 == 0) prefix = previous.size() + random() % 3;  // more than the word before has
     const std::string cut = (previous.substr(0, std::min(prefix, previous.size())) + suffix).substr(0, 255);
@@ -269,7 +269,8 @@ TEST(Lookup, LeavesTheCursorWhereAPlainWalkFromTheBlockStartStops) {
     OpenedImage opened(image);
     Dictionary& d = opened.dict;
     std::vector<std::string> keys;
-    for (int k = 0; k < 12; ++k) keys.push_back(random() % 6 == 0 ? std::string(random() % 250, 'b') : RandomWord(random));
+    for (int k = 0; k < 12; ++k)
+      keys.push_back(random() % 6 == 0 ? std::string(random() % 250, 'b') : RandomWord(random));
     // Sorted blocks: rising keys continue from where the last look-up stood.
     if (sorted) std::sort(keys.begin(), keys.end());
     BlockCursor reader;
@@ -298,8 +299,8 @@ TEST(FindIndexSlot, IsStrictOnTheLeftFromEveryStart) {
   struct Case {
     std::string key;
     std::uint16_t slot;
-  } cases[] = {{"", 1}, {"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"da", 3}, {"e", 3},
-               {"f", 3}, {"g", 4}, {std::string(255, '\xff'), 4}};
+  } cases[] = {{"", 1},   {"a", 1}, {"b", 1}, {"c", 1}, {"d", 1},
+               {"da", 3}, {"e", 3}, {"f", 3}, {"g", 4}, {std::string(255, '\xff'), 4}};
   for (const auto& c : cases)
     for (std::uint16_t start = 0; start <= 6; ++start)
       EXPECT_EQ(opened.dict.FindIndexSlot(Text(c.key), start), c.slot) << c.key << " from " << start;
@@ -405,7 +406,7 @@ TEST(SearchTranslations, PrependsEveryHitByteForByte) {
     std::string term;
     Words expected;
   } cases[] = {
-      {neko, {"kitten", "cat"}},  // newest hit first
+      {neko, {"kitten", "cat"}},        // newest hit first
       {"\x6c\x83", {"kitten", "cat"}},  // across a character boundary
       {"inu", {"dog"}},
       {"cat", {}},  // headwords are not searched

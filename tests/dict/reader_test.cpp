@@ -50,11 +50,11 @@ TEST(Header, VersionsKeepTheirFieldsWhereTheyStand) {
 TEST(Header, VersionZeroIsMovedToTheNewOffsets) {
   format::HeaderBytes h{};
   format::PutWord(&h[0x8C], 0x0005);
-  format::PutWord(&h[0x90], 512);   // block size
+  format::PutWord(&h[0x90], 512);  // block size
   format::PutWord(&h[0x92], 0x1234);
-  format::PutWord(&h[0x96], 300);   // index size
-  format::PutWord(&h[0x9C], 7);     // index count
-  format::PutWord(&h[0x9E], 99);    // entry count
+  format::PutWord(&h[0x96], 300);  // index size
+  format::PutWord(&h[0x9C], 7);    // index count
+  format::PutWord(&h[0x9E], 99);   // entry count
   format::NormaliseHeader(h);
   EXPECT_EQ(format::GetWord(&h[0x92]), 512);
   EXPECT_EQ(format::GetWord(&h[0x94]), 0x1234);

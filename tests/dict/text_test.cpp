@@ -45,17 +45,26 @@ TEST(Text, OrdersBytesUnsignedWithPrefixFirst) {
     std::string a, b;
     int expected;  // sign of a <=> b
   } cases[] = {
-      {"ab", "abc", -1},        // a leading part sorts first
-      {"B", "a", -1},           // capital letters before small ones
-      {"\x7f", "\x80", -1},     // bytes compare unsigned
+      {"ab", "abc", -1},     // a leading part sorts first
+      {"B", "a", -1},        // capital letters before small ones
+      {"\x7f", "\x80", -1},  // bytes compare unsigned
       {"\xff", "\x01\x02", 1},
       {"", "", 0},
       {"", "a", -1},
       {"same", "same", 0},
       // Eight bytes are compared at once: the first difference decides even
       // where a later byte of the eight differs the other way.
-      {std::string("12\x01" "4567\xff", 8), std::string("12\x02" "4567\x00", 8), -1},
-      {"abcdefgh\x7fz", "abcdefgh\x80" "a", -1},
+      {std::string("12\x01"
+                   "4567\xff",
+                   8),
+       std::string("12\x02"
+                   "4567\x00",
+                   8),
+       -1},
+      {"abcdefgh\x7fz",
+       "abcdefgh\x80"
+       "a",
+       -1},
       {"0123456789abcdef\xff", "0123456789abcdef\x01", 1},
       {"0123456789abcdef", "0123456789abcdefg", -1},
       {std::string(255, '\xff'), std::string(254, '\xff') + "\xfe", 1},

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "dict/builder.h"
-#include "dict/entry_reader.h"
 #include "dict/dictionary.h"
+#include "dict/entry_reader.h"
 #include "dict/term_finder.h"
 #include "dict_fixture.h"
 #include "support/hit_collector.h"
@@ -73,7 +73,8 @@ TEST(TranslationScan, FindsWhatTheEntryByEntryModelFinds) {
       while (words.size() < count) words.insert(RandomText(random, 12));
       for (const std::string& word : words) {
         const std::string example = blockSize > 32 && random() % 3 == 0 ? RandomText(random, 10) : "";
-        entries.push_back({Text(word), Text(RandomText(random, blockSize >= 256 ? 120 : blockSize / 4)), Text(example)});
+        entries.push_back(
+            {Text(word), Text(RandomText(random, blockSize >= 256 ? 120 : blockSize / 4)), Text(example)});
       }
       BuildOptions options;
       options.BlockSize = blockSize;
@@ -108,12 +109,12 @@ TEST(TranslationScan, FindsNothingOutsideATranslation) {
     std::string term;
     Hits expected;
   } cases[] = {
-      {"meow", {}},     // an example only
-      {"dog", {}},      // a headword only
+      {"meow", {}},                        // an example only
+      {"dog", {}},                         // a headword only
       {std::string("ko\0\x01me", 6), {}},  // a translation and the example after it
       {std::string("u\0\0", 3), {}},       // a translation and the block's end mark
       {std::string("\0\0\x0e\0", 4), {}},  // across the boundary of blocks 0 and 1
-      {"zzz", {}},      // a block the index does not name
+      {"zzz", {}},                         // a block the index does not name
       {"neko", {{"kitten", "koneko"}, {"cat", "neko"}}},
       {"nezumi", {{"mouse", "nezumi"}}},
       {"o", {{"kitten", "koneko"}, {"cat", "neko"}}},

@@ -1,7 +1,7 @@
 #include "os/file_mapping.h"
 
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 

@@ -109,7 +109,10 @@ TEST(Cp932, ConvertsBothWaysAndRefusesWhatItCannotHold) {
   ASSERT_TRUE(refusal.Character.has_value());
   EXPECT_EQ(refusal.Character->CodePoint, 0x1F600u);
   EXPECT_EQ(refusal.Character->Length, 4u);
-  EXPECT_FALSE(Cp932FromUtf8("a\xFF" "b", &refusal).has_value());  // no UTF-8 at all
+  EXPECT_FALSE(Cp932FromUtf8("a\xFF"
+                             "b",
+                             &refusal)
+                   .has_value());  // no UTF-8 at all
   EXPECT_EQ(refusal.At, 1u);
   EXPECT_FALSE(refusal.Character.has_value());
   EXPECT_EQ(Utf8FromCp932Escaped("a\x83\x6c\x81"), "aネ\\x81");

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>

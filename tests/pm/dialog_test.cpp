@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "pm/dialogs.h"
 #include "pm/hooks.h"
@@ -65,9 +65,8 @@ TEST_F(DialogTest, HookTypesAndPressesTheDefaultButtonWithEnter) {
 
 TEST_F(DialogTest, EscReachesTheProcedureAsWmCharThenCancels) {
   testing::Recorder recorder;
-  SetDialogHook([](std::uint16_t, HWND dialog) {
-    QTest::keyClick(WidgetOf(WinWindowFromID(dialog, kField)), Qt::Key_Escape);
-  });
+  SetDialogHook(
+      [](std::uint16_t, HWND dialog) { QTest::keyClick(WidgetOf(WinWindowFromID(dialog, kField)), Qt::Key_Escape); });
   EXPECT_EQ(WinDlgBox(HWND_DESKTOP, recorder.Proc(), Search(), 0), DID_CANCEL);
   const auto chars = recorder.Of(WM_CHAR);
   ASSERT_GE(chars.size(), 1u);

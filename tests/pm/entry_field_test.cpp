@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "pm/dialogs.h"
 #include "pm/messages.h"

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "pm/clipboard.h"
 #include "pm/dialogs.h"

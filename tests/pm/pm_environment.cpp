@@ -33,8 +33,7 @@ class PmEnvironment : public ::testing::Environment {
   std::unique_ptr<Application> application_;
 };
 
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new PmEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new PmEnvironment);
 
 }  // namespace
 

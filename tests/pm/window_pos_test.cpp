@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <thread>
 

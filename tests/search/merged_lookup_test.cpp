@@ -70,7 +70,8 @@ TEST(MergedLookup, MergesIntoAMainDictionaryOutOfOrder) {
     l.files.Add({{"b", "2"}, {"n", "2"}});
     ASSERT_EQ(l.Run("a", n), LookupRun::CarriedOut);
     // A full list lets its last entry go.
-    EXPECT_EQ(List(l.state), n == 5 ? (Listed{"x/1", "y/1", "a/1", "b/2", "m/1"}) : (Listed{"x/1", "y/1", "a/1", "b/2"}));
+    EXPECT_EQ(List(l.state),
+              n == 5 ? (Listed{"x/1", "y/1", "a/1", "b/2", "m/1"}) : (Listed{"x/1", "y/1", "a/1", "b/2"}));
   }
 }
 

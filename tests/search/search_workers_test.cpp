@@ -5,9 +5,9 @@
 
 #include <optional>
 
+#include "fake_search_window.h"
 #include "os/thread_priority.h"
 #include "search/search_workers.h"
-#include "fake_search_window.h"
 #include "search_fixture.h"
 
 namespace quildo::test {
@@ -19,7 +19,9 @@ using search::WM_TRANSLATIONDONE;
 
 class Workers : public ::testing::Test {
  protected:
-  void Open() { workers = std::make_unique<SearchWorkers>(files.slots, window, [this] { return dispItems; }); }
+  void Open() {
+    workers = std::make_unique<SearchWorkers>(files.slots, window, [this] { return dispItems; });
+  }
   // Starts a look-up of term and waits for it to end.
   std::optional<PostedMessage> LookUp(const std::string& term) {
     window.field = Text(term);

@@ -28,13 +28,13 @@
 #include "app/dictionary_set.h"
 #include "app/settings.h"
 #include "dict/builder.h"
-#include "dict/entry_reader.h"
 #include "dict/check.h"
 #include "dict/editable_dictionary.h"
+#include "dict/entry_reader.h"
+#include "fake_search_window.h"
 #include "search/merged_lookup.h"
 #include "search/search_text.h"
 #include "search/search_workers.h"
-#include "fake_search_window.h"
 #include "support/temp_dir.h"
 
 namespace quildo::test {
@@ -458,7 +458,9 @@ void SearchStress::CheckLookup(const PublishedLookup& published) {
   search::ResultList wanted;
   for (const ResultEntry& e : expected) wanted.Entries[++wanted.Count] = e;
   EXPECT_TRUE(same) << "term " << term << ", editable generation " << published.Generations[kEditableSlot]
-                    << "\nlisted:\n" << Describe(list) << "expected:\n" << Describe(wanted);
+                    << "\nlisted:\n"
+                    << Describe(list) << "expected:\n"
+                    << Describe(wanted);
   ++listsChecked_;
 }
 
@@ -483,7 +485,8 @@ void SearchStress::CheckTranslationText(const std::string& text) {
     matched = text == ExpectedTranslationText(g);
   }
   EXPECT_TRUE(matched) << "term " << Printable(*translationTerm_) << ", generations " << translationFrom_ << ".."
-                       << EditableGeneration() << ":\n" << Printable(text) << "\nexpected at the first:\n"
+                       << EditableGeneration() << ":\n"
+                       << Printable(text) << "\nexpected at the first:\n"
                        << Printable(ExpectedTranslationText(translationFrom_));
   ++translationsChecked_;
 }

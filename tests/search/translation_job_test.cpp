@@ -26,7 +26,8 @@ std::string ModelledText(const search::LexSlots& slots, const std::string& term)
     EntryReader entries(slots[s], LowestWord());
     ResultEntry e;
     while (entries.Next(e)) {
-      if (e.Translation.view().find(term) != std::string_view::npos) hits.emplace_front(e.Word.str(), e.Translation.str());
+      if (e.Translation.view().find(term) != std::string_view::npos)
+        hits.emplace_front(e.Word.str(), e.Translation.str());
     }
   }
   std::string text;
@@ -136,7 +137,8 @@ TEST(TranslationSearch, StopsWhereTheTextIsFullToTheLastByteAtABlocksStart) {
     }
     const std::string text = Searched(files.slots, "term");
     EXPECT_EQ(text.size(), search::kTranslationTextSize) << first;
-    EXPECT_EQ(text.substr(text.size() - 40), Headword('w', static_cast<int>(first)) + " term" + std::string(27, 'z') + "\r\n")
+    EXPECT_EQ(text.substr(text.size() - 40),
+              Headword('w', static_cast<int>(first)) + " term" + std::string(27, 'z') + "\r\n")
         << first;
     EXPECT_EQ(text, ModelledText(files.slots, "term")) << first;
   }

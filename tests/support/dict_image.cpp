@@ -25,8 +25,7 @@ std::size_t Common(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-std::string RawEntry(std::uint8_t prefix, std::string_view suffix, std::uint8_t attribute,
-                     std::string_view body) {
+std::string RawEntry(std::uint8_t prefix, std::string_view suffix, std::uint8_t attribute, std::string_view body) {
   std::string e = Word(static_cast<std::uint16_t>(suffix.size() + 2 + body.size()));
   e += static_cast<char>(prefix);
   e += suffix;
@@ -53,8 +52,7 @@ std::string PackEntries(const std::vector<WordEntry>& entries) {
   std::string previous;
   for (const auto& e : entries) {
     const std::size_t p = Common(previous, e.word);
-    out += EncodeEntry(static_cast<std::uint8_t>(p), std::string_view(e.word).substr(p), e.translation,
-                       e.example);
+    out += EncodeEntry(static_cast<std::uint8_t>(p), std::string_view(e.word).substr(p), e.translation, e.example);
     previous = e.word;
   }
   out += std::string(2, '\0');
@@ -95,9 +93,7 @@ void DictImage::SetHeaderWord(std::size_t offset, std::uint16_t value) { PutWord
 
 void DictImage::SetIndexCount(std::uint16_t count) { storedIndexCount_ = count; }
 
-void DictImage::SetEntryCount(std::uint16_t count) {
-  PutWord(header_, (version_ >> 8) == 0 ? 0x9E : 0xA0, count);
-}
+void DictImage::SetEntryCount(std::uint16_t count) { PutWord(header_, (version_ >> 8) == 0 ? 0x9E : 0xA0, count); }
 
 std::string DictImage::Bytes() const {
   std::string out = header_;

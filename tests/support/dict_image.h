@@ -17,8 +17,7 @@ namespace quildo::test {
 std::string EncodeEntry(std::uint8_t prefix, std::string_view suffix, std::string_view translation,
                         std::string_view example = {});
 // An entry with a given attribute and body; the length word is computed.
-std::string RawEntry(std::uint8_t prefix, std::string_view suffix, std::uint8_t attribute,
-                     std::string_view body);
+std::string RawEntry(std::uint8_t prefix, std::string_view suffix, std::uint8_t attribute, std::string_view body);
 
 struct WordEntry {
   std::string word;

@@ -11,7 +11,8 @@ namespace quildo::test {
 TempDir::TempDir(Medium medium) {
   std::error_code ignored;
   const bool memory = medium == Medium::Memory && std::filesystem::is_directory("/dev/shm", ignored);
-  const std::filesystem::path base = memory ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+  const std::filesystem::path base =
+      memory ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
   std::string pattern = (base / "quildo-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;

@@ -155,12 +155,14 @@ const std::string kBlock1 = Unterminated({{"dog", "inu", ""}, {"dog", "hound", "
 const std::string kBlock2 = Unterminated({{"apple", "ringo", ""}, {"apricot", "anzu", ""}, {"banana", "banana", ""}});
 
 const FaultCase kFaultCases[] = {
-    {"block size 0", [](FileParts& p) {
+    {"block size 0",
+     [](FileParts& p) {
        p.blockSize = 0;
        p.blocks.clear();
-     }, CheckFault::NotUsable, {}},
-    {"index without terminator",
-     [](FileParts& p) { p.indexSize = 22; },  // the three entries take 20 bytes
+     },
+     CheckFault::NotUsable,
+     {}},
+    {"index without terminator", [](FileParts& p) { p.indexSize = 22; },  // the three entries take 20 bytes
      CheckFault::IndexWalk, InIndex(4)},
     {"index word cut by the area's end",
      [](FileParts& p) {
@@ -174,14 +176,16 @@ const FaultCase kFaultCases[] = {
        p.index[2].second = "dog" + std::string(300, 'g');
        p.indexSize = 400;
      },
-     CheckFault::IndexWalk, {CheckArea::Index, 0, format::kNoBlock, 0}},
-    {"stored index count differs", [](FileParts& p) { p.storedIndexCount = 2; }, CheckFault::IndexCountMismatch,
+     CheckFault::IndexWalk,
+     {CheckArea::Index, 0, format::kNoBlock, 0}},
+    {"stored index count differs",
+     [](FileParts& p) { p.storedIndexCount = 2; },
+     CheckFault::IndexCountMismatch,
      {CheckArea::Header, 0, format::kNoBlock, 0}},
     {"index out of order", [](FileParts& p) { std::swap(p.index[1].second, p.index[2].second); },
      CheckFault::IndexOrder, InIndex(3)},
     {"block named twice", [](FileParts& p) { p.index[2].first = 0; }, CheckFault::BlockNumberRepeated, InIndex(3)},
-    {"block number 32767", [](FileParts& p) { p.index[2].first = 0x7FFF; }, CheckFault::BlockNumberTooHigh,
-     InIndex(3)},
+    {"block number 32767", [](FileParts& p) { p.index[2].first = 0x7FFF; }, CheckFault::BlockNumberTooHigh, InIndex(3)},
     {"block past the file's end", [](FileParts& p) { p.index[2].first = 5; }, CheckFault::BlockUnreadable,
      InBlock(3, 5, 0)},
     {"entry length past the block",
@@ -201,7 +205,9 @@ const FaultCase kFaultCases[] = {
      [](FileParts& p) { p.blocks[0] = kCatEntry + EncodeEntry(4, "x", "?") + std::string(kEndMark, '\0'); },
      CheckFault::PrefixTooLong, InBlock(2, 0, PositionAfter(kCatEntry))},
     {"headword of 256 bytes",
-     [](FileParts& p) { p.blocks[1] = kBlock1 + EncodeEntry(3, "s" + std::string(252, 'x'), "") + std::string(2, '\0'); },
+     [](FileParts& p) {
+       p.blocks[1] = kBlock1 + EncodeEntry(3, "s" + std::string(252, 'x'), "") + std::string(2, '\0');
+     },
      CheckFault::HeadwordTooLong, InBlock(3, 1, PositionAfter(kBlock1))},
     {"headwords out of order in a block",
      [](FileParts& p) {
@@ -210,11 +216,15 @@ const FaultCase kFaultCases[] = {
      },
      CheckFault::OrderInBlock, InBlock(2, 0, PositionAfter(EncodeEntry(0, "cherry", "sakuranbo")))},
     {"first headword below the block before",
-     [](FileParts& p) { p.blocks[0] = PackEntries({{"bamboo", "take", ""}, {"cat", "neko", ""}}); },
+     [](FileParts& p) {
+       p.blocks[0] = PackEntries({{"bamboo", "take", ""}, {"cat", "neko", ""}});
+     },
      CheckFault::BelowPreviousBlock, InBlock(2, 0, 1)},
     {"index word is not the first headword",
-     [](FileParts& p) { p.blocks[0] = PackEntries({{"cobra", "kobura", ""}}); }, CheckFault::FirstWordMismatch,
-     InBlock(2, 0, 1)},
+     [](FileParts& p) {
+       p.blocks[0] = PackEntries({{"cobra", "kobura", ""}});
+     },
+     CheckFault::FirstWordMismatch, InBlock(2, 0, 1)},
     {"headword above the next index word",
      [](FileParts& p) { p.blocks[2] = kBlock2 + EncodeEntry(0, "coconut", "yashi") + std::string(kEndMark, '\0'); },
      CheckFault::AboveNextIndexWord, InBlock(1, 2, PositionAfter(kBlock2))},

@@ -139,7 +139,9 @@ TEST_P(ConcurrentEdits, ProgramsAddingAndDeletingAtOnceLoseNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoAndFour, ConcurrentEdits, ::testing::Values(2, 4),
-                         [](const ::testing::TestParamInfo<int>& param) { return std::to_string(param.param) + "Programs"; });
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           return std::to_string(param.param) + "Programs";
+                         });
 
 // Additions and modifies killed after a random time: the file checks, each
 // word whose addition answered is there, and a word whose modify was cut
@@ -151,8 +153,8 @@ TEST_F(ConcurrentEdits, AnEditKilledAtARandomMomentLosesNoAnsweredWord) {
   int killed = 0;
   for (int i = 0; i < kKills; ++i) {
     const bool modify = !allowed.empty() && i % 3 == 0;
-    const std::string word = modify ? std::next(allowed.begin(), random() % allowed.size())->first
-                                    : "k" + std::to_string(100 + i);
+    const std::string word =
+        modify ? std::next(allowed.begin(), random() % allowed.size())->first : "k" + std::to_string(100 + i);
     const std::string meaning = "m" + std::to_string(i);
     const pid_t pid = Start({Tool(), modify ? "modify" : "add", path_, word, meaning});
     ASSERT_GT(pid, 0);

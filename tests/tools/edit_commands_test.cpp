@@ -300,11 +300,8 @@ TEST_F(EditCommands, TextThatCp932CannotHoldIsRefused) {
   const std::string before = Contents();
   const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600
   const std::vector<std::vector<std::string>> cases = {
-      {"add", dict(), smile, "x"},
-      {"add", dict(), "w", "x" + smile},
-      {"add", dict(), "w", "x", smile},
-      {"delete", dict(), smile},
-      {"add", dict(), "w", "\xFF"},  // no UTF-8 at all
+      {"add", dict(), smile, "x"}, {"add", dict(), "w", "x" + smile}, {"add", dict(), "w", "x", smile},
+      {"delete", dict(), smile},   {"add", dict(), "w", "\xFF"},  // no UTF-8 at all
   };
   for (const auto& arguments : cases) {
     const ToolRun r = RunTool(arguments);
@@ -337,8 +334,7 @@ TEST_F(EditCommands, ADictionaryThatCannotBeEditedIsNamedWithTheReason) {
     const ToolRun r = RunTool(EditArguments(command, dict(), "a"));
     EXPECT_EQ(r.exitCode, 1) << command;
     EXPECT_TRUE(IsOneLine(r.err)) << r.err;
-    EXPECT_NE(r.err.find(dict() + ": cannot be edited: two index entries name block 0"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find(dict() + ": cannot be edited: two index entries name block 0"), std::string::npos) << r.err;
   }
   EXPECT_TRUE(Contents() == before);
 }
@@ -361,12 +357,9 @@ TEST_F(EditCommands, AFileThatIsNoDictionaryExitsTwo) {
 TEST_F(EditCommands, WrongOperandCountsAreBadUsage) {
   Create();
   const std::vector<std::vector<std::string>> cases = {
-      {"add", dict(), "w"},
-      {"add", dict(), "w", "t", "e", "extra"},
-      {"modify", dict(), "w"},
-      {"delete", dict()},
-      {"delete", dict(), "w", "t"},
-      {"add", "--block-size", "64", dict(), "w", "t"},
+      {"add", dict(), "w"},         {"add", dict(), "w", "t", "e", "extra"},
+      {"modify", dict(), "w"},      {"delete", dict()},
+      {"delete", dict(), "w", "t"}, {"add", "--block-size", "64", dict(), "w", "t"},
   };
   for (const auto& arguments : cases) {
     const ToolRun r = RunTool(arguments);
@@ -380,9 +373,11 @@ TEST_F(EditCommands, WrongOperandCountsAreBadUsage) {
 TEST_F(EditCommands, DoubleDashAloneMakesADashWordAnOperand) {
   Create();
   const std::string before = Contents();
-  for (const std::vector<std::string>& refused : std::vector<std::vector<std::string>>{
-           {"add", "-x", dict(), "t"}, {"add", dict(), "-y", "z"}, {"add", dict(), "w", "-t"},
-           {"modify", dict(), "-y", "z"}, {"delete", dict(), "-y"}}) {
+  for (const std::vector<std::string>& refused : std::vector<std::vector<std::string>>{{"add", "-x", dict(), "t"},
+                                                                                       {"add", dict(), "-y", "z"},
+                                                                                       {"add", dict(), "w", "-t"},
+                                                                                       {"modify", dict(), "-y", "z"},
+                                                                                       {"delete", dict(), "-y"}}) {
     const ToolRun r = RunTool(refused);
     EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(refused);
     EXPECT_NE(r.err.find("unknown option \"-"), std::string::npos) << r.err;
@@ -405,8 +400,8 @@ TEST(EditCommandHelp, DescribesTheCommandsAndTheirOptions) {
   const ToolRun r = RunTool({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* item : {"add DICT WORD TRANSLATION [EXAMPLE]", "delete DICT WORD", "modify DICT WORD", "create DICT",
-                           "import DICT [SOURCE]", "export DICT [TSV]", "--from K", "--report FILE", "--version V", "--block-size B", "--index-size I",
-                           "--input-encoding E"}) {
+                           "import DICT [SOURCE]", "export DICT [TSV]", "--from K", "--report FILE", "--version V",
+                           "--block-size B", "--index-size I", "--input-encoding E"}) {
     EXPECT_NE(r.out.find(item), std::string::npos) << item;
   }
   EXPECT_EQ(RunTool({"import", "--help"}).exitCode, 0);

@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "support/build_paths.h"
 #include "support/temp_dir.h"
+#include "tool_runner.h"
 #include "tools/ganvix12/choice_check.h"
 #include "tools/ganvix12/chosen_file.h"
 #include "tools/ganvix12/config_choices.h"
@@ -20,7 +21,6 @@
 #include "tools/ganvix12/window_command.h"
 #include "tools/ganvix12/window_placement.h"
 #include "tools/ganvix12/write_command.h"
-#include "tool_runner.h"
 
 namespace quildo::ganvix12 {
 namespace {
@@ -89,8 +89,7 @@ TEST(GanvixRoundTrip, ReadsAFileAsTheProgramDoes) {
       ChoicesFromConfigBytes("25\r\n2\r\n0 0 0 0\r\n1\r\n!2\r\n3\r\n!4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n");
   ExpectSameChoices(Choices(20, false, {"1", "2", "3", "4", "5", "6", "7", "8"}, 4), read);
   // Lines ended by LF alone, as a Linux editor writes them, read the same.
-  ExpectSameChoices(Choices(7, true, {"a.dic", "b.dic"}, 2),
-                    ChoicesFromConfigBytes("7\n1\n0 0 0 0\na.dic\n!b.dic\n"));
+  ExpectSameChoices(Choices(7, true, {"a.dic", "b.dic"}, 2), ChoicesFromConfigBytes("7\n1\n0 0 0 0\na.dic\n!b.dic\n"));
   // An empty file reads as 0 entries, as in the program.
   ExpectSameChoices(Choices(0, false, {}, 0), ChoicesFromConfigBytes(""));
 }
@@ -185,9 +184,8 @@ TEST(GanvixPlace, MissingOrBadValuesAreZero) {
 WriteParse Parse(std::vector<std::string_view> words) { return ParseWriteCommand(words); }
 
 TEST(GanvixWriteCommand, ParsesOptionsAndNames) {
-  const WriteParse parse =
-      Parse({"cfg", "-4", "10", "400", "300", "a.dic", "--items", "12", "b.dic", "--incremental", "--editable", "3",
-             "c.dic", "--", "--items"});
+  const WriteParse parse = Parse({"cfg", "-4", "10", "400", "300", "a.dic", "--items", "12", "b.dic", "--incremental",
+                                  "--editable", "3", "c.dic", "--", "--items"});
   ASSERT_TRUE(parse.ok()) << parse.Error;
   EXPECT_EQ(parse.Command.ConfigPath, "cfg");
   EXPECT_EQ(parse.Command.Place.X, -4);
@@ -229,8 +227,8 @@ ProgramRun RunGanvix(const std::vector<std::string>& arguments) { return test::R
 TEST(GanvixProgram, WritesTheFileWithoutAWindow) {
   test::TempDir dir;
   const std::string config = dir.File("QUILDO.CFG");
-  const ProgramRun run = RunGanvix(
-      {"--write", config, "-4", "10", "400", "300", "--items", "9", "--editable", "2", "a.dic", "b.dic"});
+  const ProgramRun run =
+      RunGanvix({"--write", config, "-4", "10", "400", "300", "--items", "9", "--editable", "2", "a.dic", "b.dic"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(test::ReadBytes(config), "9\r\n0\r\n-4 10 400 300\r\na.dic\r\n!b.dic\r\n");
@@ -247,7 +245,7 @@ TEST(GanvixProgram, WritesTheFileWithoutAWindow) {
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit lowered = saved;
-    lowered.rlim_cur = 200;  // room for the message on standard error, not for the file
+    lowered.rlim_cur = 200;                                 // room for the message on standard error, not for the file
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // for this process's own writes
     setrlimit(RLIMIT_FSIZE, &lowered);
     tooLarge = RunGanvix({"--write", dir.File("big.cfg"), "-4", "10", "400", "300", std::string(250, 'a')});

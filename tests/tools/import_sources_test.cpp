@@ -61,8 +61,8 @@ class ImportSources : public ::testing::Test {
   }
   // A shell command line run by bash, for pipes and process substitution.
   ToolRun Shell(const std::string& line) const {
-    const std::string command = "cd '" + dir_.path() + "' && export T='" + test::BinDir() + "/quildo-tool' && " + line +
-                                " >out.txt 2>err.txt";
+    const std::string command =
+        "cd '" + dir_.path() + "' && export T='" + test::BinDir() + "/quildo-tool' && " + line + " >out.txt 2>err.txt";
     const std::string script = file("run.sh");
     test::WriteBytes(script, command + "\n");
     const int status = std::system(("bash '" + script + "'").c_str());
@@ -139,10 +139,12 @@ TEST_F(ImportSources, DamagedSourcesAreNamedAndNothingIsWritten) {
   test::WriteBytes(file("odd.index"), test::ReadBytes(file("odd.index")) + "no offsets here\n");
 
   const Case cases[] = {
-      {"offset past the end", file("past.index"), "past.index:3: " + file("past.dict") + ": a definition at byte 262144 (10 bytes) lies past the end"},
+      {"offset past the end", file("past.index"),
+       "past.index:3: " + file("past.dict") + ": a definition at byte 262144 (10 bytes) lies past the end"},
       {"corrupt .dz", file("corrupt.index"), "corrupt.dict.dz: damaged compressed data"},
       {"truncated .idx", file("cut.ifo"), "cut.idx: 24 bytes, but the .ifo says 27"},
-      {"data past the .dict", file("short.ifo"), "short.idx: entry 2: " + file("short.dict") + ": a definition at byte 5"},
+      {"data past the .dict", file("short.ifo"),
+       "short.idx: entry 2: " + file("short.dict") + ": a definition at byte 5"},
       {"odd index line", file("odd.index"), "odd.index:3: not an index line"},
   };
   for (const Case& c : cases) {
@@ -184,8 +186,8 @@ TEST_F(ImportSources, StarDictOfEitherVersionWithOrWithoutTypeSequence) {
   EXPECT_TRUE(Has(t.out, "changed 1 entry: 1 data that is no text left out")) << t.out;
   EXPECT_TRUE(Has(t.out, "left out 1 entry: 1 no text, only other data")) << t.out;
   EXPECT_EQ(test::ReadBytes(file("report.txt")),
-            file("new.idx") + ": entry 2: changed: 1 fields of data that is no text left out\n" +
-                file("new.idx") + ": entry 3: left out: the entry holds no text, only other data\n");
+            file("new.idx") + ": entry 2: changed: 1 fields of data that is no text left out\n" + file("new.idx") +
+                ": entry 3: left out: the entry holds no text, only other data\n");
   ExpectSound(file("typed.dic"));
 }
 
@@ -288,7 +290,8 @@ TEST_F(ImportSources, AProgressLineOnlyWhenStandardErrorIsATerminal) {
   for (int i = 0; i < 20000; ++i) source += "w" + std::to_string(i) + "\tt\n";
   test::WriteBytes(file("many.tsv"), source);
   // script gives the program a terminal and keeps what it wrote there.
-  const ToolRun onTerminal = Shell("script -qec '\"$T\" import a.dic many.tsv' typescript </dev/null >/dev/null; cat typescript");
+  const ToolRun onTerminal =
+      Shell("script -qec '\"$T\" import a.dic many.tsv' typescript </dev/null >/dev/null; cat typescript");
   EXPECT_TRUE(Has(onTerminal.out, "\r\x1b[Kreading: 16384 entries")) << onTerminal.out;
   EXPECT_TRUE(Has(onTerminal.out, "imported 20000 entries")) << onTerminal.out;
   const ToolRun toFile = Shell("\"$T\" import b.dic many.tsv");
@@ -431,8 +434,9 @@ TEST_F(ImportSources, ExportOfADamagedDictionaryTakesWhatCanBeRead) {
   test::WriteBytes(dict(), bytes);
   const ToolRun r = RunTool({"export", dict()});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "quildo-tool: " + dict() +
-                       ": 1 block is damaged; the entries after the damage in them are not exported (check tells more)\n");
+  EXPECT_EQ(r.err,
+            "quildo-tool: " + dict() +
+                ": 1 block is damaged; the entries after the damage in them are not exported (check tells more)\n");
   EXPECT_TRUE(r.out.starts_with("a10\t1\n")) << r.out;
   EXPECT_TRUE(r.out.ends_with("a29\t1\n")) << r.out;
 }

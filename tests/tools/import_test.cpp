@@ -121,9 +121,8 @@ class BuildSampleProgram : public ::testing::Test {
 
   Run Start(const std::string& tsv, const std::string& arguments) {
     test::WriteBytes(dir.File("in.tsv"), tsv);
-    const std::string command = "'" + test::BinDir() + "/build-sample-dictionary' '" +
-                                dir.File("in.tsv") + "' '" + Output() + "' " + arguments + " >/dev/null 2>'" +
-                                dir.File("errors") + "'";
+    const std::string command = "'" + test::BinDir() + "/build-sample-dictionary' '" + dir.File("in.tsv") + "' '" +
+                                Output() + "' " + arguments + " >/dev/null 2>'" + dir.File("errors") + "'";
     Run run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -181,14 +180,12 @@ namespace {
 
 TEST(TextEscapes, EveryTextComesBackAndTrailBytesAreNoEscapes) {
   struct Case {
-    std::string text;     // CP932
+    std::string text;  // CP932
     std::string escaped;
   } cases[] = {
-      {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
-      {"back\\slash", "back\\\\slash"},
-      {std::string("\x01z\x7F", 3), "\\x01z\\x7F"},
-      {"\x95\x5C", "\x95\x5C"},              // 表: its second byte is a backslash
-      {"\x95\x5C\\t", "\x95\x5C\\\\t"},      // 表 and a backslash and t
+      {"a\tb\nc\rd", "a\\tb\\nc\\rd"},  {"back\\slash", "back\\\\slash"}, {std::string("\x01z\x7F", 3), "\\x01z\\x7F"},
+      {"\x95\x5C", "\x95\x5C"},          // 表: its second byte is a backslash
+      {"\x95\x5C\\t", "\x95\x5C\\\\t"},  // 表 and a backslash and t
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EscapeText(c.text), c.escaped) << c.escaped;

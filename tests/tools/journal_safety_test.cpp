@@ -32,17 +32,27 @@ using test::ToolRun;
 constexpr const char* kStrace = "/usr/bin/strace";
 
 bool StraceWorks() {
-  static const bool works = fs::exists(kStrace) &&
-                            test::RunProgramFile(kStrace, {"-o", "/dev/null", "true"}, std::chrono::seconds(20)).exitCode == 0;
+  static const bool works =
+      fs::exists(kStrace) &&
+      test::RunProgramFile(kStrace, {"-o", "/dev/null", "true"}, std::chrono::seconds(20)).exitCode == 0;
   return works;
 }
 
 // quildo-tool under strace, with one fault: inject as strace's -e inject
 // takes it, on the system call named.
-ToolRun RunToolWithFault(const std::string& call, const std::string& inject, const std::vector<std::string>& arguments) {
+ToolRun RunToolWithFault(const std::string& call, const std::string& inject,
+                         const std::vector<std::string>& arguments) {
   // The leak checker of a sanitizer build cannot run under a tracer.
-  std::vector<std::string> args = {"-f", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
-                                   "trace=" + call, "-e", "inject=" + call + ":" + inject,
+  std::vector<std::string> args = {"-f",
+                                   "-qq",
+                                   "-o",
+                                   "/dev/null",
+                                   "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0",
+                                   "-e",
+                                   "trace=" + call,
+                                   "-e",
+                                   "inject=" + call + ":" + inject,
                                    test::BinDir() + "/quildo-tool"};
   args.insert(args.end(), arguments.begin(), arguments.end());
   return test::RunProgramFile(kStrace, args, std::chrono::seconds(60));
@@ -220,7 +230,7 @@ TEST_P(StaleJournal, IsSetAsideNeverAppliedAndRefusesEditsUntilDiscarded) {
   const ToolRun told = RunTool({"journal", target});
   EXPECT_EQ(told.exitCode, 1) << told.out << told.err;
   EXPECT_TRUE(Contains(told.out, GetParam().How == Swap::NewerCopyWrittenInPlace ? "neither what the edit replaced"
-                                                                                   : "written for another file"))
+                                                                                 : "written for another file"))
       << told.out;
 
   const ToolRun discarded = RunTool({"journal", "--discard", target});
@@ -260,7 +270,8 @@ TEST_F(JournalSafety, AnAddKilledAtEveryStepOfItsCommitIsWholeOrUndoneThroughAny
       SCOPED_TRACE(call + " " + std::to_string(k));
       const std::string word = "eel" + std::to_string(kills);
       const std::string name = kills % 2 == 0 ? link : real;
-      const ToolRun killed = RunToolWithFault(call, "signal=SIGKILL:when=" + std::to_string(k), {"add", name, word, "訳"});
+      const ToolRun killed =
+          RunToolWithFault(call, "signal=SIGKILL:when=" + std::to_string(k), {"add", name, word, "訳"});
       if (killed.exitCode == 0) {
         held.insert(word);
         break;

@@ -35,8 +35,12 @@ class JsonOutput : public ::testing::Test {
   void SetUp() override {
     DictImage image(0x0100, 256, 32);
     image.AddIndexEntry(0, "cat");
-    image.SetBlock(0, PackEntries({{"cat", kNeko, ""}, {"catalog", "list", "a catalog of books"},
-                                   {"odd", "a\xFF" "b\x1B\r", ""}}));
+    image.SetBlock(0, PackEntries({{"cat", kNeko, ""},
+                                   {"catalog", "list", "a catalog of books"},
+                                   {"odd",
+                                    "a\xFF"
+                                    "b\x1B\r",
+                                    ""}}));
     image.WriteTo(dict());
   }
   std::string dict() const { return dir_.File("small.dic"); }
@@ -50,9 +54,12 @@ TEST_F(JsonOutput, LookupListsEachLineWithItsDictionaryAndSlot) {
   const ToolRun r = RunTool({"lookup", "--json", "-n", "3", "cat", dict(), "!" + dict()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Parsed(r), json::parse(R"([
-    {"headword": "cat", "translation": "ネコ", "exact": true, "dictionary": ")" + dict() + R"(", "slot": 1},
-    {"headword": "cat", "translation": "ネコ", "exact": true, "dictionary": ")" + dict() + R"(", "slot": 2},
-    {"headword": "catalog", "translation": "list", "exact": false, "dictionary": ")" + dict() + R"(", "slot": 1}
+    {"headword": "cat", "translation": "ネコ", "exact": true, "dictionary": ")" +
+                                   dict() + R"(", "slot": 1},
+    {"headword": "cat", "translation": "ネコ", "exact": true, "dictionary": ")" +
+                                   dict() + R"(", "slot": 2},
+    {"headword": "catalog", "translation": "list", "exact": false, "dictionary": ")" +
+                                   dict() + R"(", "slot": 1}
   ])"));
   const ToolRun none = RunTool({"lookup", "--json", "zzz", dict()});
   EXPECT_EQ(none.exitCode, 1);
@@ -67,8 +74,10 @@ TEST_F(JsonOutput, SearchListsTheLastDictionarysHitsFirst) {
   const ToolRun r = RunTool({"search", "--json", "ネコ", dict(), file("other.dic")});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Parsed(r), json::parse(R"([
-    {"headword": "kitten", "translation": "子ネコ", "dictionary": ")" + file("other.dic") + R"(", "slot": 2},
-    {"headword": "cat", "translation": "ネコ", "dictionary": ")" + dict() + R"(", "slot": 1}
+    {"headword": "kitten", "translation": "子ネコ", "dictionary": ")" +
+                                   file("other.dic") + R"(", "slot": 2},
+    {"headword": "cat", "translation": "ネコ", "dictionary": ")" +
+                                   dict() + R"(", "slot": 1}
   ])"));
   EXPECT_EQ(Parsed(RunTool({"search", "--json", "ゾウ", dict()})), json::array());
 }
@@ -77,7 +86,8 @@ TEST_F(JsonOutput, ShowGivesOneObjectOrNull) {
   const ToolRun r = RunTool({"show", "--json", "catalog", dict()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Parsed(r), json::parse(R"({"headword": "catalog", "translation": "list",
-    "example": "a catalog of books", "exact": true, "dictionary": ")" + dict() + R"(", "slot": 1})"));
+    "example": "a catalog of books", "exact": true, "dictionary": ")" +
+                                   dict() + R"(", "slot": 1})"));
   const ToolRun none = RunTool({"show", "--json", "zzz", dict()});
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_EQ(Parsed(none), nullptr);
@@ -128,7 +138,8 @@ TEST_F(JsonOutput, SearchHoldsTheLinesOfTheTranslationTextOnly) {
   const std::vector<std::string> files = {file("one.dic"), file("two.dic")};
   for (const std::string& name : files) {
     std::string tsv;
-    for (int n = 0; n < 1500; ++n) tsv += "w" + std::to_string(10000 + n) + "\tterm " + name.substr(name.size() - 7) + "\n";
+    for (int n = 0; n < 1500; ++n)
+      tsv += "w" + std::to_string(10000 + n) + "\tterm " + name.substr(name.size() - 7) + "\n";
     ASSERT_EQ(RunTool({"import", "--block-size", "256", name, "-"}, tsv).exitCode, 0);
   }
   const ToolRun text = RunTool({"search", "term", files[0], files[1]});
@@ -137,7 +148,8 @@ TEST_F(JsonOutput, SearchHoldsTheLinesOfTheTranslationTextOnly) {
   ASSERT_EQ(document.exitCode, 0) << document.err;
   const json hits = Parsed(document);
   std::string lines;
-  for (const json& hit : hits) lines += hit["headword"].get<std::string>() + " " + hit["translation"].get<std::string>() + "\n";
+  for (const json& hit : hits)
+    lines += hit["headword"].get<std::string>() + " " + hit["translation"].get<std::string>() + "\n";
   EXPECT_EQ(lines, text.out);  // the terminal's line ends
   ASSERT_FALSE(hits.empty());
   EXPECT_EQ(hits.front()["slot"], 2);

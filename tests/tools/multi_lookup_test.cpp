@@ -122,8 +122,8 @@ TEST_F(MultiLookup, AnUnusableAdditionalDictionaryIsReportedAndLeftOut) {
   const std::string missing = File("missing.dic");
   const std::string shortFile = File("short.dic");
   test::WriteBytes(shortFile, std::string(100, '\0'));
-  const std::string reported = "quildo-tool: " + missing + ": cannot open: No such file or directory\n" +
-                               "quildo-tool: " + shortFile + ": ";
+  const std::string reported =
+      "quildo-tool: " + missing + ": cannot open: No such file or directory\n" + "quildo-tool: " + shortFile + ": ";
   struct Case {
     std::vector<std::string> command;
     std::string out;
@@ -238,14 +238,10 @@ TEST_F(MultiLookup, OneToEightDictionariesAndNoOptionTakenForOne) {
   const std::string d = Main();
   const std::vector<std::string> nine(9, d);
   const std::vector<std::vector<std::string>> bad = {
-      Arguments({"lookup", "a"}, nine),
-      Arguments({"search", "a"}, nine),
-      Arguments({"show", "a"}, nine),
-      Arguments({"lookup", "--terms", "-"}, nine),
-      {"lookup", "--terms", "-"},
-      {"lookup", "a", d, "-x"},
-      {"search", "a", d, "-n", "3"},
-      {"show", "--terms", "-", d},
+      Arguments({"lookup", "a"}, nine), Arguments({"search", "a"}, nine),
+      Arguments({"show", "a"}, nine),   Arguments({"lookup", "--terms", "-"}, nine),
+      {"lookup", "--terms", "-"},       {"lookup", "a", d, "-x"},
+      {"search", "a", d, "-n", "3"},    {"show", "--terms", "-", d},
   };
   for (const auto& arguments : bad) {
     const ToolRun r = RunTool(arguments);

@@ -143,7 +143,9 @@ TEST_F(NewDictionary, ImportReportsTheLinesItSkipsAndTakesTheRest) {
       "bank\t銀行\n"
       "no tab here\n"
       "apple\tりんご\tI like apples.\n"
-      "long\t" + std::string(255, 't') + "\n"
+      "long\t" +
+      std::string(255, 't') +
+      "\n"
       "smile\t\xF0\x9F\x98\x80\n"
       "bank\t土手\tthe river bank\n";
   test::WriteBytes(file("words.tsv"), text);
@@ -154,10 +156,13 @@ TEST_F(NewDictionary, ImportReportsTheLinesItSkipsAndTakesTheRest) {
                        "left out 3 entries: 1 a character that CP932 cannot hold; 1 a field longer than 254 bytes;"
                        " 1 no tab between headword and translation\n");
   const std::string source = file("words.tsv");
-  EXPECT_EQ(r.err,
-            "quildo-tool: " + source + ":3: no tab between headword and translation\n"
-            "quildo-tool: " + source + ":5: the translation is 255 bytes in CP932, more than 254\n"
-            "quildo-tool: " + source + ":6: the translation holds U+1F600, which CP932 cannot hold\n");
+  EXPECT_EQ(r.err, "quildo-tool: " + source +
+                       ":3: no tab between headword and translation\n"
+                       "quildo-tool: " +
+                       source +
+                       ":5: the translation is 255 bytes in CP932, more than 254\n"
+                       "quildo-tool: " +
+                       source + ":6: the translation holds U+1F600, which CP932 cannot hold\n");
 
   // The file is what the library builds from the lines that were taken.
   const tsv::TsvContents read = tsv::ReadTsv(text, tsv::SourceEncoding::Utf8);
@@ -177,8 +182,7 @@ TEST_F(NewDictionary, ImportFromStandardInputInEitherEncoding) {
   EXPECT_EQ(utf8.err, "");
 
   const std::string cp932 = "bank\t\x8B\xE2\x8D\x73\napple\t\x82\xE8\x82\xF1\x82\xB2\n";  // 銀行, りんご
-  const ToolRun fromCp932 =
-      RunTool({"import", file("cp932.dic"), "-", "--input-encoding", "cp932"}, cp932);
+  const ToolRun fromCp932 = RunTool({"import", file("cp932.dic"), "-", "--input-encoding", "cp932"}, cp932);
   EXPECT_EQ(fromCp932.exitCode, 0) << fromCp932.err;
   EXPECT_TRUE(test::ReadBytes(file("cp932.dic")) == test::ReadBytes(dict()));
 
@@ -194,8 +198,7 @@ TEST_F(NewDictionary, ImportTakesTheLayoutBeforeOrAfterTheOperands) {
   test::WriteBytes(file("words.tsv"), "cat\tネコ\ndog\tイヌ\n");
   const ToolRun before = RunTool({"import", "--block-size", "64", "--version", "0x300", dict(), file("words.tsv")});
   EXPECT_EQ(before.exitCode, 0) << before.err;
-  const ToolRun after =
-      RunTool({"import", file("after.dic"), file("words.tsv"), "--block-size=64", "--version=768"});
+  const ToolRun after = RunTool({"import", file("after.dic"), file("words.tsv"), "--block-size=64", "--version=768"});
   EXPECT_EQ(after.exitCode, 0) << after.err;
   EXPECT_TRUE(test::ReadBytes(file("after.dic")) == test::ReadBytes(dict()));
   const std::string header = test::ReadBytes(dict()).substr(0x8C, 8);
@@ -214,9 +217,11 @@ TEST_F(NewDictionary, ImportDividesWhatOneFileCannotHoldAmongFiles) {
   EXPECT_EQ(blocks.exitCode, 0) << blocks.err;
   const std::string second = file("new-2.dic");
   EXPECT_EQ(blocks.out, "imported 4100 entries into 2 files of 16-byte blocks, in headword order: " + dict() +
-                            " (4096 entries), " + second + " (4 entries)\n"
+                            " (4096 entries), " + second +
+                            " (4 entries)\n"
                             "named together (up to 8 dictionaries), they list exactly what one file would:"
-                            " quildo-tool lookup WORD " + dict() + " " + second + "\n");
+                            " quildo-tool lookup WORD " +
+                            dict() + " " + second + "\n");
   // "lV" is the last headword of the first file.
   EXPECT_EQ(RunTool({"lookup", "-n", "4", "lU", dict(), second}).out,
             "*lU 1234567\n lV 1234567\n lW 1234567\n lX 1234567\n");
@@ -232,8 +237,8 @@ TEST_F(NewDictionary, ImportDividesWhatOneFileCannotHoldAmongFiles) {
   ExpectSound(file("index-2.dic"));
 
   // An entry that no block of the size holds is left out on its own.
-  const ToolRun large = RunTool({"import", file("large.dic"), "--block-size", "32"},
-                                "big\t" + std::string(40, 'x') + "\nsmall\tx\n");
+  const ToolRun large =
+      RunTool({"import", file("large.dic"), "--block-size", "32"}, "big\t" + std::string(40, 'x') + "\nsmall\tx\n");
   EXPECT_EQ(large.exitCode, 1);
   EXPECT_NE(large.err.find("standard input:1: needs 50 bytes"), std::string::npos) << large.err;
   ExpectSound(file("large.dic"));

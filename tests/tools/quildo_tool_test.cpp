@@ -21,12 +21,12 @@ using test::DictImage;
 using test::PackEntries;
 
 // CP932 bytes of the Japanese texts in the fixture.
-const std::string kNeko = "\x83\x6C\x83\x52";           // ネコ
-const std::string kMokuroku = "\x96\xDA\x98\x5E";       // 目録
-const std::string kUshi = "\x83\x45\x83\x56";           // ウシ
-const std::string kInu = "\x83\x43\x83\x6B";            // イヌ
-const std::string kKoneko = "\x8E\x71\x83\x6C\x83\x52"; // 子ネコ
-const std::string kNekoKana = "\x82\xCB\x82\xB1";       // ねこ
+const std::string kNeko = "\x83\x6C\x83\x52";            // ネコ
+const std::string kMokuroku = "\x96\xDA\x98\x5E";        // 目録
+const std::string kUshi = "\x83\x45\x83\x56";            // ウシ
+const std::string kInu = "\x83\x43\x83\x6B";             // イヌ
+const std::string kKoneko = "\x8E\x71\x83\x6C\x83\x52";  // 子ネコ
+const std::string kNekoKana = "\x82\xCB\x82\xB1";        // ねこ
 
 using Outcome = test::ToolRun;
 using test::RunTool;
@@ -43,8 +43,8 @@ class ToolTest : public ::testing::Test {
     DictImage image(0x0100, 256, 32);
     image.AddIndexEntry(1, "cat");
     image.AddIndexEntry(0, "dog");
-    image.SetBlock(1, PackEntries({{"cat", kNeko, ""}, {"catalog", kMokuroku, "a catalog of books"},
-                                   {"cattle", kUshi, ""}}));
+    image.SetBlock(
+        1, PackEntries({{"cat", kNeko, ""}, {"catalog", kMokuroku, "a catalog of books"}, {"cattle", kUshi, ""}}));
     image.SetBlock(0, PackEntries({{"dog", kInu, ""}, {"kitten", kKoneko, ""}, {kNekoKana, "cat", ""}}));
     image.WriteTo(dict());
   }
@@ -98,10 +98,15 @@ TEST_F(ToolTest, AJapaneseWordIsConvertedFromUtf8) {
 TEST_F(ToolTest, BytesThatAreNoCp932CharacterAndControlsPrintEscaped) {
   DictImage image(0x0100, 64, 16);
   image.AddIndexEntry(0, "odd");
-  image.SetBlock(0, PackEntries({{"odd", "a\xFF" "b\x1B[1m\r", ""}}));
+  image.SetBlock(0, PackEntries({{"odd",
+                                  "a\xFF"
+                                  "b\x1B[1m\r",
+                                  ""}}));
   image.WriteTo(file("odd.dic"));
   EXPECT_EQ(RunTool({"lookup", "odd", file("odd.dic")}).out, "*odd a\\xFFb\\x1B[1m\\x0D\n");
-  EXPECT_EQ(RunTool({"--raw", "lookup", "odd", file("odd.dic")}).out, "*odd a\xFF" "b\x1B[1m\r\r\n");
+  EXPECT_EQ(RunTool({"--raw", "lookup", "odd", file("odd.dic")}).out,
+            "*odd a\xFF"
+            "b\x1B[1m\r\r\n");
 }
 
 TEST_F(ToolTest, ShowGivesTheDetailsWithTheExample) {
@@ -113,8 +118,8 @@ TEST_F(ToolTest, ShowGivesTheDetailsWithTheExample) {
 TEST_F(ToolTest, ShowWithoutAnExampleLeavesItsLineEmpty) {
   const Outcome r = RunTool({"--raw", "show", "dog", dict()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "\x5B\x92\x50\x8C\xEA\x5D\r\ndog\r\n\x5B\x88\xD3\x96\xA1\x5D\r\n" + kInu +
-                       "\r\n\x5B\x97\xE1\x5D\r\n\r\n");
+  EXPECT_EQ(r.out,
+            "\x5B\x92\x50\x8C\xEA\x5D\r\ndog\r\n\x5B\x88\xD3\x96\xA1\x5D\r\n" + kInu + "\r\n\x5B\x97\xE1\x5D\r\n\r\n");
 }
 
 TEST_F(ToolTest, ShowTakesTheFirstEntryThatFollowsTheWord) {
@@ -188,8 +193,9 @@ TEST_F(ToolTest, CheckPrintsTheFirstFaultWithItsPlace) {
   image.WriteTo(file("junk.dic"));
   const Outcome r = RunTool({"check", file("junk.dic")});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "block 0 (index position 1), byte 10: byte 0x6A after the end mark at byte 8; "
-                   "the rest of the block must be zero\n");
+  EXPECT_EQ(r.out,
+            "block 0 (index position 1), byte 10: byte 0x6A after the end mark at byte 8; "
+            "the rest of the block must be zero\n");
 }
 
 TEST(Tool, TheBundledSamplesPassTheCheck) {
@@ -207,8 +213,8 @@ TEST(Tool, TheBundledSamplesTakeAdditions) {
     const test::TempDir dir;
     const std::string copy = dir.File(name);
     test::WriteBytes(copy, test::ReadBytes(test::SamplesDir() + "/" + name));
-    for (const char* word : {"banana", "candle", "garden", "kitchen", "mountain", "orange", "quiet", "river",
-                             "table", "window", "yellow", "zebra"}) {
+    for (const char* word : {"banana", "candle", "garden", "kitchen", "mountain", "orange", "quiet", "river", "table",
+                             "window", "yellow", "zebra"}) {
       const Outcome r = RunTool({"add", copy, word, "訳語の例", "An example of the word."});
       EXPECT_EQ(r.exitCode, 0) << name << " " << word << ": " << r.out << r.err;
     }
@@ -314,8 +320,8 @@ TEST(Tool, HelpDescribesEveryCommandAndOption) {
   for (const char* help : {"--help", "-h"}) {
     const Outcome r = RunTool({help});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* item :
-         {"lookup", "search", "show", "dump", "check", "--raw", "-n N", "\"--\" ends the options", "--json", "_bytes"}) {
+    for (const char* item : {"lookup", "search", "show", "dump", "check", "--raw", "-n N", "\"--\" ends the options",
+                             "--json", "_bytes"}) {
       EXPECT_NE(r.out.find(item), std::string::npos) << item;
     }
   }

@@ -106,13 +106,21 @@ TEST_F(Repair, KeepsWhatTheFileStillHoldsAndNamesEachLoss) {
   disordered.SetIndexCount(3);
   const Case cases[] = {
       // The file ends inside the last block's second entry.
-      {"cut inside a block", whole.substr(0, lastBlock + 10), " a 1\n b 2\n c 3\n d 4\n e 5\n",
+      {"cut inside a block",
+       whole.substr(0, lastBlock + 10),
+       " a 1\n b 2\n c 3\n d 4\n e 5\n",
        {"dropped: block 2 (index position 3), byte 8: the file ends at byte 10 of the block"}},
-      {"last block gone", whole.substr(0, lastBlock), " a 1\n b 2\n c 3\n d 4\n",
+      {"last block gone",
+       whole.substr(0, lastBlock),
+       " a 1\n b 2\n c 3\n d 4\n",
        {"dropped: block 2 (index position 3): the file ends before the block"}},
-      {"block named twice", repeated.Bytes(), " a 1\n b 2\n c 3\n d 4\n",
+      {"block named twice",
+       repeated.Bytes(),
+       " a 1\n b 2\n c 3\n d 4\n",
        {"dropped: block 1 (index position 3): the block was read already"}},
-      {"keys out of order", disordered.Bytes(), " a 1\n b 2\n c 3\n d 4\n e 5\n f 6\n",
+      {"keys out of order",
+       disordered.Bytes(),
+       " a 1\n b 2\n c 3\n d 4\n e 5\n f 6\n",
        {"2 entries out of order put in place"}},
   };
   // Before the repair, a look-up reads the file cut short as the window

@@ -101,12 +101,13 @@ void WriteDictd(const std::string& base, const std::vector<Definition>& definiti
     dict += text;
   }
   WriteBytes(base + ".index", index);
-  if (compressed) WriteBytes(base + ".dict.dz", Dictzip(dict, chunkLength));
-  else WriteBytes(base + ".dict", dict);
+  if (compressed)
+    WriteBytes(base + ".dict.dz", Dictzip(dict, chunkLength));
+  else
+    WriteBytes(base + ".dict", dict);
 }
 
-void WriteStarDict(const std::string& base, const std::vector<StarDictEntry>& entries,
-                   const StarDictOptions& options) {
+void WriteStarDict(const std::string& base, const std::vector<StarDictEntry>& entries, const StarDictOptions& options) {
   std::string idx;
   std::string dict;
   for (const StarDictEntry& e : entries) {
@@ -116,16 +117,21 @@ void WriteStarDict(const std::string& base, const std::vector<StarDictEntry>& en
     PutBig(idx, e.Data.size(), 4);
     dict += e.Data;
   }
-  std::string ifo = "StarDict's dict ifo file\nversion=" + options.Version + "\nbookname=test\nwordcount=" +
-                    std::to_string(entries.size()) + "\nidxfilesize=" + std::to_string(idx.size()) + "\n";
+  std::string ifo = "StarDict's dict ifo file\nversion=" + options.Version +
+                    "\nbookname=test\nwordcount=" + std::to_string(entries.size()) +
+                    "\nidxfilesize=" + std::to_string(idx.size()) + "\n";
   if (options.Offsets64) ifo += "idxoffsetbits=64\n";
   if (!options.SameTypeSequence.empty()) ifo += "sametypesequence=" + options.SameTypeSequence + "\n";
   if (!options.Synonyms.empty()) ifo += "synwordcount=" + std::to_string(options.Synonyms.size()) + "\n";
   WriteBytes(base + ".ifo", ifo);
-  if (options.CompressIdx) WriteBytes(base + ".idx.gz", Gzip(idx));
-  else WriteBytes(base + ".idx", idx);
-  if (options.CompressDict) WriteBytes(base + ".dict.dz", Dictzip(dict, 64));
-  else WriteBytes(base + ".dict", dict);
+  if (options.CompressIdx)
+    WriteBytes(base + ".idx.gz", Gzip(idx));
+  else
+    WriteBytes(base + ".idx", idx);
+  if (options.CompressDict)
+    WriteBytes(base + ".dict.dz", Dictzip(dict, 64));
+  else
+    WriteBytes(base + ".dict", dict);
   if (options.Synonyms.empty()) return;
   std::string syn;
   for (const auto& [word, position] : options.Synonyms) {

@@ -39,7 +39,6 @@ struct StarDictOptions {
   std::vector<std::pair<std::string, std::uint32_t>> Synonyms;  // word, idx position
 };
 
-void WriteStarDict(const std::string& base, const std::vector<StarDictEntry>& entries,
-                   const StarDictOptions& options);
+void WriteStarDict(const std::string& base, const std::vector<StarDictEntry>& entries, const StarDictOptions& options);
 
 }  // namespace quildo::test

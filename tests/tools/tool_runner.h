@@ -13,7 +13,7 @@ struct ToolRun {
   int exitCode = -1;
   std::string out;
   std::string err;
-  bool timedOut = false;  // killed at the end of its time
+  bool timedOut = false;        // killed at the end of its time
   bool waitedForInput = false;  // killed once it waited for input
 };
 

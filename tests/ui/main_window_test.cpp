@@ -14,14 +14,13 @@
 #include <QTest>
 #include <QTextBlock>
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "app/dictionary_set.h"
 #include "dict/builder.h"
 #include "dict/entry_reader.h"
-#include "support/temp_dir.h"
 #include "pm/application.h"
 #include "pm/dialog_frame.h"
 #include "pm/hooks.h"
@@ -29,6 +28,7 @@
 #include "pm/window.h"
 #include "pm/window_object.h"
 #include "support/build_paths.h"
+#include "support/temp_dir.h"
 #include "ui/main_window.h"
 #include "ui/result_display.h"
 
@@ -284,13 +284,25 @@ TEST_F(Window, TheMenuTakesNoKeyOfTheTextControls) {
   ASSERT_TRUE(Open());
   const std::vector<QKeySequence> keys = MenuShortcuts(Frame());
   ASSERT_EQ(keys.size(), 5u);
-  const QKeySequence::StandardKey textKeys[] = {
-      QKeySequence::SelectAll, QKeySequence::Copy,   QKeySequence::Cut,           QKeySequence::Paste,
-      QKeySequence::Undo,      QKeySequence::Redo,   QKeySequence::Delete,        QKeySequence::Deselect,
-      QKeySequence::Backspace, QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
-      QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::MoveToEndOfLine,
-      QKeySequence::MoveToStartOfLine, QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfLine,
-      QKeySequence::InsertLineSeparator, QKeySequence::InsertParagraphSeparator};
+  const QKeySequence::StandardKey textKeys[] = {QKeySequence::SelectAll,
+                                                QKeySequence::Copy,
+                                                QKeySequence::Cut,
+                                                QKeySequence::Paste,
+                                                QKeySequence::Undo,
+                                                QKeySequence::Redo,
+                                                QKeySequence::Delete,
+                                                QKeySequence::Deselect,
+                                                QKeySequence::Backspace,
+                                                QKeySequence::DeleteEndOfLine,
+                                                QKeySequence::DeleteCompleteLine,
+                                                QKeySequence::DeleteStartOfWord,
+                                                QKeySequence::DeleteEndOfWord,
+                                                QKeySequence::MoveToEndOfLine,
+                                                QKeySequence::MoveToStartOfLine,
+                                                QKeySequence::SelectEndOfLine,
+                                                QKeySequence::SelectStartOfLine,
+                                                QKeySequence::InsertLineSeparator,
+                                                QKeySequence::InsertParagraphSeparator};
   std::vector<QKeySequence> taken = {QKeySequence(QStringLiteral("Ctrl+D")), QKeySequence(QStringLiteral("Ctrl+E")),
                                      QKeySequence(QStringLiteral("Ctrl+K")), QKeySequence(QStringLiteral("Ctrl+U"))};
   for (const QKeySequence::StandardKey k : textKeys) {
@@ -587,7 +599,8 @@ class WordDialog : public Dialogs {
     pm::WinSendMsg(dialog, pm::WM_COMMAND, confirm ? pm::DID_OK : pm::DID_CANCEL, 0);
     stayedOpen = !pm::FindFrame(dialog)->Dismissed();
     if (!stayedOpen) return;
-    keptTexts = {pm::WinQueryDlgItemText(dialog, kWordFieldId, 256), pm::WinQueryDlgItemText(dialog, kMeaningFieldId, 256),
+    keptTexts = {pm::WinQueryDlgItemText(dialog, kWordFieldId, 256),
+                 pm::WinQueryDlgItemText(dialog, kMeaningFieldId, 256),
                  pm::WinQueryDlgItemText(dialog, kExampleFieldId, 256)};
     openDialog = dialog;
     pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_CANCEL, 0);
@@ -860,9 +873,8 @@ TEST_F(Window, ALookUpReadsAFileThatAnotherProgramReplaced) {
   test::TempDir dir;
   const auto write = [](const std::string& path, const std::string& meaning) {
     BuildOptions options;
-    const BuildResult built = BuildDictionary({{Text("alpha"), Text("a-" + meaning), Text()},
-                                               {Text("beta"), Text("b-" + meaning), Text()}},
-                                              options);
+    const BuildResult built = BuildDictionary(
+        {{Text("alpha"), Text("a-" + meaning), Text()}, {Text("beta"), Text("b-" + meaning), Text()}}, options);
     ASSERT_TRUE(built.Ok());
     test::WriteBytes(path, std::string(built.Bytes.begin(), built.Bytes.end()));
   };

@@ -135,8 +135,8 @@ TEST_F(QuildoProgram, ASettingsFileTooLargeIsReportedAsSuch) {
   const test::ToolRun run = Start({"too large", {}, tooLarge.c_str(), {}});
   EXPECT_FALSE(run.timedOut) << run.err;
   EXPECT_EQ(run.exitCode, 1) << run.err;
-  EXPECT_EQ(BoxesIn(run.err), (std::vector<std::string>{BoxLine(TextId::ConfigTooLargeText),
-                                                         BoxLine(TextId::NoDictionaryText)}))
+  EXPECT_EQ(BoxesIn(run.err),
+            (std::vector<std::string>{BoxLine(TextId::ConfigTooLargeText), BoxLine(TextId::NoDictionaryText)}))
       << run.err;
 }
 

@@ -39,7 +39,8 @@ TEST(Resources, MainDialogTemplate) {
   ASSERT_EQ(d->Controls.size(), 3u);
   const pm::ControlTemplate& field = d->Controls[0];
   EXPECT_EQ(field.Kind, pm::ControlKind::EntryField);
-  EXPECT_EQ((std::vector<int>{field.Id, field.X, field.Y, field.Cx, field.Cy}), (std::vector<int>{101, 5, 66, 158, 10}));
+  EXPECT_EQ((std::vector<int>{field.Id, field.X, field.Y, field.Cx, field.Cy}),
+            (std::vector<int>{101, 5, 66, 158, 10}));
   EXPECT_EQ(field.Style, pm::kStyleMargin | pm::kStyleAutoScroll | pm::kStyleTabStop | pm::kStyleGroup);
   const pm::ControlTemplate& button = d->Controls[1];
   EXPECT_EQ((std::vector<int>{button.Id, button.X, button.Y, button.Cx, button.Cy}),
@@ -49,8 +50,8 @@ TEST(Resources, MainDialogTemplate) {
   const pm::ControlTemplate& pane = d->Controls[2];
   EXPECT_EQ(pane.Kind, pm::ControlKind::MultiLineEdit);
   EXPECT_EQ((std::vector<int>{pane.Id, pane.X, pane.Y, pane.Cx, pane.Cy}), (std::vector<int>{102, 3, 2, 195, 59}));
-  EXPECT_EQ(pane.Style, pm::kStyleReadOnly | pm::kStyleWordWrap | pm::kStyleVScroll | pm::kStyleBorder |
-                            pm::kStyleTabStop);
+  EXPECT_EQ(pane.Style,
+            pm::kStyleReadOnly | pm::kStyleWordWrap | pm::kStyleVScroll | pm::kStyleBorder | pm::kStyleTabStop);
   EXPECT_EQ(FindDialog(999), nullptr);
 }
 
@@ -71,22 +72,44 @@ TEST(Resources, DialogTemplates) {
   };
   const std::uint32_t titled = pm::kFrameTitleBar | pm::kFrameSysMenu;
   const std::vector<Case> cases = {
-      {103, {109, 43, 165, 40}, titled | pm::kFrameDialogBorder,
-       {{104, K::EntryField, {5, 20, 155, 10}}, {1, K::PushButton, {5, 2, 30, 10}}, {2, K::PushButton, {40, 2, 30, 10}}}},
-      {105, {108, 43, 200, 96}, titled | pm::kFrameMinButton | pm::kFrameDialogBorder,
+      {103,
+       {109, 43, 165, 40},
+       titled | pm::kFrameDialogBorder,
+       {{104, K::EntryField, {5, 20, 155, 10}},
+        {1, K::PushButton, {5, 2, 30, 10}},
+        {2, K::PushButton, {40, 2, 30, 10}}}},
+      {105,
+       {108, 43, 200, 96},
+       titled | pm::kFrameMinButton | pm::kFrameDialogBorder,
        {{106, K::MultiLineEdit, {3, 15, 193, 75}}, {1, K::PushButton, {5, 2, 30, 10}}}},
-      {200, {109, 73, 103, 60}, pm::kFrameDialogBorder,
+      {200,
+       {109, 73, 103, 60},
+       pm::kFrameDialogBorder,
        {{201, K::CheckBox, {10, 28, 78, 10}}, {1, K::PushButton, {35, 10, 30, 10}}}},
-      {300, {109, 20, 195, 126}, titled | pm::kFrameSizeBorder,
-       {{0, K::StaticText, {3, 115, 40, 10}}, {302, K::EntryField, {3, 103, 189, 12}},
-        {0, K::StaticText, {3, 92, 40, 9}}, {303, K::MultiLineEdit, {3, 59, 189, 33}},
-        {0, K::StaticText, {3, 47, 40, 10}}, {304, K::MultiLineEdit, {3, 14, 189, 33}},
-        {1, K::PushButton, {3, 0, 40, 12}}, {2, K::PushButton, {59, 0, 40, 12}}}},
-      {400, {109, 58, 183, 75}, titled | pm::kFrameSizeBorder,
+      {300,
+       {109, 20, 195, 126},
+       titled | pm::kFrameSizeBorder,
+       {{0, K::StaticText, {3, 115, 40, 10}},
+        {302, K::EntryField, {3, 103, 189, 12}},
+        {0, K::StaticText, {3, 92, 40, 9}},
+        {303, K::MultiLineEdit, {3, 59, 189, 33}},
+        {0, K::StaticText, {3, 47, 40, 10}},
+        {304, K::MultiLineEdit, {3, 14, 189, 33}},
+        {1, K::PushButton, {3, 0, 40, 12}},
+        {2, K::PushButton, {59, 0, 40, 12}}}},
+      {400,
+       {109, 58, 183, 75},
+       titled | pm::kFrameSizeBorder,
        {{401, K::MultiLineEdit, {6, 17, 172, 49}}, {1, K::PushButton, {72, 4, 40, 9}}}},
-      {500, {109, 59, 102, 82}, pm::kFrameDialogBorder,
-       {{0, K::StaticText, {4, 63, 95, 11}}, {0, K::StaticText, {4, 51, 95, 11}}, {0, K::StaticText, {4, 39, 95, 11}},
-        {0, K::StaticText, {4, 27, 95, 11}}, {0, K::StaticText, {4, 15, 95, 11}}, {1, K::PushButton, {31, 2, 40, 10}}}},
+      {500,
+       {109, 59, 102, 82},
+       pm::kFrameDialogBorder,
+       {{0, K::StaticText, {4, 63, 95, 11}},
+        {0, K::StaticText, {4, 51, 95, 11}},
+        {0, K::StaticText, {4, 39, 95, 11}},
+        {0, K::StaticText, {4, 27, 95, 11}},
+        {0, K::StaticText, {4, 15, 95, 11}},
+        {1, K::PushButton, {31, 2, 40, 10}}}},
   };
   for (const Case& c : cases) {
     const pm::DialogTemplate* d = FindDialog(static_cast<std::uint16_t>(c.id));
@@ -103,7 +126,8 @@ TEST(Resources, DialogTemplates) {
   }
   EXPECT_EQ(FindDialog(500)->Controls[0].Text, "QUILDO 2.1");
   // Linux/Qt 版 and the version of this build.
-  EXPECT_EQ(FindDialog(500)->Controls[3].Text, "Linux/Qt " + Bytes({0x94, 0xC5}) + " " + std::string(app::kProjectVersion));
+  EXPECT_EQ(FindDialog(500)->Controls[3].Text,
+            "Linux/Qt " + Bytes({0x94, 0xC5}) + " " + std::string(app::kProjectVersion));
   EXPECT_EQ(FindDialog(200)->Controls[0].Style, pm::kStyleAutoCheckBox);
 }
 

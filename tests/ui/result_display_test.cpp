@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../search/search_fixture.h"
 #include "search/lookup_job.h"
 #include "search/search_text.h"
-#include "../search/search_fixture.h"
 #include "ui/layout.h"
 #include "ui/result_display.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 using test::SlotFiles;
 
-const std::string kNeko = "\x83\x6C\x83\x52";    // ネコ
+const std::string kNeko = "\x83\x6C\x83\x52";      // ネコ
 const std::string kMokuroku = "\x96\xDA\x98\x5E";  // 目録
 
 search::ResultList CatList() {
@@ -73,7 +73,8 @@ TEST(BuildDetailsText, FindsAnEntryAgainAfterItsDictionaryChanged) {
   const ResultEntry k5 = looked.Posted->List.Entries[1];
   EditableDictionary& dict = files.Editable(2);
   // Entries in front of it move it within its block, or to another.
-  for (int i = 0; i < 6; ++i) ASSERT_TRUE(dict.AddEntry(Text("k4" + std::to_string(i)), Text("x"), Text("e")).Changed());
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(dict.AddEntry(Text("k4" + std::to_string(i)), Text("x"), Text("e")).Changed());
   std::string text = BuildDetailsText(files.slots, *looked.Posted, k5);
   EXPECT_EQ(text.substr(text.size() - 9), "example 5");
   ASSERT_TRUE(dict.DeleteEntry(Text("k5")).Changed());

@@ -26,8 +26,8 @@ namespace {
 
 // Starts the program, looks a new word up in the window, lets quildo-tool
 // add words meanwhile, then adds the word with a meaning through the
-// window's add dialog (Ctrl+Shift+N), and ends the program with Ctrl+Q. A start-up notice, when the test expects one, is
-// answered first. Prints "notice" when there was one.
+// window's add dialog (Ctrl+Shift+N), and ends the program with Ctrl+Q. A start-up notice, when the test expects one,
+// is answered first. Prints "notice" when there was one.
 constexpr const char* kDriver = R"(
 start_program
 if [ "$notice" = yes ]; then
@@ -70,8 +70,8 @@ class WindowEditProcess : public ::testing::Test {
   }
 
   std::string Drive(bool notice) {
-    const std::string settings = "tool=" + test::BinDir() + "/quildo-tool dict=" + dict_ + " notice=" +
-                                 (notice ? "yes" : "no") + "\n";
+    const std::string settings =
+        "tool=" + test::BinDir() + "/quildo-tool dict=" + dict_ + " notice=" + (notice ? "yes" : "no") + "\n";
     return test::RunWindowScript(dir_.path(), program_, settings + kDriver);
   }
 

@@ -17,8 +17,8 @@ void AppendLine(std::string& text, std::string_view line) {
 }
 
 std::string PlaceLine(const WindowPlace& place) {
-  return std::to_string(place.X) + ' ' + std::to_string(place.Y) + ' ' + std::to_string(place.Width) +
-         ' ' + std::to_string(place.Height);
+  return std::to_string(place.X) + ' ' + std::to_string(place.Y) + ' ' + std::to_string(place.Width) + ' ' +
+         std::to_string(place.Height);
 }
 
 }  // namespace

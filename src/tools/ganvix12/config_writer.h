@@ -19,7 +19,6 @@ std::string ConfigText(const ConfigChoices& choices, const WindowPlace& place);
 // permissions), making the folders of path that are missing first (the
 // user's configuration folder on the first save). 0, or the errno of the
 // step that failed.
-[[nodiscard]] int WriteConfigFile(const std::string& path, const ConfigChoices& choices,
-                                  const WindowPlace& place);
+[[nodiscard]] int WriteConfigFile(const std::string& path, const ConfigChoices& choices, const WindowPlace& place);
 
 }  // namespace quildo::ganvix12

@@ -133,9 +133,9 @@ void Ganvix12Window::PlaceOverMainWindow() {
   adjustSize();
   const ScreenRect main = MainWindowRect(place_, RectOf(primary->virtualGeometry()));
   mainCentre_ = QPoint(main.CentreX(), main.CentreY());
-  const ScreenPoint corner = PlaceOnScreen(main, width() + 2 * kAssumedBorder,
-                                           height() + kAssumedTitleBar + kAssumedBorder,
-                                           RectOf(AvailableAt(mainCentre_)));
+  const ScreenPoint corner =
+      PlaceOnScreen(main, width() + 2 * kAssumedBorder, height() + kAssumedTitleBar + kAssumedBorder,
+                    RectOf(AvailableAt(mainCentre_)));
   move(corner.X, corner.Y);
   QTimer::singleShot(kFrameCheckDelayMs, this, &Ganvix12Window::KeepFrameOnScreen);
 }
@@ -173,8 +173,8 @@ void Ganvix12Window::UpdateButtons() {
 }
 
 void Ganvix12Window::AddDictionary() {
-  const QString chosen = QFileDialog::getOpenFileName(this, Q(texts::kChooseDictionary), QString(),
-                                                      Q(texts::kDictionaryFilter));
+  const QString chosen =
+      QFileDialog::getOpenFileName(this, Q(texts::kChooseDictionary), QString(), Q(texts::kDictionaryFilter));
   if (chosen.isEmpty()) return;
   const std::string name = QFile::encodeName(chosen).toStdString();
   if (!CanBeDictionary(name)) {
@@ -232,8 +232,8 @@ void Ganvix12Window::Save() {
   }
   const int error = WriteConfigFile(configPath_, choices_, place_);
   if (error != 0) {
-    const QString detail = QFile::decodeName(QByteArray::fromStdString(configPath_)) + "\n" +
-                           QString::fromLocal8Bit(std::strerror(error));
+    const QString detail =
+        QFile::decodeName(QByteArray::fromStdString(configPath_)) + "\n" + QString::fromLocal8Bit(std::strerror(error));
     QMessageBox::critical(this, Q(texts::kTitle), Q(texts::kSaveFailed) + "\n" + detail);
     return;
   }

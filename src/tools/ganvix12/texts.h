@@ -21,7 +21,8 @@ inline constexpr std::string_view kUsage =
     "usage: ganvix12 [CONFIGFILE X Y WIDTH HEIGHT [-- DICT...]] | ganvix12 --write CONFIGFILE X Y WIDTH HEIGHT "
     "[--items N] [--incremental] [--editable K] [DICT...]";
 // What --help prints.
-inline constexpr std::string_view kHelp = R"HELP(ganvix12: the configurator of quildo: sets up its settings file QUILDO.CFG in
+inline constexpr std::string_view kHelp =
+    R"HELP(ganvix12: the configurator of quildo: sets up its settings file QUILDO.CFG in
 a window, or from the command line without one.
 
 Usage: ganvix12 [CONFIGFILE X Y WIDTH HEIGHT [-- DICT...]]
@@ -91,7 +92,8 @@ inline constexpr std::string_view kSaveFailed = "設定ファイルを書き込�
 // Below the list: the running program keeps the dictionaries it opened.
 inline constexpr std::string_view kRestartNote = "辞書の追加や変更は、QUILDOを起動し直すと有効になります。";
 // Above the list when the program handed over the names it was started with.
-inline constexpr std::string_view kNamesFromProgram = "QUILDOがコマンドラインで開いた辞書です(保存すると設定ファイルに書き込まれます)。";
+inline constexpr std::string_view kNamesFromProgram =
+    "QUILDOがコマンドラインで開いた辞書です(保存すると設定ファイルに書き込まれます)。";
 inline constexpr std::string_view kReadFailed = "設定ファイルを読み込めません";
 
 }  // namespace texts

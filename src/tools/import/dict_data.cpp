@@ -33,7 +33,9 @@ unsigned Word16(std::string_view b, std::size_t at) {
   return static_cast<unsigned char>(b[at]) | (static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8);
 }
 
-std::uint32_t Word32(std::string_view b, std::size_t at) { return Word16(b, at) | (std::uint32_t{Word16(b, at + 2)} << 16); }
+std::uint32_t Word32(std::string_view b, std::size_t at) {
+  return Word16(b, at) | (std::uint32_t{Word16(b, at + 2)} << 16);
+}
 
 bool EndsWith(const std::string& name, std::string_view suffix) { return name.ends_with(suffix); }
 
@@ -233,7 +235,8 @@ std::string DictData::LoadChunk(std::size_t chunk) {
   const int result = inflate(z, Z_SYNC_FLUSH);
   const std::size_t produced = chunkLength_ - z->avail_out;
   const bool last = chunk + 2 == chunkStarts_.size();
-  const std::size_t expected = last ? static_cast<std::size_t>(size_ - std::uint64_t{chunk} * chunkLength_) : chunkLength_;
+  const std::size_t expected =
+      last ? static_cast<std::size_t>(size_ - std::uint64_t{chunk} * chunkLength_) : chunkLength_;
   if ((result != Z_OK && result != Z_STREAM_END) || produced != expected) {
     return path_ + ": damaged compressed data in chunk " + std::to_string(chunk + 1);
   }

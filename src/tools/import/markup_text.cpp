@@ -12,11 +12,16 @@ namespace quildo::sources {
 namespace {
 
 // Tags whose start or end begins a new line of the definition.
-constexpr std::array<std::string_view, 15> kLineTags = {"br", "p", "div", "li", "tr", "dd", "dt", "h1", "h2",
-                                                        "h3", "h4", "h5", "h6", "blockquote", "def"};
+constexpr std::array<std::string_view, 15> kLineTags = {"br", "p",  "div", "li", "tr", "dd",         "dt", "h1",
+                                                        "h2", "h3", "h4",  "h5", "h6", "blockquote", "def"};
 constexpr std::array<std::string_view, 2> kHiddenTags = {"script", "style"};
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kEntities = {{
-    {"lt", "<"}, {"gt", ">"}, {"amp", "&"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "},
+    {"lt", "<"},
+    {"gt", ">"},
+    {"amp", "&"},
+    {"quot", "\""},
+    {"apos", "'"},
+    {"nbsp", " "},
 }};
 constexpr std::size_t kMaxEntityLength = 10;
 

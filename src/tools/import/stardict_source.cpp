@@ -61,7 +61,8 @@ std::string ReadIfo(const std::string& path, Ifo& ifo) {
     std::string_view line = rest.substr(0, end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (first && line != kIfoMagic) return path + ": not a StarDict .ifo file (its first line is not \"" + std::string(kIfoMagic) + "\")";
+    if (first && line != kIfoMagic)
+      return path + ": not a StarDict .ifo file (its first line is not \"" + std::string(kIfoMagic) + "\")";
     first = false;
     const std::size_t equals = line.find('=');
     if (equals != std::string_view::npos) values[std::string(line.substr(0, equals))] = line.substr(equals + 1);
@@ -79,8 +80,10 @@ std::string ReadIfo(const std::string& path, Ifo& ifo) {
     if (!ifo.IdxFileSize) return path + ": the idxfilesize is no number";
   }
   if (const auto bits = values.find("idxoffsetbits"); bits != values.end()) {
-    if (bits->second == "64" && ifo.Version == "3.0.0") ifo.OffsetBytes = 8;
-    else if (bits->second != "32") return path + ": idxoffsetbits=" + bits->second + " is not known";
+    if (bits->second == "64" && ifo.Version == "3.0.0")
+      ifo.OffsetBytes = 8;
+    else if (bits->second != "32")
+      return path + ": idxoffsetbits=" + bits->second + " is not known";
   }
   ifo.SameTypeSequence = values["sametypesequence"];
   return {};

@@ -43,9 +43,12 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 
 const char* FieldName(TsvField field) {
   switch (field) {
-    case TsvField::Headword: return "headword";
-    case TsvField::Translation: return "translation";
-    case TsvField::Example: return "example";
+    case TsvField::Headword:
+      return "headword";
+    case TsvField::Translation:
+      return "translation";
+    case TsvField::Example:
+      return "example";
   }
   return "field";
 }
@@ -131,28 +134,40 @@ TsvContents ReadTsv(std::string_view source, SourceEncoding encoding) {
 std::string DescribeProblem(const TsvProblem& problem) {
   const std::string field = FieldName(problem.Field);
   switch (problem.Fault) {
-    case TsvFault::MissingTab: return "no tab between headword and translation";
-    case TsvFault::TooManyFields: return "more than three tab-separated fields";
-    case TsvFault::EmptyHeadword: return "the headword is empty";
-    case TsvFault::ControlByte: return "the " + field + " holds the control byte " + problem.Detail;
-    case TsvFault::InvalidUtf8: return "the " + field + " is not valid UTF-8";
-    case TsvFault::NotInCp932: return "the " + field + " holds " + problem.Detail + ", which CP932 cannot hold";
-    case TsvFault::InvalidCp932: return "the " + field + " is not valid CP932";
+    case TsvFault::MissingTab:
+      return "no tab between headword and translation";
+    case TsvFault::TooManyFields:
+      return "more than three tab-separated fields";
+    case TsvFault::EmptyHeadword:
+      return "the headword is empty";
+    case TsvFault::ControlByte:
+      return "the " + field + " holds the control byte " + problem.Detail;
+    case TsvFault::InvalidUtf8:
+      return "the " + field + " is not valid UTF-8";
+    case TsvFault::NotInCp932:
+      return "the " + field + " holds " + problem.Detail + ", which CP932 cannot hold";
+    case TsvFault::InvalidCp932:
+      return "the " + field + " is not valid CP932";
     case TsvFault::FieldTooLong:
-      return "the " + field + " is " + problem.Detail + " bytes in CP932, more than " +
-             std::to_string(kMaxFieldBytes);
+      return "the " + field + " is " + problem.Detail + " bytes in CP932, more than " + std::to_string(kMaxFieldBytes);
   }
   return "unreadable line";
 }
 
 std::string ProblemKind(const TsvProblem& problem) {
   switch (problem.Fault) {
-    case TsvFault::ControlByte: return "a control byte in a field";
-    case TsvFault::InvalidUtf8: return "not valid UTF-8";
-    case TsvFault::NotInCp932: return "a character that CP932 cannot hold";
-    case TsvFault::InvalidCp932: return "not valid CP932";
-    case TsvFault::FieldTooLong: return "a field longer than " + std::to_string(kMaxFieldBytes) + " bytes";
-    default: return DescribeProblem(problem);
+    case TsvFault::ControlByte:
+      return "a control byte in a field";
+    case TsvFault::InvalidUtf8:
+      return "not valid UTF-8";
+    case TsvFault::NotInCp932:
+      return "a character that CP932 cannot hold";
+    case TsvFault::InvalidCp932:
+      return "not valid CP932";
+    case TsvFault::FieldTooLong:
+      return "a field longer than " + std::to_string(kMaxFieldBytes) + " bytes";
+    default:
+      return DescribeProblem(problem);
   }
 }
 

@@ -29,11 +29,11 @@ enum class TsvFault : std::uint8_t {
   MissingTab,     // no tab after the headword
   TooManyFields,  // more than headword, translation and example
   EmptyHeadword,
-  ControlByte,    // a byte below 0x20 other than the tab, or 0x7F
+  ControlByte,  // a byte below 0x20 other than the tab, or 0x7F
   InvalidUtf8,
-  NotInCp932,     // a character that CP932 cannot hold
-  InvalidCp932,   // in a CP932 source: bytes that are no CP932 character
-  FieldTooLong,   // more than kMaxFieldBytes bytes in CP932
+  NotInCp932,    // a character that CP932 cannot hold
+  InvalidCp932,  // in a CP932 source: bytes that are no CP932 character
+  FieldTooLong,  // more than kMaxFieldBytes bytes in CP932
 };
 
 enum class TsvField : std::uint8_t { Headword, Translation, Example };

@@ -35,15 +35,13 @@ std::string ConversionProblem(std::string_view argument, std::string_view field,
     return "the " + std::string(field) + " is not valid UTF-8 at byte " + std::to_string(refusal.At + 1) +
            " (--raw takes bytes as they are)";
   }
-  return "the character \"" + std::string(argument.substr(refusal.At, c->Length)) + "\" (" +
-         CodePoint(c->CodePoint) + ") in \"" + std::string(argument) + "\" cannot be written in CP932";
+  return "the character \"" + std::string(argument.substr(refusal.At, c->Length)) + "\" (" + CodePoint(c->CodePoint) +
+         ") in \"" + std::string(argument) + "\" cannot be written in CP932";
 }
 
 }  // namespace
 
-ArgumentText WordFromArgument(std::string_view argument, bool raw) {
-  return FieldFromArgument(argument, raw, "word");
-}
+ArgumentText WordFromArgument(std::string_view argument, bool raw) { return FieldFromArgument(argument, raw, "word"); }
 
 ArgumentText FieldFromArgument(std::string_view argument, bool raw, std::string_view field) {
   std::string bytes;

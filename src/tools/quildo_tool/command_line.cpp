@@ -15,14 +15,14 @@ namespace {
 // Which options a command takes.
 enum OptionGroup : unsigned {
   kNoOptions = 0,
-  kCountOption = 1,      // -n
-  kLayoutOptions = 2,    // --version, --block-size, --index-size
-  kEncodingOption = 4,   // --input-encoding
-  kTermsOption = 8,      // --terms
-  kJsonOption = 16,      // --json
-  kSourceOptions = 32,   // --from, --report
-  kDiscardOption = 64,   // --discard
-  kExactOption = 128,    // --exact
+  kCountOption = 1,     // -n
+  kLayoutOptions = 2,   // --version, --block-size, --index-size
+  kEncodingOption = 4,  // --input-encoding
+  kTermsOption = 8,     // --terms
+  kJsonOption = 16,     // --json
+  kSourceOptions = 32,  // --from, --report
+  kDiscardOption = 64,  // --discard
+  kExactOption = 128,   // --exact
 };
 
 struct CommandForm {
@@ -239,8 +239,6 @@ ParsedCommandLine Parser::CheckOperands(const CommandForm& form) {
 
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
-  return Parser(arguments).Run();
-}
+ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) { return Parser(arguments).Run(); }
 
 }  // namespace quildo::tool

@@ -31,18 +31,18 @@ struct LayoutChoice {
 
 struct Invocation {
   Command command = Command::Lookup;
-  bool raw = false;          // arguments and output as the exact bytes
-  bool json = false;         // lookup, search, show: the output as one JSON document
-  bool discard = false;      // journal: set the stale journals aside for good
-  bool exact = false;        // lookup, show: only entries whose headword is the word
-  int count = kDefaultCount; // lookup: entries to list
+  bool raw = false;           // arguments and output as the exact bytes
+  bool json = false;          // lookup, search, show: the output as one JSON document
+  bool discard = false;       // journal: set the stale journals aside for good
+  bool exact = false;         // lookup, show: only entries whose headword is the word
+  int count = kDefaultCount;  // lookup: entries to list
   // lookup: the file of terms to look up one after the other, "-" for
   // standard input; the operands are then the dictionaries alone.
   std::optional<std::string> termsSource;
-  LayoutChoice layout;       // create, import
+  LayoutChoice layout;                                             // create, import
   tsv::SourceEncoding sourceEncoding = tsv::SourceEncoding::Utf8;  // import
-  std::optional<SourceKind> sourceKind;  // import: else told by the source's name
-  std::optional<std::string> reportPath;  // import: where every note goes
+  std::optional<SourceKind> sourceKind;                            // import: else told by the source's name
+  std::optional<std::string> reportPath;                           // import: where every note goes
   std::vector<std::string> operands;
 };
 

@@ -66,8 +66,10 @@ void DumpBlocks(const Dictionary& dict, const Terminal& terminal) {
   for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
     const std::uint16_t number = dict.IndexAt(i).Block;
     terminal.PrintLine("block " + Number(number) + " (index position " + Number(i) + ")");
-    if (dict.ReadBlock(number, block.data())) DumpEntries(block.data(), dict.BlockSize(), terminal);
-    else terminal.PrintLine("  not whole in the file");
+    if (dict.ReadBlock(number, block.data()))
+      DumpEntries(block.data(), dict.BlockSize(), terminal);
+    else
+      terminal.PrintLine("  not whole in the file");
   }
 }
 

@@ -69,8 +69,7 @@ std::string FailureText(const EditResult& edit, const std::string& path) {
   return DescribeEditResult(edit);
 }
 
-void Tell(const EditResult& edit, const EditOperands& operands, const EditWording& wording,
-          const Terminal& terminal) {
+void Tell(const EditResult& edit, const EditOperands& operands, const EditWording& wording, const Terminal& terminal) {
   const std::string word = Quoted(operands.wordArgument);
   if (edit.Outcome == EditOutcome::Added && wording.done != kAddWording.done) {
     terminal.Report(word + " was not in " + operands.path + "; it was added");
@@ -88,8 +87,7 @@ void Tell(const EditResult& edit, const EditOperands& operands, const EditWordin
 
 }  // namespace
 
-bool ReadEditOperands(const Invocation& invocation, bool withTexts, const Terminal& terminal,
-                      EditOperands& operands) {
+bool ReadEditOperands(const Invocation& invocation, bool withTexts, const Terminal& terminal, EditOperands& operands) {
   const std::vector<std::string>& given = invocation.operands;
   operands.path = given[0];
   operands.wordArgument = given[1];

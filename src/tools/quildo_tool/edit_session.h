@@ -23,8 +23,7 @@ struct EditOperands {
 
 // DICT WORD, and with texts TRANSLATION [EXAMPLE] after them. Complains and
 // returns false when one cannot be used.
-bool ReadEditOperands(const Invocation& invocation, bool withTexts, const Terminal& terminal,
-                      EditOperands& operands);
+bool ReadEditOperands(const Invocation& invocation, bool withTexts, const Terminal& terminal, EditOperands& operands);
 
 // kExitOk when dict is open and can be edited, else the exit code to end
 // with; the problem has been told.

@@ -19,19 +19,26 @@ constexpr std::size_t kMaxListedNotes = 20;
 
 const char* KindName(NoteKind kind) {
   switch (kind) {
-    case NoteKind::Cut: return "cut";
-    case NoteKind::Changed: return "changed";
-    case NoteKind::LeftOut: return "left out";
+    case NoteKind::Cut:
+      return "cut";
+    case NoteKind::Changed:
+      return "changed";
+    case NoteKind::LeftOut:
+      return "left out";
   }
   return "noted";
 }
 
 std::string BuildCategory(BuildFailure reason) {
   switch (reason) {
-    case BuildFailure::EmptyHeadword: return "an empty headword";
-    case BuildFailure::ZeroByte: return "a zero byte in a field";
-    case BuildFailure::EntryTooLarge: return "an entry larger than a block";
-    default: return "the file is full";
+    case BuildFailure::EmptyHeadword:
+      return "an empty headword";
+    case BuildFailure::ZeroByte:
+      return "a zero byte in a field";
+    case BuildFailure::EntryTooLarge:
+      return "an entry larger than a block";
+    default:
+      return "the file is full";
   }
 }
 

@@ -28,12 +28,14 @@ bool TellJournal(const std::string& path, const std::string& dictionaryPath, boo
       terminal.PrintLine(path + ": cannot be read: " + std::strerror(error));
       return false;
     case JournalState::Torn:
-      terminal.PrintLine(path + ": a journal cut short while it was written, before the dictionary was touched;"
-                                " the next edit removes it");
+      terminal.PrintLine(path +
+                         ": a journal cut short while it was written, before the dictionary was touched;"
+                         " the next edit removes it");
       return true;
     case JournalState::Damaged:
-      terminal.PrintLine(path + ": not a whole journal of this program (its checksum, length or layout is wrong);"
-                                " it is never applied");
+      terminal.PrintLine(path +
+                         ": not a whole journal of this program (its checksum, length or layout is wrong);"
+                         " it is never applied");
       return false;
     case JournalState::Whole:
       break;
@@ -46,8 +48,9 @@ bool TellJournal(const std::string& path, const std::string& dictionaryPath, boo
   }
   const JournalFit fit = CheckJournalFits(file, journal);
   if (stale && fit.Fits()) {
-    terminal.PrintLine(path + ": it fits the file now, but it was set aside when it did not, and a stale journal is"
-                              " never applied");
+    terminal.PrintLine(path +
+                       ": it fits the file now, but it was set aside when it did not, and a stale journal is"
+                       " never applied");
     return false;
   }
   terminal.PrintLine(path + ": " + DescribeJournalFit(journal, fit));
@@ -95,8 +98,10 @@ int RunJournal(const Invocation& invocation, const Terminal& terminal) {
     allFit = TellJournal(journal, resolved, stale, terminal) && allFit;
   }
   if (!allFit) {
-    terminal.Complain(path + ": edits are refused while a journal that does not fit stands beside it;"
-                             " quildo-tool journal --discard " + path + " sets it aside for good");
+    terminal.Complain(path +
+                      ": edits are refused while a journal that does not fit stands beside it;"
+                      " quildo-tool journal --discard " +
+                      path + " sets it aside for good");
   }
   return allFit ? kExitOk : kExitNegative;
 }

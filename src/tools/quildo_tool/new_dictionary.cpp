@@ -40,8 +40,8 @@ bool WriteNewDictionary(const std::string& path, const std::vector<std::uint8_t>
   const tsv::CreateFileResult created = tsv::CreateNewFile(path, bytes);
   if (created.Error == 0) return true;
   if (created.Created) {
-    terminal.Complain(path + " was written, but its folder could not be flushed to the disk: " +
-                      std::strerror(created.Error));
+    terminal.Complain(path +
+                      " was written, but its folder could not be flushed to the disk: " + std::strerror(created.Error));
   } else if (created.Error == EEXIST) {
     terminal.Complain(AlreadyThere(path));
   } else {

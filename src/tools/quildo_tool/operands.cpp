@@ -47,12 +47,14 @@ void NoteRefusedEdits(const std::string& name, const std::string& journal, const
 void NoteInterruptedEdit(const Dictionary& dict, const Terminal& terminal) {
   const std::string name = dict.Name().str();
   if (dict.InterruptedEdit()) {
-    terminal.Complain(name + ": an edit of this file was cut short; it is read as it was before that edit (an edit rolls it back)");
+    terminal.Complain(
+        name + ": an edit of this file was cut short; it is read as it was before that edit (an edit rolls it back)");
   }
   const JournalNote& note = dict.UnappliedJournal();
   if (note.Finding != JournalFinding::None) {
-    terminal.Complain(name + ": the journal " + note.Journal + " does not belong to the file as it is, so it was not applied: " +
-                      note.Reason + (note.Finding == JournalFinding::SetAside ? "; it was moved to " + note.MovedTo : ""));
+    terminal.Complain(name + ": the journal " + note.Journal +
+                      " does not belong to the file as it is, so it was not applied: " + note.Reason +
+                      (note.Finding == JournalFinding::SetAside ? "; it was moved to " + note.MovedTo : ""));
   }
   // One moved aside was moved by an open for editing, which tells why it refuses.
   if (note.Finding == JournalFinding::LeftInPlace) NoteRefusedEdits(name, note.Journal, terminal);

@@ -30,7 +30,8 @@ BuildOptions RepairLayout(const std::string& path, const Dictionary& dict, const
   if (ProblemWithOptions(options)) options.Version = BuildOptions{}.Version;
   os::File file;
   std::vector<std::uint8_t> header(format::kHeaderSize);
-  if (file.Open(path, os::FileAccess::ReadOnly) == 0 && file.ReadAt(0, header.data(), header.size()).Complete(header.size())) {
+  if (file.Open(path, os::FileAccess::ReadOnly) == 0 &&
+      file.ReadAt(0, header.data(), header.size()).Complete(header.size())) {
     options.BaseHeader = std::move(header);
   }
   return options;

@@ -9,8 +9,7 @@ namespace quildo::tool {
 // with raw it is written as it stands, otherwise as UTF-8.
 class Terminal {
  public:
-  explicit Terminal(bool raw, std::FILE* out = stdout, std::FILE* err = stderr)
-      : raw_(raw), out_(out), err_(err) {}
+  explicit Terminal(bool raw, std::FILE* out = stdout, std::FILE* err = stderr) : raw_(raw), out_(out), err_(err) {}
 
   // CR LF with raw, as the program's own texts end their lines; LF otherwise.
   std::string_view LineEnd() const { return raw_ ? "\r\n" : "\n"; }

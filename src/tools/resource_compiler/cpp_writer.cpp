@@ -8,8 +8,8 @@ namespace quildo::rc {
 namespace {
 
 const std::map<std::string, std::string> kFrameFlags = {
-    {"TITLEBAR", "pm::kFrameTitleBar"},   {"SYSMENU", "pm::kFrameSysMenu"},
-    {"MINBUTTON", "pm::kFrameMinButton"}, {"MAXBUTTON", "pm::kFrameMaxButton"},
+    {"TITLEBAR", "pm::kFrameTitleBar"},     {"SYSMENU", "pm::kFrameSysMenu"},
+    {"MINBUTTON", "pm::kFrameMinButton"},   {"MAXBUTTON", "pm::kFrameMaxButton"},
     {"SIZEBORDER", "pm::kFrameSizeBorder"}, {"DLGBORDER", "pm::kFrameDialogBorder"},
 };
 const std::map<std::string, std::string> kControlFlags = {
@@ -48,14 +48,14 @@ std::string Flags(const std::vector<std::string>& flags, const std::map<std::str
 }
 
 std::string Box(long id, long x, long y, long cx, long cy) {
-  return std::to_string(id) + ", " + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(cx) +
-         ", " + std::to_string(cy);
+  return std::to_string(id) + ", " + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(cx) + ", " +
+         std::to_string(cy);
 }
 
 void WriteItems(std::string& out, const std::vector<MenuItem>& items, const std::string& indent) {
   for (const MenuItem& item : items) {
-    out += indent + "{" + std::to_string(item.Id) + ", " + Bytes(item.Bytes) + ", pm::MenuItemKind::" +
-           kMenuKinds.at(item.Kind) + ", {\n";
+    out += indent + "{" + std::to_string(item.Id) + ", " + Bytes(item.Bytes) +
+           ", pm::MenuItemKind::" + kMenuKinds.at(item.Kind) + ", {\n";
     WriteItems(out, item.Items, indent + "  ");
     out += indent + "}},\n";
   }
@@ -86,14 +86,19 @@ std::string SourceFor(const Script& script, const std::string& headerName) {
                     "std::string_view GetText(TextId id) {\n  static const std::string texts[] = {\n";
   for (const Text& text : script.Texts) out += "      " + Bytes(text.Bytes) + ",\n";
   out += "  };\n  return texts[static_cast<std::size_t>(id)];\n}\n\n";
-  out += "const pm::MenuTemplate* FindMenu(std::uint16_t id) {\n  static const std::vector<pm::MenuTemplate> menus = {\n";
+  out +=
+      "const pm::MenuTemplate* FindMenu(std::uint16_t id) {\n  static const std::vector<pm::MenuTemplate> menus = {\n";
   for (const Menu& menu : script.Menus) {
     out += "    {" + std::to_string(menu.Id) + ", {\n";
     WriteItems(out, menu.Items, "      ");
     out += "    }},\n";
   }
-  out += "  };\n  for (const pm::MenuTemplate& m : menus) {\n    if (m.Id == id) return &m;\n  }\n  return nullptr;\n}\n\n";
-  out += "const pm::DialogTemplate* FindDialog(std::uint16_t id) {\n  static const std::vector<pm::DialogTemplate> dialogs = {\n";
+  out +=
+      "  };\n  for (const pm::MenuTemplate& m : menus) {\n    if (m.Id == id) return &m;\n  }\n  return "
+      "nullptr;\n}\n\n";
+  out +=
+      "const pm::DialogTemplate* FindDialog(std::uint16_t id) {\n  static const std::vector<pm::DialogTemplate> "
+      "dialogs = {\n";
   for (const Dialog& d : script.Dialogs) {
     out += "    {" + Box(d.Id, d.X, d.Y, d.Cx, d.Cy) + ", " + Flags(d.Flags, kFrameFlags) + ", " + Bytes(d.Title) +
            ", {\n";
@@ -103,7 +108,9 @@ std::string SourceFor(const Script& script, const std::string& headerName) {
     }
     out += "    }},\n";
   }
-  out += "  };\n  for (const pm::DialogTemplate& d : dialogs) {\n    if (d.Id == id) return &d;\n  }\n  return nullptr;\n}\n\n";
+  out +=
+      "  };\n  for (const pm::DialogTemplate& d : dialogs) {\n    if (d.Id == id) return &d;\n  }\n  return "
+      "nullptr;\n}\n\n";
   out += "}  // namespace quildo::ui::resources\n";
   return out;
 }

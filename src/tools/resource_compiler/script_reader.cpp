@@ -22,12 +22,23 @@ constexpr std::array<std::string_view, 5> kControlKinds = {"ENTRYFIELD", "PUSHBU
 
 bool Unescape(char c, char& out) {
   switch (c) {
-    case 'r': out = '\r'; return true;
-    case 'n': out = '\n'; return true;
-    case 't': out = '\t'; return true;
-    case '"': out = '"'; return true;
-    case '\\': out = '\\'; return true;
-    default: return false;
+    case 'r':
+      out = '\r';
+      return true;
+    case 'n':
+      out = '\n';
+      return true;
+    case 't':
+      out = '\t';
+      return true;
+    case '"':
+      out = '"';
+      return true;
+    case '\\':
+      out = '\\';
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -36,7 +47,10 @@ bool Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& pr
   std::size_t i = 0;
   while (i < line.size()) {
     const char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
     if (c == '#') break;
     Token token;
     if (c == '"') {
@@ -125,9 +139,8 @@ bool Reader::Number(const Token& token, long& value) {
 
 bool IsIdName(const Token& token) {
   if (token.Quoted || token.Value.empty() || !std::isupper(static_cast<unsigned char>(token.Value[0]))) return false;
-  return std::all_of(token.Value.begin(), token.Value.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0;
-  });
+  return std::all_of(token.Value.begin(), token.Value.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 bool Reader::ReadId(const std::vector<Token>& t, std::vector<NamedId>& ids) {
