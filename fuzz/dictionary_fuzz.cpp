@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +16,13 @@
 #include "dict/builder.h"
 #include "dict/check.h"
 #include "dict/dictionary.h"
-#include "dict/lock_hold.h"
 #include "dict/salvage.h"
 #include "fuzz_check.h"
 
 namespace {
 
 using quildo::Dictionary;
-using quildo::EntryCursor;
+using quildo::BlockCursor;
 using quildo::ResultEntry;
 using quildo::Text;
 
@@ -80,15 +80,11 @@ void CheckRepair(const Dictionary& d) {
   FUZZ_CHECK(report.Summary.Entries == built.EntryCount);
 }
 
-void ListAndFetch(Dictionary& d, const Text& key, EntryCursor& saved, int count) {
-  const quildo::LockHold hold(d.Lock(), d.LockWait());
-  if (!hold) return;
-  d.Lookup(key, saved);
+void ListAndFetch(Dictionary& d, const Text& key, BlockCursor& reader, int count) {
+  if (!d.Lookup(key, reader)) return;
   ResultEntry e;
-  bool found = true;
-  for (int i = 0; i < count && found; ++i) {
-    d.Next(e, found);
-    if (found && e.ExtType != 0) d.FetchExample(e);
+  for (int i = 0; i < count && d.Next(reader, e); ++i) {
+    if (e.ExtType != 0) (void)d.FetchExample(reader, e);
   }
 }
 
@@ -111,19 +107,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Dictionary d;
   d.Init(Text(InputPath()));
 
-  EntryCursor carried;
-  Dictionary::InitCursor(carried);
+  // Readers are large (they hold a block): kept out of the stack.
+  auto carried = std::make_unique<BlockCursor>();
+  Dictionary::InitCursor(*carried);
   for (const Text& key : KeysFor(d, data, size)) {
-    EntryCursor cold;
-    Dictionary::InitCursor(cold);
-    ListAndFetch(d, key, cold, 6);
-    ListAndFetch(d, key, carried, 6);
+    auto cold = std::make_unique<BlockCursor>();
+    Dictionary::InitCursor(*cold);
+    ListAndFetch(d, key, *cold, 6);
+    ListAndFetch(d, key, *carried, 6);
   }
 
   // Every Next moves forward, so a walk of the whole dictionary ends.
-  EntryCursor start;
-  Dictionary::InitCursor(start);
-  ListAndFetch(d, Text(), start, 1 << 20);
+  auto start = std::make_unique<BlockCursor>();
+  Dictionary::InitCursor(*start);
+  ListAndFetch(d, Text(), *start, 1 << 20);
 
   AllHits hits;
   d.SearchTranslations(size > 2 ? Text(data + size / 2, 2) : Text("a"), hits, quildo::ScanPause::None);
