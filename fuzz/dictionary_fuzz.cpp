@@ -21,8 +21,8 @@
 
 namespace {
 
-using quildo::Dictionary;
 using quildo::BlockCursor;
+using quildo::Dictionary;
 using quildo::ResultEntry;
 using quildo::Text;
 
