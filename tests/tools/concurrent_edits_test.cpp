@@ -61,6 +61,18 @@ int Wait(pid_t pid) {
 
 std::string Tool() { return test::BinDir() + "/quildo-tool"; }
 
+// Another program that adds the words a10, a11, ... (count of them), each
+// with a long meaning, to the front of the dictionary at path, then deletes
+// them again: each commit rewrites the index area.
+pid_t StartFrontEditor(const std::string& path, int count) {
+  const std::string meaning(120, 'm');
+  std::ostringstream script;
+  script << "for op in add delete; do i=10; while [ $i -lt " << 10 + count << " ]; do "
+         << "if [ $op = add ]; then \"$0\" add \"$1\" a$i \"$2\" || exit 1; "
+         << "else \"$0\" delete \"$1\" a$i || exit 1; fi; i=$((i + 1)); done; done";
+  return Start({"/bin/sh", "-c", script.str(), Tool(), path, meaning});
+}
+
 // The headword -> translation pairs of the file, in look-up order, as a
 // fresh reader lists them.
 std::multimap<std::string, std::string> Entries(const std::string& path) {
@@ -233,12 +245,7 @@ TEST_F(ConcurrentEdits, ALookUpWhileAnotherProgramEditsListsWhatTheFileHeld) {
       test::RunTool({"import", "--block-size", "256", "--index-size", "2048", path, "-"}, tsv.str());
   ASSERT_EQ(imported.exitCode, 0) << imported.err;
 
-  const std::string meaning(120, 'm');
-  std::ostringstream script;
-  script << "for op in add delete; do i=10; while [ $i -lt " << 10 + kFrontWords << " ]; do "
-         << "if [ $op = add ]; then \"$0\" add \"$1\" a$i \"$2\" || exit 1; "
-         << "else \"$0\" delete \"$1\" a$i || exit 1; fi; i=$((i + 1)); done; done";
-  const pid_t editor = Start({"/bin/sh", "-c", script.str(), Tool(), path, meaning});
+  const pid_t editor = StartFrontEditor(path, kFrontWords);
   ASSERT_GT(editor, 0);
 
   Dictionary dict;
@@ -302,12 +309,7 @@ TEST_F(ConcurrentEdits, SixteenThreadsLookUpOneDictionaryWhileAnotherProgramEdit
   // never end.
   dict.SetLockWait(std::chrono::seconds(5));
 
-  const std::string meaning(120, 'm');
-  std::ostringstream script;
-  script << "for op in add delete; do i=10; while [ $i -lt " << 10 + kFrontWords << " ]; do "
-         << "if [ $op = add ]; then \"$0\" add \"$1\" a$i \"$2\" || exit 1; "
-         << "else \"$0\" delete \"$1\" a$i || exit 1; fi; i=$((i + 1)); done; done";
-  const pid_t editor = Start({"/bin/sh", "-c", script.str(), Tool(), path, meaning});
+  const pid_t editor = StartFrontEditor(path, kFrontWords);
   ASSERT_GT(editor, 0);
 
   std::atomic<bool> editorDone{false};
