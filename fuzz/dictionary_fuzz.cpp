@@ -15,14 +15,13 @@
 #include "dict/builder.h"
 #include "dict/check.h"
 #include "dict/dictionary.h"
-#include "dict/lock_hold.h"
 #include "dict/salvage.h"
 #include "fuzz_check.h"
 
 namespace {
 
+using quildo::BlockCursor;
 using quildo::Dictionary;
-using quildo::EntryCursor;
 using quildo::ResultEntry;
 using quildo::Text;
 
@@ -80,15 +79,11 @@ void CheckRepair(const Dictionary& d) {
   FUZZ_CHECK(report.Summary.Entries == built.EntryCount);
 }
 
-void ListAndFetch(Dictionary& d, const Text& key, EntryCursor& saved, int count) {
-  const quildo::LockHold hold(d.Lock(), d.LockWait());
-  if (!hold) return;
-  d.Lookup(key, saved);
+void ListAndFetch(Dictionary& d, const Text& key, BlockCursor& reader, int count) {
+  if (!d.Lookup(key, reader)) return;
   ResultEntry e;
-  bool found = true;
-  for (int i = 0; i < count && found; ++i) {
-    d.Next(e, found);
-    if (found && e.ExtType != 0) d.FetchExample(e);
+  for (int i = 0; i < count && d.Next(reader, e); ++i) {
+    if (e.ExtType != 0) d.FetchExample(reader, e);
   }
 }
 
@@ -111,17 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Dictionary d;
   d.Init(Text(InputPath()));
 
-  EntryCursor carried;
+  BlockCursor carried;
   Dictionary::InitCursor(carried);
   for (const Text& key : KeysFor(d, data, size)) {
-    EntryCursor cold;
+    BlockCursor cold;
     Dictionary::InitCursor(cold);
     ListAndFetch(d, key, cold, 6);
     ListAndFetch(d, key, carried, 6);
   }
 
   // Every Next moves forward, so a walk of the whole dictionary ends.
-  EntryCursor start;
+  BlockCursor start;
   Dictionary::InitCursor(start);
   ListAndFetch(d, Text(), start, 1 << 20);
 
