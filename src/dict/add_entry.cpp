@@ -2,7 +2,6 @@
 
 #include "dict/editable_dictionary.h"
 #include "dict/entry_codec.h"
-#include "dict/lock_hold.h"
 
 namespace quildo {
 
@@ -45,9 +44,6 @@ EditResult EditableDictionary::AddLocked(const Text& word, const Text& translati
   replacedKeys_.clear();
   EditStep attempt = EditStep::GoOn();
   while (attempt.GoesOn()) {
-    // Each attempt after a split takes Lock again, as its owner may.
-    const LockHold again(Lock(), LockWait());
-    if (!again) return EditResult::Of(EditOutcome::LockTimeout);
     attempt = AddAttempt(word, translation, example);
   }
   const EditResult& result = attempt.Outcome();

@@ -6,6 +6,7 @@
 
 #include "dict/check_fault.h"
 #include "dict/entry_layout.h"
+#include "dict/lock_hold.h"
 
 namespace quildo {
 
@@ -157,15 +158,33 @@ Found BlockCheck::Damaged(std::uint16_t pos) const {
 
 // ---- All blocks in index order -------------------------------------------
 
+// A slot, the key of the one after it and its block, read under one hold
+// of the lock so that all three come from one index even while another
+// thread reads the file again; the lock is let go before the block is
+// checked, so that look-ups on other threads go on meanwhile.
+struct SlotBlock {
+  IndexSlot Slot;
+  Text Next;
+  std::uint16_t Size = 0;
+  bool Read = false;
+};
+
+SlotBlock ReadSlotBlock(const Dictionary& dict, std::uint16_t i, std::uint8_t* bytes) {
+  const UntimedHold hold(dict.Lock());
+  SlotBlock read{dict.IndexAt(i), Text(dict.IndexWord(static_cast<std::uint16_t>(i + 1))), dict.BlockSize(), false};
+  read.Read = dict.ReadBlock(read.Slot.Block, bytes);
+  return read;
+}
+
 Found CheckBlocks(const Dictionary& dict, std::uint32_t& entries) {
   std::array<std::uint8_t, format::kMaxBlockSize> bytes{};
   Text previousLast;
   for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
-    const IndexSlot slot = dict.IndexAt(i);
-    if (!dict.ReadBlock(slot.Block, bytes.data())) return UnreadableBlock(dict, i, slot.Block);
-    const Text next(dict.IndexWord(static_cast<std::uint16_t>(i + 1)));
-    const BlockNeighbours neighbours{slot.FirstWord, next, i > 1 ? &previousLast : nullptr};
-    BlockFindings found = CheckBlock(bytes.data(), dict.BlockSize(), i, slot.Block, neighbours);
+    const SlotBlock read = ReadSlotBlock(dict, i, bytes.data());
+    const IndexSlot& slot = read.Slot;
+    if (!read.Read) return UnreadableBlock(dict, i, slot.Block);
+    const BlockNeighbours neighbours{slot.FirstWord, read.Next, i > 1 ? &previousLast : nullptr};
+    BlockFindings found = CheckBlock(bytes.data(), read.Size, i, slot.Block, neighbours);
     if (found.Violation) return found.Violation;
     previousLast = found.LastWord;
     entries += found.Entries;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dict/lock_hold.h"
 #include "os/file.h"
 
 namespace quildo {
@@ -33,12 +34,18 @@ std::string DescribeStatus(const DictionaryStatus& status) {
 }
 
 void Dictionary::Init(const Text& fileName) {
+  const UntimedHold hold(Lock());
   file_.ForgetFlushFailure();
   Open(fileName, os::FileAccess::ReadOnly);
 }
 
 void Dictionary::Open(const Text& fileName, os::FileAccess access) {
   FileName = fileName;
+  OpenFile(access);
+}
+
+void Dictionary::OpenFile(os::FileAccess access) {
+  const Text& fileName = FileName;
   status_ = {};
   if (const int error = file_.Open(fileName.str(), access); error != 0) {
     status_ = {DictionaryFault::CannotOpen, error, 0};
@@ -60,10 +67,12 @@ void Dictionary::ReadHeader() {
   Header = header;
   entryCount_ = HeaderWord(format::kEntryCountOffset);
   blockCount_ = HeaderWord(format::kBlockCountOffset);
-  if (BlockSize() == 0 || BlockSize() > format::kMaxBlockSize) {
-    status_ = {DictionaryFault::BlockSizeInvalid, 0, BlockSize()};
-  } else if (IndexSize() < format::kIndexTerminatorSize) {
-    status_ = {DictionaryFault::IndexSizeTooSmall, 0, IndexSize()};
+  const std::uint16_t blockSize = HeaderWord(format::kBlockSizeOffset);
+  const std::uint16_t indexSize = HeaderWord(format::kIndexSizeOffset);
+  if (blockSize == 0 || blockSize > format::kMaxBlockSize) {
+    status_ = {DictionaryFault::BlockSizeInvalid, 0, blockSize};
+  } else if (indexSize < format::kIndexTerminatorSize) {
+    status_ = {DictionaryFault::IndexSizeTooSmall, 0, indexSize};
   }
 }
 
@@ -73,29 +82,41 @@ void Dictionary::LoadIndex() {
   if (!status_.Ok()) return;
   // A copy, not the file's bytes in place: another program's edit rewrites
   // them while look-ups walk the slots.
-  std::vector<std::uint8_t> area = IndexSlots::AreaBuffer(IndexSize());
+  const std::uint16_t indexSize = HeaderWord(format::kIndexSizeOffset);
+  std::vector<std::uint8_t> area = IndexSlots::AreaBuffer(indexSize);
   const os::IoResult read = ReadFileAt(format::kIndexAreaOffset, area.data(), area.size());
   if (!read.Complete(area.size())) {
-    status_ = {DictionaryFault::IndexUnreadable, read.error, IndexSize()};
+    status_ = {DictionaryFault::IndexUnreadable, read.error, indexSize};
     return;
   }
   walk_ = Index.Read(std::move(area));
 }
 
 void Dictionary::Done() {
+  const UntimedHold hold(Lock());
   Index.Release();
   file_.Unmap();
 }
 
 bool Dictionary::ReadBlock(std::uint16_t block, std::uint8_t* buffer) const {
-  const std::uint16_t size = ValidBlockSize();
-  return size != 0 && ReadBlockBytes(block, buffer) == size;
+  const UntimedHold hold(Lock());
+  return ReadBlockLocked(block, buffer);
 }
 
 std::size_t Dictionary::ReadBlockBytes(std::uint16_t block, std::uint8_t* buffer) const {
+  const UntimedHold hold(Lock());
+  return ReadBlockBytesLocked(block, buffer);
+}
+
+bool Dictionary::ReadBlockLocked(std::uint16_t block, std::uint8_t* buffer) const {
+  const std::uint16_t size = ValidBlockSize();
+  return size != 0 && ReadBlockBytesLocked(block, buffer) == size;
+}
+
+std::size_t Dictionary::ReadBlockBytesLocked(std::uint16_t block, std::uint8_t* buffer) const {
   const std::uint16_t size = ValidBlockSize();
   if (size == 0) return 0;
-  const std::uint32_t offset = format::BlockOffset(IndexSize(), size, block);
+  const std::uint32_t offset = format::BlockOffset(HeaderWord(format::kIndexSizeOffset), size, block);
   const os::IoResult read = ReadBlockAt(offset, buffer, size);
   return read.error != 0 ? 0 : read.bytes;
 }
@@ -103,7 +124,7 @@ std::size_t Dictionary::ReadBlockBytes(std::uint16_t block, std::uint8_t* buffer
 void Dictionary::LoadBlock(BlockCursor& reader, std::uint16_t block) {
   reader.Epoch = BlockEpoch();
   reader.BlockSize = ValidBlockSize();
-  reader.LoadFailed = !ReadBlock(block, reader.Block.data());
+  reader.LoadFailed = !ReadBlockLocked(block, reader.Block.data());
   if (reader.LoadFailed) reader.Block.fill(0);
 }
 

@@ -72,7 +72,7 @@ class Dictionary {
   // again only when it is stale or another block is wanted.
   static void ForgetResumePoint(BlockCursor& reader) { InitCursor(reader.Mark); }
 
-  std::uint16_t FindIndexSlot(const Text& key, std::uint16_t start) const;
+  std::uint16_t FindIndexSlot(const Text& key, std::uint16_t start) const QUILDO_REQUIRES(lock_);
   // The reading calls: each reader brings its own cursor, and the lock is
   // held only while the index is searched and a block is copied into the
   // reader, so that readers on many threads walk their blocks at once.
@@ -116,45 +116,57 @@ class Dictionary {
   static std::int64_t FollowClockNs() { return DictionaryFile::ClockNs(); }
   // The file was read as it was before an edit of it was cut short: a
   // journal of that edit lies beside it and no edit has rolled it back.
-  bool InterruptedEdit() const { return file_.InterruptedEdit(); }
+  bool InterruptedEdit() const;
   // A journal beside the file that did not belong to it as it is (another
   // file's, one that the file no longer fits, or one that fails its own
   // checks): never applied, and the file is read as it is.
-  const JournalNote& UnappliedJournal() const { return file_.UnappliedJournal(); }
+  JournalNote UnappliedJournal() const;
   // The journal beside the file itself, the file named with its links
   // resolved.
-  std::string JournalPath() const { return file_.JournalPath(); }
-  const std::string& ResolvedName() const { return file_.ResolvedName(); }
+  std::string JournalPath() const;
+  std::string ResolvedName() const;
   // Whether blocks are copied from a mapping of the file by now.
-  bool ReadsBlocksFromMapping() const { return file_.ReadsBlocksFromMapping(); }
+  bool ReadsBlocksFromMapping() const;
 
+  // Set by Init only, before the dictionary is shared with other threads
+  // (a reload opens the same name again), so it is read without the lock.
   const Text& Name() const { return FileName; }
-  const DictionaryStatus& Status() const { return status_; }
-  const IndexWalk& Walk() const { return walk_; }
+
+  // The state below is replaced when the file is read again, which a
+  // look-up on another thread may do at any time. The calls that give a
+  // value take the lock for the moment they read it, so that callers on
+  // any thread need no hold of their own (a walk over the slots that must
+  // see one index holds Lock across it); those that give a view into the
+  // state require the lock, for the view lasts only until the next reload.
+  DictionaryStatus Status() const;
+  const IndexWalk& Walk() const QUILDO_REQUIRES(lock_) { return walk_; }
   // The order of the index as the walk of the area found it, while the
   // index is as it was read; else nullptr.
-  const IndexOrder* OrderAsRead() const { return Index.AsRead() ? &walk_.Order : nullptr; }
-  const format::HeaderBytes& HeaderBytes() const { return Header; }
-  std::uint16_t Version() const { return HeaderWord(format::kVersionOffset); }
-  std::uint16_t BlockSize() const { return HeaderWord(format::kBlockSizeOffset); }
-  std::uint16_t IndexSize() const { return HeaderWord(format::kIndexSizeOffset); }
+  const IndexOrder* OrderAsRead() const QUILDO_REQUIRES(lock_) { return Index.AsRead() ? &walk_.Order : nullptr; }
+  const format::HeaderBytes& HeaderBytes() const QUILDO_REQUIRES(lock_) { return Header; }
+  std::uint16_t Version() const { return LockedHeaderWord(format::kVersionOffset); }
+  std::uint16_t BlockSize() const { return LockedHeaderWord(format::kBlockSizeOffset); }
+  std::uint16_t IndexSize() const { return LockedHeaderWord(format::kIndexSizeOffset); }
   // The number of index entries found by the walk, whatever the header says.
-  std::uint16_t IndexCount() const { return static_cast<std::uint16_t>(Index.size() - 2); }
-  std::uint16_t StoredIndexCount() const { return HeaderWord(format::kIndexCountOffset); }
-  std::uint16_t EntryCount() const { return entryCount_; }
-  std::uint16_t BlockCount() const { return blockCount_; }
+  std::uint16_t IndexCount() const;
+  std::uint16_t StoredIndexCount() const { return LockedHeaderWord(format::kIndexCountOffset); }
+  std::uint16_t EntryCount() const;
+  std::uint16_t BlockCount() const;
   // Slots 0..IndexCount()+1; 0 and IndexCount()+1 are the sentinels.
-  IndexSlot IndexAt(std::uint16_t position) const { return Index.Slot(position); }
+  IndexSlot IndexAt(std::uint16_t position) const;
   // The same slot's parts, without a copy: the view lasts until the index
   // changes.
-  std::string_view IndexWord(std::uint16_t position) const { return Index.Word(position); }
-  std::uint16_t IndexBlock(std::uint16_t position) const { return Index.Block(position); }
+  std::string_view IndexWord(std::uint16_t position) const QUILDO_REQUIRES(lock_) { return Index.Word(position); }
+  // All slots, for a walk over them under one hold of the lock.
+  const IndexSlots& Slots() const QUILDO_REQUIRES(lock_) { return Index; }
+  std::uint16_t IndexBlock(std::uint16_t position) const;
 
   // The file's size now, or -1 with errno set.
-  std::int64_t FileSize() const { return file_.Size(); }
+  std::int64_t FileSize() const;
 
   // Reads block into buffer (BlockSize() bytes); false when the read fails
-  // or comes short. Touches neither the block buffer nor the cursor.
+  // or comes short. Touches neither the block buffer nor the cursor. Both
+  // take the lock, for a block read may make or drop the file's mapping.
   bool ReadBlock(std::uint16_t block, std::uint8_t* buffer) const;
   // The same, but returns how many of the block's bytes the file gave (0
   // when the read failed); the rest of buffer is left as it was.
@@ -165,7 +177,8 @@ class Dictionary {
   // in the editable dictionary around every edit and write-back; its owner
   // may take it again.
   static constexpr std::chrono::milliseconds kLockWait{60000};
-  os::RecursiveTimedMutex& Lock() QUILDO_RETURN_CAPABILITY(lock_) { return lock_; }
+  // Const too: a reader that only looks holds it as well.
+  os::RecursiveTimedMutex& Lock() const QUILDO_RETURN_CAPABILITY(lock_) { return lock_; }
   // How long a request for Lock waits (kLockWait unless changed).
   std::chrono::milliseconds LockWait() const { return lockWait_; }
   void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
@@ -183,8 +196,8 @@ class Dictionary {
 
   // The steps of opening and reading: callers outside go through Init,
   // Lookup, Next and FetchExample.
-  void ReadHeader();
-  virtual void LoadIndex();
+  void ReadHeader() QUILDO_REQUIRES(lock_);
+  virtual void LoadIndex() QUILDO_REQUIRES(lock_);
   // Copies block into reader under the lock, noting the epoch and size it
   // was read at.
   void LoadBlock(BlockCursor& reader, std::uint16_t block) QUILDO_REQUIRES(lock_);
@@ -212,41 +225,62 @@ class Dictionary {
   bool StepToNextBlock(BlockCursor& reader) QUILDO_REQUIRES(lock_);
 
   // The body shared by both kinds of dictionary: open, header, index, cursor.
-  void Open(const Text& fileName, os::FileAccess access);
+  void Open(const Text& fileName, os::FileAccess access) QUILDO_REQUIRES(lock_);
+  // Open's part after the name is set: Reload opens the same name again
+  // without writing it, for other threads read it without the lock.
+  void OpenFile(os::FileAccess access) QUILDO_REQUIRES(lock_);
   // Header and index, read under the file's lock so that no edit of
   // another program is half-way through.
-  void LoadFromFile();
+  void LoadFromFile() QUILDO_REQUIRES(lock_);
   // All reads of the file, through the file's reads.
-  os::IoResult ReadFileAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+  os::IoResult ReadFileAt(std::uint64_t offset, void* buffer, std::size_t count) const QUILDO_REQUIRES(lock_) {
     return file_.ReadAt(offset, buffer, count);
   }
-  os::IoResult ReadBlockAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+  os::IoResult ReadBlockAt(std::uint64_t offset, void* buffer, std::size_t count) const QUILDO_REQUIRES(lock_) {
     return file_.ReadBlockAt(offset, buffer, count);
   }
+  // ReadBlock and ReadBlockBytes for a caller that holds the lock.
+  bool ReadBlockLocked(std::uint16_t block, std::uint8_t* buffer) const QUILDO_REQUIRES(lock_);
+  std::size_t ReadBlockBytesLocked(std::uint16_t block, std::uint8_t* buffer) const QUILDO_REQUIRES(lock_);
   // Reads everything again (opening the name again when reopen is set).
-  void Reload(bool reopen);
+  void Reload(bool reopen) QUILDO_REQUIRES(lock_);
   // FollowFile's look at the file, asked at that time; true when it was
   // read again.
   bool CheckFile(std::int64_t asked) QUILDO_REQUIRES(lock_);
-  std::uint16_t HeaderWord(std::size_t offset) const { return format::GetWord(Header.data() + offset); }
+  std::uint16_t HeaderWord(std::size_t offset) const QUILDO_REQUIRES(lock_) {
+    return format::GetWord(Header.data() + offset);
+  }
+  // HeaderWord for callers that do not hold the lock.
+  std::uint16_t LockedHeaderWord(std::size_t offset) const;
   // BlockSize() when the dictionary is usable, else 0, so that nothing is
   // ever decoded past the block buffer.
-  std::uint16_t ValidBlockSize() const { return status_.Ok() ? BlockSize() : 0; }
+  std::uint16_t ValidBlockSize() const QUILDO_REQUIRES(lock_) {
+    return status_.Ok() ? HeaderWord(format::kBlockSizeOffset) : 0;
+  }
+  std::uint16_t IndexCountLocked() const QUILDO_REQUIRES(lock_) { return static_cast<std::uint16_t>(Index.size() - 2); }
+  // For code the analysis cannot follow into (an edit run through a
+  // std::function under its caller's hold): checked in debug builds, and
+  // tells the analysis that the lock is held from here on.
+  void AssertLockHeld() const QUILDO_ASSERT_CAPABILITY(lock_);
 
+  // Mutable: Lock() is const, so that readers given a const dictionary
+  // can hold it. Protected for the derived dictionary's annotations.
+  mutable os::RecursiveTimedMutex lock_;
   Text FileName;
-  DictionaryFile file_;
-  DictionaryStatus status_;
-  IndexWalk walk_;
-  format::HeaderBytes Header{};
-  std::uint16_t entryCount_ = 0;
-  std::uint16_t blockCount_ = 0;
-  IndexSlots Index;
+  // The mapping and the read counter in the file change with block reads,
+  // so even the const reads of it need the lock.
+  DictionaryFile file_ QUILDO_GUARDED_BY(lock_);
+  DictionaryStatus status_ QUILDO_GUARDED_BY(lock_);
+  IndexWalk walk_ QUILDO_GUARDED_BY(lock_);
+  format::HeaderBytes Header QUILDO_GUARDED_BY(lock_){};
+  std::uint16_t entryCount_ QUILDO_GUARDED_BY(lock_) = 0;
+  std::uint16_t blockCount_ QUILDO_GUARDED_BY(lock_) = 0;
+  IndexSlots Index QUILDO_GUARDED_BY(lock_);
   // Atomic: a look-up that finds the file changed moves it on its thread.
   std::atomic<std::uint32_t> generation_{0};
   std::atomic<std::uint32_t> blockEpoch_{NewBlockEpoch()};
 
  private:
-  os::RecursiveTimedMutex lock_;
   std::chrono::milliseconds lockWait_ = kLockWait;
 };
 

@@ -18,7 +18,7 @@ EditStep EditableDictionary::BeginChange() {
   for (int reopens = 0;; ++reopens) {
     if (!file_.IsOpen()) {
       ++generation_;
-      Open(FileName, file_.Access());
+      OpenFile(file_.Access());
     }
     if (!writable_ || !file_.IsOpen()) return EditStep::StopWith(NotEditable());
     const int error = file_.BeginChange(LockWait());

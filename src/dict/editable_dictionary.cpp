@@ -26,6 +26,7 @@ EditableDictionary::EditableDictionary(FileStore& store) : Dictionary(store) {}
 EditableDictionary::~EditableDictionary() = default;
 
 void EditableDictionary::Init(const Text& fileName) {
+  const UntimedHold hold(Lock());
   writable_ = true;
   writeOpenError_ = 0;
   file_.ForgetFlushFailure();
@@ -191,13 +192,21 @@ EditStep EditableDictionary::WriteBlock(std::uint16_t block) {
 }
 
 EditResult EditableDictionary::WriteHeader() {
-  return RunUndoable([this] { return WriteHeaderLocked().OutcomeOr(EditOutcome::Written); }, Undo::WhenFileFailed,
-                     false);
+  // RunUndoable holds the lock around the edit; the analysis cannot see
+  // that through the std::function, so each edit says so.
+  const auto edit = [this] {
+    AssertLockHeld();
+    return WriteHeaderLocked().OutcomeOr(EditOutcome::Written);
+  };
+  return RunUndoable(edit, Undo::WhenFileFailed, false);
 }
 
 EditResult EditableDictionary::WriteIndex() {
-  return RunUndoable([this] { return WriteIndexLocked().OutcomeOr(EditOutcome::Written); }, Undo::WhenFileFailed,
-                     false);
+  const auto edit = [this] {
+    AssertLockHeld();
+    return WriteIndexLocked().OutcomeOr(EditOutcome::Written);
+  };
+  return RunUndoable(edit, Undo::WhenFileFailed, false);
 }
 
 EditStep EditableDictionary::WriteHeaderLocked() {
@@ -305,7 +314,11 @@ EditResult EditableDictionary::RunInChange(const std::function<EditResult()>& ed
 
 EditResult EditableDictionary::ApplyEdit(const EditRequest& request) {
   const Undo undo = request.Kind == EditKind::Modify ? Undo::UnlessChanged : Undo::WhenFileFailed;
-  return RunUndoable([&] { return ApplyLocked(request); }, undo);
+  const auto edit = [&] {
+    AssertLockHeld();
+    return ApplyLocked(request);
+  };
+  return RunUndoable(edit, undo);
 }
 
 EditResult EditableDictionary::ApplyLocked(const EditRequest& request) {

@@ -80,21 +80,23 @@ class EditableDictionary : public Dictionary {
   // Whether an edit cut short (by this or another program) was rolled back
   // from its journal, when the file was opened or before an edit, since the
   // last call: each rollback is told once.
-  bool TakeRollBackNote() { return file_.TakeRollBackNote(); }
+  // The note is an atomic in the file, read and cleared without the lock by
+  // the thread that opened the dictionary.
+  bool TakeRollBackNote() QUILDO_NO_THREAD_SAFETY_ANALYSIS { return file_.TakeRollBackNote(); }
 
   bool Editable() const { return refusal_.Blocker == EditBlocker::None; }
   const EditRefusal& Refusal() const { return refusal_; }
   const BlockNumberSet& UsedBlocks() const { return usedBlocks_; }
 
  protected:
-  void LoadIndex() override;
+  void LoadIndex() override QUILDO_REQUIRES(lock_);
 
   // The index slot operations. Without room, position is kNoIndexPosition
   // and nothing changes.
-  void InsertIndexSlot(const Text& word, std::uint16_t& block, std::uint16_t& position);
-  void RemoveIndexSlot(std::uint16_t position);
-  void SetIndexWord(const Text& word, std::uint16_t position);
-  EditStep WriteBlock(std::uint16_t block);
+  void InsertIndexSlot(const Text& word, std::uint16_t& block, std::uint16_t& position) QUILDO_REQUIRES(lock_);
+  void RemoveIndexSlot(std::uint16_t position) QUILDO_REQUIRES(lock_);
+  void SetIndexWord(const Text& word, std::uint16_t position) QUILDO_REQUIRES(lock_);
+  EditStep WriteBlock(std::uint16_t block) QUILDO_REQUIRES(lock_);
 
   // The edits' own cursor and block, used only under the hold of Lock that
   // each edit keeps from start to end; the names are the edit code's.
@@ -104,20 +106,19 @@ class EditableDictionary : public Dictionary {
   bool& LoadFailed = work_.LoadFailed;
   void ResetCursor() { InitCursor(Cursor); }
   // An edit writes entries into the block it decodes, whatever was read.
-  void DecodeEntry() {
+  void DecodeEntry() QUILDO_REQUIRES(lock_) {
     work_.BlockSize = ValidBlockSize();
     Dictionary::DecodeEntry(work_);
   }
-  // Runs inside an edit, under the hold RunUndoable takes, which the
-  // analysis cannot follow through the edit's std::function.
-  void LoadBlock(std::uint16_t block) QUILDO_NO_THREAD_SAFETY_ANALYSIS { Dictionary::LoadBlock(work_, block); }
+  void LoadBlock(std::uint16_t block) QUILDO_REQUIRES(lock_) { Dictionary::LoadBlock(work_, block); }
 
   // Entry writing on the edits' cursor and block.
   // False, with nothing changed, when the entry does not fit the block.
-  [[nodiscard]] bool InsertEntryInBlock(const Text& word, const Text& translation, const Text& example);
-  void RemoveEntryAtCursor(Text& next);
-  std::uint16_t UsedBytes();
-  void SeekBlockEnd();
+  [[nodiscard]] bool InsertEntryInBlock(const Text& word, const Text& translation, const Text& example)
+      QUILDO_REQUIRES(lock_);
+  void RemoveEntryAtCursor(Text& next) QUILDO_REQUIRES(lock_);
+  std::uint16_t UsedBytes() QUILDO_REQUIRES(lock_);
+  void SeekBlockEnd() QUILDO_REQUIRES(lock_);
 
  private:
   friend class EditUndo;
@@ -150,63 +151,61 @@ class EditableDictionary : public Dictionary {
   // what it was asked to and undo says so. countsAsEdit: the entries may
   // move (saved cursors go stale).
   EditResult RunUndoable(const std::function<EditResult()>& edit, Undo undo, bool countsAsEdit = true);
-  EditResult RunInChange(const std::function<EditResult()>& edit, Undo undo, bool countsAsEdit);
+  EditResult RunInChange(const std::function<EditResult()>& edit, Undo undo, bool countsAsEdit) QUILDO_REQUIRES(lock_);
   // Takes the file's lock and brings the dictionary up to the file as it
   // is now; stops with why the change cannot start.
-  EditStep BeginChange();
-  void EndChange();
+  EditStep BeginChange() QUILDO_REQUIRES(lock_);
+  void EndChange() QUILDO_REQUIRES(lock_);
   // Journal, writes, flush, journal removed; stops with WriteFailed with
   // the file rolled back (Undone) or, failing that, left to the journal.
-  EditStep CommitChange();
-  EditResult FlushFailure(int error);
-  EditStep WriteHeaderLocked();
-  EditStep WriteIndexLocked();
-  EditResult ApplyLocked(const EditRequest& request);
-  EditStep CheckNewEntry(const Text& word, const Text& translation, const Text& example) const;
-  EditResult AddLocked(const Text& word, const Text& translation, const Text& example);
+  EditStep CommitChange() QUILDO_REQUIRES(lock_);
+  EditResult FlushFailure(int error) QUILDO_REQUIRES(lock_);
+  EditStep WriteHeaderLocked() QUILDO_REQUIRES(lock_);
+  EditStep WriteIndexLocked() QUILDO_REQUIRES(lock_);
+  EditResult ApplyLocked(const EditRequest& request) QUILDO_REQUIRES(lock_);
+  EditStep CheckNewEntry(const Text& word, const Text& translation, const Text& example) const QUILDO_REQUIRES(lock_);
+  EditResult AddLocked(const Text& word, const Text& translation, const Text& example) QUILDO_REQUIRES(lock_);
   // Stops with the addition's outcome, or goes on when a split made room
   // for another attempt.
-  EditStep AddAttempt(const Text& word, const Text& translation, const Text& example);
-  EditStep FindPlace(const Text& word, Place& place);
-  EditStep PlaceAtBlockStart(const Text& word, const EntryCursor& c, Place& place);
-  EditStep PlaceInNewBlock(const Text& word, Place& place);
-  EditResult PlaceAlone(const Text& word, const Text& translation, const Text& example);
-  SplitResult SplitBlock();
-  EditResult DeleteLocked(const Text& word);
-  EditResult ModifyLocked(const Text& word, const Text& translation, const Text& example);
+  EditStep AddAttempt(const Text& word, const Text& translation, const Text& example) QUILDO_REQUIRES(lock_);
+  EditStep FindPlace(const Text& word, Place& place) QUILDO_REQUIRES(lock_);
+  EditStep PlaceAtBlockStart(const Text& word, const EntryCursor& c, Place& place) QUILDO_REQUIRES(lock_);
+  EditStep PlaceInNewBlock(const Text& word, Place& place) QUILDO_REQUIRES(lock_);
+  EditResult PlaceAlone(const Text& word, const Text& translation, const Text& example) QUILDO_REQUIRES(lock_);
+  SplitResult SplitBlock() QUILDO_REQUIRES(lock_);
+  EditResult DeleteLocked(const Text& word) QUILDO_REQUIRES(lock_);
+  EditResult ModifyLocked(const Text& word, const Text& translation, const Text& example) QUILDO_REQUIRES(lock_);
 
   // Room in the index area, counting a key that this addition replaced at
   // the longer of its old and new lengths.
-  std::size_t IndexAreaBytes() const;
-  bool RoomForSlot(const Text& word) const;
-  bool ReplaceKey(std::uint16_t position, const Text& word);
-  void RestoreReplacedKeys();
-  void InsertIndexSlotAt(const Text& word, std::uint16_t position, std::uint16_t& block);
-  void FixUpperSentinel();
+  std::size_t IndexAreaBytes() const QUILDO_REQUIRES(lock_);
+  bool RoomForSlot(const Text& word) const QUILDO_REQUIRES(lock_);
+  bool ReplaceKey(std::uint16_t position, const Text& word) QUILDO_REQUIRES(lock_);
+  void RestoreReplacedKeys() QUILDO_REQUIRES(lock_);
+  void InsertIndexSlotAt(const Text& word, std::uint16_t position, std::uint16_t& block) QUILDO_REQUIRES(lock_);
+  void FixUpperSentinel() QUILDO_REQUIRES(lock_);
 
-  // Runs inside an edit, under the hold RunUndoable takes, which the
-  // analysis cannot follow through the edit's std::function.
-  EditStep SeekFirstNotBelow(const Text& word, EntryCursor& c) QUILDO_NO_THREAD_SAFETY_ANALYSIS;
-  EditStep MoveToBlockStart(std::uint16_t indexPos);
-  EditStep LoadBlockForEdit(std::uint16_t block);
+  EditStep SeekFirstNotBelow(const Text& word, EntryCursor& c) QUILDO_REQUIRES(lock_);
+  EditStep MoveToBlockStart(std::uint16_t indexPos) QUILDO_REQUIRES(lock_);
+  EditStep LoadBlockForEdit(std::uint16_t block) QUILDO_REQUIRES(lock_);
   // Stops with BlockDamaged when the block in the buffer, at Cursor.IndexPos,
   // fails the checks of quildo-tool check.
-  EditStep CheckBlockSound();
-  std::optional<Text> LastHeadwordOf(std::uint16_t position) const;
-  std::uint16_t PositionInFile(std::uint16_t position) const;
-  Text FollowingWord() const;
-  void AdvanceCursor();
+  EditStep CheckBlockSound() QUILDO_REQUIRES(lock_);
+  std::optional<Text> LastHeadwordOf(std::uint16_t position) const QUILDO_REQUIRES(lock_);
+  std::uint16_t PositionInFile(std::uint16_t position) const QUILDO_REQUIRES(lock_);
+  Text FollowingWord() const QUILDO_REQUIRES(lock_);
+  void AdvanceCursor() QUILDO_REQUIRES(lock_);
 
-  EditStep WriteAt(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count);
-  EditStep WriteIndexThenHeader();
+  EditStep WriteAt(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) QUILDO_REQUIRES(lock_);
+  EditStep WriteIndexThenHeader() QUILDO_REQUIRES(lock_);
   EditResult NotEditable() const;
   static EditResult WriteFailure(int error);
   static EditResult ReadFailure(std::uint32_t place, int error);
-  void FindBlocker();
-  void FindBlockerBesideFile();
+  void FindBlocker() QUILDO_REQUIRES(lock_);
+  void FindBlockerBesideFile() QUILDO_REQUIRES(lock_);
 
-  State Snapshot() const;
-  void Restore(const State& state);
+  State Snapshot() const QUILDO_REQUIRES(lock_);
+  void Restore(const State& state) QUILDO_REQUIRES(lock_);
 
   BlockNumberSet usedBlocks_;
   bool writable_ = false;

@@ -11,13 +11,13 @@ void Dictionary::LoadFromFile() {
   LoadIndex();  // virtual: a derived dictionary builds its own state too
   // The head a racy stamp keeps: the header and the index area, or the
   // header and a byte where the index cannot be read.
-  file_.EndLoad(unlock, format::kIndexAreaOffset + (status_.Ok() ? IndexSize() : 1));
+  file_.EndLoad(unlock, format::kIndexAreaOffset + (status_.Ok() ? HeaderWord(format::kIndexSizeOffset) : 1));
 }
 
 void Dictionary::Reload(bool reopen) {
   ++generation_;
   if (reopen) {
-    Open(FileName, file_.Access());
+    OpenFile(file_.Access());
     return;
   }
   status_ = {};

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dict/check_fault.h"
+#include "dict/lock_hold.h"
 
 namespace quildo {
 
@@ -27,12 +28,12 @@ namespace {
 
 using namespace check_detail;
 
-Found CheckOpened(const Dictionary& dict) {
+Found CheckOpened(const Dictionary& dict) QUILDO_REQUIRES(dict.Lock()) {
   if (dict.Status().Ok()) return std::nullopt;
   return Fault(CheckFault::NotUsable, {}, DescribeStatus(dict.Status()));
 }
 
-Found CheckWalk(const Dictionary& dict) {
+Found CheckWalk(const Dictionary& dict) QUILDO_REQUIRES(dict.Lock()) {
   const IndexWalk& walk = dict.Walk();
   if (walk.HeadwordCut) {
     return Fault(CheckFault::IndexWalk, IndexPlace(0),
@@ -54,7 +55,7 @@ Found CheckWalk(const Dictionary& dict) {
                "no index terminator (00 00 00) inside the index area of " + Number(dict.IndexSize()) + " bytes");
 }
 
-Found CheckStoredCount(const Dictionary& dict) {
+Found CheckStoredCount(const Dictionary& dict) QUILDO_REQUIRES(dict.Lock()) {
   if (dict.StoredIndexCount() == dict.IndexCount()) return std::nullopt;
   return Fault(CheckFault::IndexCountMismatch, {CheckArea::Header, 0, format::kNoBlock, 0},
                "the header's index count is " + Number(dict.StoredIndexCount()) + ", but the index holds " +
@@ -64,7 +65,7 @@ Found CheckStoredCount(const Dictionary& dict) {
 // The fault of the first word at position i, which sorts below the one
 // before it. Out of line, so that the walk below keeps what it needs in
 // registers.
-[[gnu::noinline]] Found OrderFault(const Dictionary& dict, std::uint16_t i) {
+[[gnu::noinline]] Found OrderFault(const Dictionary& dict, std::uint16_t i) QUILDO_REQUIRES(dict.Lock()) {
   return Fault(CheckFault::IndexOrder, IndexPlace(i),
                "first word " + Quoted(Text(dict.IndexWord(i))) + " sorts below " +
                    Quoted(Text(dict.IndexWord(static_cast<std::uint16_t>(i - 1)))) +
@@ -74,16 +75,17 @@ Found CheckStoredCount(const Dictionary& dict) {
 // The same walk gathers what the block checks need, so that a sound index,
 // whose block numbers mostly rise, is walked once; an index as it was read
 // was walked so as it was read.
-Found CheckIndexOrder(const Dictionary& dict, IndexOrder& seen) {
+Found CheckIndexOrder(const Dictionary& dict, IndexOrder& seen) QUILDO_REQUIRES(dict.Lock()) {
   if (const IndexOrder* asRead = dict.OrderAsRead()) {
     seen = *asRead;
   } else {
     IndexOrderWalk walk;
+    const IndexSlots& index = dict.Slots();
     const std::uint16_t count = dict.IndexCount();
     for (std::uint16_t i = 1; i <= count; ++i) {
       // Views, not copies: the walk runs before every edit.
-      const std::string_view before = dict.IndexWord(static_cast<std::uint16_t>(i - 1));
-      if (!walk.Take(i, dict.IndexWord(i), before, dict.IndexBlock(i))) break;
+      const std::string_view before = index.Word(static_cast<std::uint16_t>(i - 1));
+      if (!walk.Take(i, index.Word(i), before, index.Block(i))) break;
     }
     seen = walk.Order();
   }
@@ -91,9 +93,9 @@ Found CheckIndexOrder(const Dictionary& dict, IndexOrder& seen) {
   return std::nullopt;
 }
 
-std::uint16_t FirstPositionNaming(const Dictionary& dict, std::uint16_t block) {
+std::uint16_t FirstPositionNaming(const Dictionary& dict, std::uint16_t block) QUILDO_REQUIRES(dict.Lock()) {
   std::uint16_t i = 1;
-  while (dict.IndexBlock(i) != block) ++i;
+  while (dict.Slots().Block(i) != block) ++i;
   return i;
 }
 
@@ -101,12 +103,14 @@ std::uint16_t FirstPositionNaming(const Dictionary& dict, std::uint16_t block) {
 // stand; the others are looked through in order for the first fault, with
 // a byte for each number up to the highest: unlike bits in shared words,
 // marking one number never waits for the mark of the one before.
-Found CheckBlockNumbers(const Dictionary& dict, const IndexOrder& seen) {
+Found CheckBlockNumbers(const Dictionary& dict, const IndexOrder& seen) QUILDO_REQUIRES(dict.Lock()) {
   if (seen.BlocksRise && seen.HighestBlock < format::kNoBlock) return std::nullopt;
   std::array<bool, format::kNoBlock> named;  // cleared as far as numbers reach
   std::fill_n(named.begin(), std::min<std::size_t>(seen.HighestBlock + 1u, named.size()), false);
-  for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
-    const std::uint16_t block = dict.IndexBlock(i);
+  const IndexSlots& index = dict.Slots();
+  const std::uint16_t count = dict.IndexCount();
+  for (std::uint16_t i = 1; i <= count; ++i) {
+    const std::uint16_t block = index.Block(i);
     if (block >= format::kNoBlock) {
       return Fault(CheckFault::BlockNumberTooHigh, IndexPlace(i),
                    "block number " + Number(block) + " is not below " + Number(format::kNoBlock));
@@ -123,19 +127,23 @@ Found CheckBlockNumbers(const Dictionary& dict, const IndexOrder& seen) {
 
 // One size query for the whole index; a block the file does not hold whole
 // reads as empty, so its entries seem gone.
-Found CheckBlocksInFile(const Dictionary& dict, const IndexOrder& seen) {
+Found CheckBlocksInFile(const Dictionary& dict, const IndexOrder& seen) QUILDO_REQUIRES(dict.Lock()) {
   const std::int64_t fileSize = dict.FileSize();
   if (fileSize < 0) {
     return Fault(CheckFault::NotUsable, {}, std::string("cannot learn the file's size: ") + std::strerror(errno));
   }
-  const auto blockEnd = [&dict](std::uint16_t block) {
-    return std::uint64_t{format::BlockOffset(dict.IndexSize(), dict.BlockSize(), block)} + dict.BlockSize();
+  const std::uint16_t indexSize = dict.IndexSize();
+  const std::uint16_t blockSize = dict.BlockSize();
+  const auto blockEnd = [indexSize, blockSize](std::uint16_t block) {
+    return std::uint64_t{format::BlockOffset(indexSize, blockSize, block)} + blockSize;
   };
   // Blocks lie in the order of their numbers: with the highest one whole,
   // all are, and only then is the first one that is not looked for.
   if (blockEnd(seen.HighestBlock) <= static_cast<std::uint64_t>(fileSize)) return std::nullopt;
-  for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
-    const std::uint16_t block = dict.IndexBlock(i);
+  const IndexSlots& index = dict.Slots();
+  const std::uint16_t count = dict.IndexCount();
+  for (std::uint16_t i = 1; i <= count; ++i) {
+    const std::uint16_t block = index.Block(i);
     if (blockEnd(block) > static_cast<std::uint64_t>(fileSize)) return UnreadableBlock(dict, i, block);
   }
   return std::nullopt;
@@ -144,6 +152,9 @@ Found CheckBlocksInFile(const Dictionary& dict, const IndexOrder& seen) {
 }  // namespace
 
 Found CheckIndex(const Dictionary& dictionary) {
+  // One index throughout, even while another thread reads the file again;
+  // the checks read no block, so the hold is short.
+  const UntimedHold hold(dictionary.Lock());
   using Step = Found (*)(const Dictionary&);
   for (const Step step : {CheckOpened, CheckWalk, CheckStoredCount}) {
     if (Found f = step(dictionary)) return f;

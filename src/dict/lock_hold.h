@@ -38,4 +38,17 @@ class QUILDO_SCOPED_CAPABILITY LockHold {
   bool waited_ = false;
 };
 
+// Holds a mutex for a scope, waiting as long as it takes: for the short
+// reads of a dictionary's state that have no way to report a timeout.
+class QUILDO_SCOPED_CAPABILITY UntimedHold {
+ public:
+  explicit UntimedHold(os::RecursiveTimedMutex& mutex) QUILDO_ACQUIRE(mutex) : mutex_(mutex) { mutex_.lock(); }
+  ~UntimedHold() QUILDO_RELEASE() { mutex_.unlock(); }
+  UntimedHold(const UntimedHold&) = delete;
+  UntimedHold& operator=(const UntimedHold&) = delete;
+
+ private:
+  os::RecursiveTimedMutex& mutex_;
+};
+
 }  // namespace quildo

@@ -80,7 +80,7 @@ void Dictionary::DecodeEntry(BlockCursor& reader) {
 // key <= FirstWord[1]. Strict on the left, so that a run of equal headwords
 // that continues across a block boundary is found from its first block.
 std::uint16_t Dictionary::FindIndexSlot(const Text& key, std::uint16_t start) const {
-  const std::uint16_t count = IndexCount();
+  const std::uint16_t count = IndexCountLocked();
   if (count == 0) return 1;
   std::uint16_t n = std::clamp<std::uint16_t>(start, 1, count);
   // Quick test around the start: incremental look-ups mostly stay in the
@@ -163,7 +163,7 @@ void Dictionary::PlaceAtKey(const Text& key, BlockCursor& reader) {
   if (reader.Epoch != BlockEpoch()) InitCursor(reader);
   reader.Generation = Generation();
   EntryCursor& at = reader.At;
-  if (IndexCount() == 0) {  // nothing to find, and no block to read
+  if (IndexCountLocked() == 0) {  // nothing to find, and no block to read
     InitCursor(at);
     reader.BlockSize = 0;
     return;
@@ -256,7 +256,7 @@ void Dictionary::NextBlock(BlockCursor& reader) {
 
 bool Dictionary::StepToNextBlock(BlockCursor& reader) {
   if (reader.Epoch == BlockEpoch()) {
-    if (reader.At.IndexPos >= IndexCount()) return false;
+    if (reader.At.IndexPos >= IndexCountLocked()) return false;
     NextBlock(reader);
     return true;
   }
@@ -274,7 +274,7 @@ bool Dictionary::StepToNextBlock(BlockCursor& reader) {
   reader.Generation = generation;
   for (;;) {
     if (reader.At.EntryLength == 0) {
-      if (reader.At.IndexPos >= IndexCount() || IndexCount() == 0) return true;
+      if (reader.At.IndexPos >= IndexCountLocked() || IndexCountLocked() == 0) return true;
       NextBlock(reader);
       DecodeEntry(reader);
       continue;
@@ -349,7 +349,7 @@ bool Dictionary::FetchExample(ResultEntry& result) {
   BlockBytes block;
   const LockHold hold(Lock(), LockWait());
   if (!hold) return false;
-  if (!ReadBlock(result.Block, block.data())) block.fill(0);
+  if (!ReadBlockLocked(result.Block, block.data())) block.fill(0);
   ExampleFrom(block.data(), ValidBlockSize(), result);
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include "dict/block_number_set.h"
 #include "dict/entry_layout.h"
+#include "dict/lock_hold.h"
 
 namespace quildo {
 
@@ -58,6 +59,9 @@ bool BlockReader::ReadBytes() {
 }
 
 void BlockReader::Read(std::uint16_t indexPos, std::vector<ReadEntry>& entries) {
+  // The slot's keys and its block from one index, even while another
+  // thread reads the file again.
+  const UntimedHold hold(dict_.Lock());
   indexPos_ = indexPos;
   block_ = dict_.IndexBlock(indexPos);
   if (!ReadBytes()) return;

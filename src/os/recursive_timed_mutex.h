@@ -54,9 +54,15 @@ class QUILDO_CAPABILITY("mutex") RecursiveTimedMutex {
     owner_ = std::thread::id();
     free_.notify_one();
   }
+  // Whether the calling thread holds the mutex: for assertions where a
+  // caller's hold is out of the thread-safety analysis' sight.
+  bool HeldByThisThread() const {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    return count_ != 0 && owner_ == std::this_thread::get_id();
+  }
 
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable free_;
   std::thread::id owner_;
   unsigned count_ = 0;

@@ -13,6 +13,7 @@
 
 #include "dict/check.h"
 #include "dict/editable_dictionary.h"
+#include "dict/lock_hold.h"
 #include "dict/rollback_journal.h"
 #include "edit_model_support.h"
 #include "support/temp_dir.h"
@@ -32,6 +33,7 @@ std::string SmallDictionary(const std::vector<std::string>& words) {
 // Past the time within which look-ups share one check of the file.
 bool Follow(Dictionary& dict) {
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const UntimedHold hold(dict.Lock());
   return dict.FollowFile();
 }
 

@@ -10,6 +10,7 @@
 #include "dict/edit_fixture.h"
 #include "dict/index_codec.h"
 #include "dict/index_slots.h"
+#include "dict/lock_hold.h"
 
 namespace quildo::test {
 namespace {
@@ -24,6 +25,7 @@ class SlotDictionary : public EditableDictionary {
   std::uint16_t Insert(const std::string& word) {
     std::uint16_t block = 0;
     std::uint16_t position = 0;
+    const UntimedHold hold(Lock());
     InsertIndexSlot(Text(word), block, position);
     lastPosition = position;
     return block;
@@ -54,7 +56,10 @@ TEST(InsertIndexSlot, TakesTheLowestFreeBlockNumber) {
   EXPECT_FALSE(f.dict.UsedBlocks().Contains(2));
   EXPECT_EQ(f.dict.Insert("gg"), 2);
   EXPECT_EQ(f.dict.Insert("hh"), 4);
-  f.dict.RemoveIndexSlot(2);  // the slot of block 1
+  {
+    const UntimedHold hold(f.dict.Lock());
+    f.dict.RemoveIndexSlot(2);  // the slot of block 1
+  }
   EXPECT_EQ(f.dict.Insert("ii"), 1);
   EXPECT_EQ(f.dict.BlockCount(), 5);
 }
@@ -65,7 +70,10 @@ TEST(IndexSlots, TheCheckWalksAnIndexChangedSinceItWasRead) {
   SlotFile f(ThreeBlocks());
   // (Its blocks are not in the file: the fixture writes no block bodies.)
   ASSERT_EQ(CheckIndex(f.dict).value_or(CheckViolation{}).Fault, CheckFault::BlockUnreadable);
-  f.dict.SetIndexWord(Text("ee"), 1);
+  {
+    const UntimedHold hold(f.dict.Lock());
+    f.dict.SetIndexWord(Text("ee"), 1);
+  }
   const std::optional<CheckViolation> found = CheckIndex(f.dict);
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->Fault, CheckFault::IndexOrder);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dict/dictionary.h"
+#include "dict/lock_hold.h"
 #include "dict_fixture.h"
 #include "support/hit_collector.h"
 
@@ -301,6 +302,7 @@ TEST(FindIndexSlot, IsStrictOnTheLeftFromEveryStart) {
     std::uint16_t slot;
   } cases[] = {{"", 1},   {"a", 1}, {"b", 1}, {"c", 1}, {"d", 1},
                {"da", 3}, {"e", 3}, {"f", 3}, {"g", 4}, {std::string(255, '\xff'), 4}};
+  const UntimedHold hold(opened.dict.Lock());
   for (const auto& c : cases)
     for (std::uint16_t start = 0; start <= 6; ++start)
       EXPECT_EQ(opened.dict.FindIndexSlot(Text(c.key), start), c.slot) << c.key << " from " << start;
@@ -310,6 +312,7 @@ TEST(FindIndexSlot, EndsOnAnUnsortedIndex) {
   DictImage image(0x0100, 64, 128);
   for (const char* w : {"m", "c", "z", "a", "q", "b", "b", "y"}) image.AddIndexEntry(0, w);
   OpenedImage opened(image);
+  const UntimedHold hold(opened.dict.Lock());
   for (const char* key : {"", "a", "b", "n", "zz", "c"}) {
     for (std::uint16_t start = 0; start <= 9; ++start) {
       const std::uint16_t slot = opened.dict.FindIndexSlot(Text(key), start);

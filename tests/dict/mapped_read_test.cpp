@@ -42,6 +42,7 @@ std::string ManyBlocks(const std::string& lead = "translation") {
 
 bool Follow(Dictionary& dict) {
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const UntimedHold hold(dict.Lock());
   return dict.FollowFile();
 }
 
@@ -111,13 +112,17 @@ TEST(MappedReads, AnIndexAreaCutFromTheFileKeepsItsWordsUntilTheFileIsFollowed) 
   Dictionary& dict = opened.dict;
   ASSERT_TRUE(dict.Status().Ok());
   const std::uint16_t count = dict.IndexCount();
-  const std::string lastWord(dict.IndexWord(count));
+  const auto word = [&dict](std::uint16_t position) {
+    const UntimedHold hold(dict.Lock());
+    return std::string(dict.IndexWord(position));
+  };
+  const std::string lastWord = word(count);
   ASSERT_FALSE(lastWord.empty());
 
   os::File other;
   ASSERT_EQ(other.Open(opened.path(), os::FileAccess::ReadWrite), 0);
   ASSERT_EQ(other.Truncate(200), 0);
-  EXPECT_EQ(dict.IndexWord(count), lastWord);
+  EXPECT_EQ(word(count), lastWord);
   // (Its block is gone with the rest of the file.)
   EXPECT_EQ(ListFrom(dict, "w0599", 1), Words{});
   EXPECT_TRUE(Follow(dict));
@@ -127,7 +132,7 @@ TEST(MappedReads, AnIndexAreaCutFromTheFileKeepsItsWordsUntilTheFileIsFollowed) 
   EXPECT_TRUE(Follow(dict));
   ASSERT_TRUE(dict.Status().Ok());
   EXPECT_EQ(dict.IndexCount(), count);
-  EXPECT_EQ(dict.IndexWord(count), lastWord);
+  EXPECT_EQ(word(count), lastWord);
   EXPECT_EQ(ListFrom(dict, "w0599", 1), Words{"w0599"});
 }
 

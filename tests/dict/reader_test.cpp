@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dict/dictionary.h"
+#include "dict/lock_hold.h"
 #include "dict_fixture.h"
 #include "support/hit_collector.h"
 
@@ -100,8 +101,11 @@ TEST(Index, WalkStopsAtTheEndOfTheAreaWithoutATerminator) {
   OpenedImage opened(image);
   ASSERT_TRUE(opened.dict.Status().Ok());
   EXPECT_EQ(opened.dict.IndexCount(), 1);
-  EXPECT_FALSE(opened.dict.Walk().TerminatorFound);
-  EXPECT_TRUE(opened.dict.Walk().LastEntryCut);
+  {
+    const UntimedHold hold(opened.dict.Lock());
+    EXPECT_FALSE(opened.dict.Walk().TerminatorFound);
+    EXPECT_TRUE(opened.dict.Walk().LastEntryCut);
+  }
   EXPECT_EQ(test::ListFrom(opened.dict, "", 5), (Words{"ab"}));
 }
 
@@ -118,6 +122,7 @@ TEST(Index, WalkStopsAt4096Entries) {
   image.SetIndexArea(area);
   OpenedImage opened(image);
   EXPECT_EQ(opened.dict.IndexCount(), 4096);
+  const UntimedHold hold(opened.dict.Lock());
   EXPECT_TRUE(opened.dict.Walk().EntryLimitReached);
 }
 

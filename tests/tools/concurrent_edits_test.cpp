@@ -214,6 +214,7 @@ std::vector<std::string> Listed(Dictionary& dict, const std::string& key, std::s
 // What in the index a reader holds now is not a sorted list of words that
 // the file held: the first such slot, or 0.
 std::uint16_t FirstStrangeIndexWord(Dictionary& dict, const std::set<std::string>& held) {
+  const UntimedHold hold(dict.Lock());
   std::string before;
   for (std::uint16_t i = 1; i <= dict.IndexCount(); ++i) {
     const std::string word(dict.IndexWord(i));
