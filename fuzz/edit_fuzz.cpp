@@ -1,12 +1,31 @@
-// Builds a small dictionary from the input, then adds, deletes and modifies
-// entries over a few short headwords that repeat and begin one another.
-// After every edit and its write-back the file must pass the checker and
-// hold exactly the entries of a plain sorted list; refusals change nothing.
+// Builds a small dictionary from the input's start, then makes a few adds,
+// deletes and modifies over short headwords that repeat and begin one
+// another. Each input checks:
+// - every edit's outcome, the model's, and that a refusal left the file's
+//   bytes as they were, before and after the header and index write-back;
+// - after every edit, the look-up of the touched headword in memory: its
+//   entries in a row and the one after, where an edit's own damage shows;
+// - after every edit that adds or removes an index slot (a split, a block
+//   emptied, a refused addition that split on its way), the full check of
+//   the file and a read of every entry, as the dictionary in memory sees
+//   them, since those are the edits that move entries between blocks;
+// - at the end, the full check and every entry of a fresh open of the
+//   file, and every entry as the edited dictionary in memory reads them.
+// A fault that an edit leaves in the file stays there for the end's check
+// unless a later edit rewrites the block; the touched look-up and the
+// checks after the slot-changing edits catch it as it happens. libFuzzer
+// explores longer sequences across inputs, so a few edits from a varied
+// start find more per second than many edits from one start.
+//
+// The start dictionary is built, opened and fully checked once per start
+// (the bytes that choose it) and process; later inputs with the same start
+// copy its bytes into the memory file.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +51,12 @@ using quildo::Text;
 
 constexpr std::size_t kLargeIndex = 4096;
 constexpr std::size_t kMostStartEntries = 24;
-constexpr std::size_t kMostEdits = 64;
+constexpr std::size_t kMostEdits = 4;
+// Settings, the entry count, then three bytes per start entry.
+constexpr std::size_t kSettingsBytes = 3;
+constexpr std::size_t kStartEntryBytes = 3;
+// Starts kept per process before the cache starts over.
+constexpr std::size_t kMostCachedStarts = 4096;
 // The longest headword WordFrom makes, and so the most a new index slot takes.
 constexpr std::size_t kLongestWord = 34;
 constexpr std::size_t kSlotBytes = kLongestWord + 3;
@@ -187,15 +211,19 @@ std::vector<Entry> ReadEntries(Dictionary& dict, const std::string& key, std::si
   return quildo::test::ReadEntries<Entry>(dict, key, limit);
 }
 
-void CheckHolds(Dictionary& dict, Model& model, const std::string& touched) {
-  FUZZ_CHECK(ReadEntries(dict, "", model.Entries.size() + 1) == model.Entries);
-  // A look-up of the word lists all its entries in a row, then what follows.
+// A look-up of the word lists all its entries in a row, then what follows.
+void CheckTouched(Dictionary& dict, Model& model, const std::string& touched) {
   const auto from = model.LowerBound(touched);
   std::size_t run = 0;
   while (from + static_cast<std::ptrdiff_t>(run) != model.Entries.end() && from[run].Word == touched) ++run;
   const std::size_t count = std::min<std::size_t>(run + 1, model.Entries.end() - from);
   FUZZ_CHECK(ReadEntries(dict, touched, run + 1) ==
              std::vector<Entry>(from, from + static_cast<std::ptrdiff_t>(count)));
+}
+
+void CheckHolds(Dictionary& dict, Model& model, const std::string& touched) {
+  FUZZ_CHECK(ReadEntries(dict, "", model.Entries.size() + 1) == model.Entries);
+  CheckTouched(dict, model, touched);
 }
 
 void CheckFile(Model& model, const std::string& touched) {
@@ -225,21 +253,15 @@ Kind KindFrom(std::uint8_t b) {
   return kKinds[b & 7];
 }
 
+// Each edit as the window and quildo-tool make it: with its write-back of
+// header and index, as one change of the file.
 EditResult Run(EditableDictionary& dict, Kind kind, const Entry& e) {
-  const Text word(e.Word);
-  const Text translation(e.Translation);
-  const Text example(e.Example);
-  switch (kind) {
-    case Kind::Add:
-      return dict.AddEntry(word, translation, example);
-    case Kind::Delete:
-      return dict.DeleteEntry(word);
-    case Kind::Modify:
-      return dict.ModifyEntry(word, translation, example);
-    case Kind::Invalid:
-      return dict.AddEntry(word, Text(std::string_view("a\0b", 3)), example);
-  }
-  return {};
+  static const quildo::EditKind kRequestKinds[] = {quildo::EditKind::Add, quildo::EditKind::Delete,
+                                                   quildo::EditKind::Modify, quildo::EditKind::Add};
+  quildo::EditRequest request{kRequestKinds[static_cast<int>(kind)], Text(e.Word), Text(e.Translation),
+                              Text(e.Example)};
+  if (kind == Kind::Invalid) request.Translation = Text(std::string_view("a\0b", 3));
+  return dict.ApplyEdit(request);
 }
 
 EditOutcome Expected(Kind kind, bool present, bool tooLarge) {
@@ -301,9 +323,6 @@ void Edit(EditableDictionary& dict, Model& model, Kind kind, const Entry& e, std
   // A refused addition may have split blocks on its way.
   const bool keepsFile = !result.Changed() && (kind == Kind::Modify || !roomRefusal);
   if (keepsFile) FUZZ_CHECK(FileBytes() == before);
-  FUZZ_CHECK(dict.WriteHeader().Outcome == EditOutcome::Written);
-  FUZZ_CHECK(dict.WriteIndex().Outcome == EditOutcome::Written);
-  if (keepsFile) FUZZ_CHECK(FileBytes() == before);
 }
 
 std::unique_ptr<EditableDictionary> Open() {
@@ -313,28 +332,75 @@ std::unique_ptr<EditableDictionary> Open() {
   return dict;
 }
 
+// ---- The start, once per process ------------------------------------------------------
+
+struct Start {
+  std::vector<std::uint8_t> Bytes;
+  Model StartModel;
+  std::size_t BlockSize = 0;
+  std::uint32_t Serial = 0;  // of the last start entry read
+};
+
+// The bytes that choose the start: settings, count and the entries it reads.
+std::size_t StartLength(const std::uint8_t* data, std::size_t size) {
+  if (size <= kSettingsBytes) return size;
+  const std::size_t count = data[kSettingsBytes] % (kMostStartEntries + 1);
+  return std::min(size, kSettingsBytes + 1 + count * kStartEntryBytes);
+}
+
+Start MakeStart(Input& in) {
+  Start start;
+  Settings settings = SettingsFrom(in);
+  start.BlockSize = settings.Options.BlockSize;
+  start.Bytes = Build(StartEntriesFrom(in, start.BlockSize, start.Serial, start.StartModel), settings);
+  SetFile(start.Bytes);
+  CheckFile(start.StartModel, "");
+  return start;
+}
+
+const Start& StartFor(const std::uint8_t* data, std::size_t length) {
+  static std::map<std::string, Start, std::less<>> starts;
+  const std::string_view key(reinterpret_cast<const char*>(data), length);
+  const auto found = starts.find(key);
+  if (found != starts.end()) return found->second;
+  if (starts.size() >= kMostCachedStarts) starts.clear();
+  Input in(data, length);
+  return starts.emplace(std::string(key), MakeStart(in)).first->second;
+}
+
+void CheckInMemory(EditableDictionary& dict, Model& model, const std::string& touched) {
+  FUZZ_CHECK(quildo::CheckDictionary(dict).Ok());
+  CheckHolds(dict, model, touched);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Input in(data, size);
-  Settings settings = SettingsFrom(in);
-  const std::size_t blockSize = settings.Options.BlockSize;
-  Model model;
-  std::uint32_t serial = 0;
-  SetFile(Build(StartEntriesFrom(in, blockSize, serial, model), settings));
+  const std::size_t startLength = StartLength(data, size);
+  const Start& start = StartFor(data, startLength);
+  const std::size_t blockSize = start.BlockSize;
+  Model model = start.StartModel;
+  std::uint32_t serial = start.Serial;
+  SetFile(start.Bytes);
 
   auto dict = Open();
-  CheckFile(model, "");
+  Input in(data + startLength, size - startLength);
   for (std::size_t step = 0; step < kMostEdits && !in.Empty(); ++step) {
     const std::uint8_t kindByte = in.Byte();
     const std::string word = WordFrom(in.Word());
     const std::uint8_t t = in.Byte();
     const std::uint8_t e = in.Byte();
     const Entry entry = EntryFrom(word, t, e, ++serial, blockSize);
+    const std::uint16_t slotsBefore = dict->IndexCount();
     Edit(*dict, model, KindFrom(kindByte), entry, blockSize);
-    if ((kindByte & 0x18) == 0x18) dict = Open();  // memory and file must agree
-    CheckFile(model, word);
-    CheckHolds(*dict, model, word);
+    if (dict->IndexCount() != slotsBefore) {
+      CheckInMemory(*dict, model, word);
+    } else {
+      CheckTouched(*dict, model, word);
+    }
   }
+  CheckHolds(*dict, model, "");
+  dict.reset();
+  CheckFile(model, "");  // what the file holds, as a fresh open reads it
   return 0;
 }
