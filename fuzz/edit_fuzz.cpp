@@ -22,6 +22,7 @@
 // copy its bytes into the memory file.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,9 +53,17 @@ using quildo::Text;
 constexpr std::size_t kLargeIndex = 4096;
 constexpr std::size_t kMostStartEntries = 24;
 constexpr std::size_t kMostEdits = 4;
-// Settings, the entry count, then three bytes per start entry.
+// A start is chosen by its settings and one byte for its entries; each
+// entry is made from three bytes.
 constexpr std::size_t kSettingsBytes = 3;
+constexpr std::size_t kStartBytes = kSettingsBytes + 1;
 constexpr std::size_t kStartEntryBytes = 3;
+constexpr std::uint8_t kBlockSizes = 29;  // 64 to 512 bytes in steps of 16
+constexpr std::uint8_t kTightSlacks = 64;
+constexpr std::uint8_t kVersionCount = 3;
+// Each count of start entries with one of a few seeds for their bytes.
+constexpr std::uint8_t kStartEntrySeeds = 4;
+constexpr std::uint8_t kStartEntryChoices = (kMostStartEntries + 1) * kStartEntrySeeds;
 // Starts kept per process before the cache starts over.
 constexpr std::size_t kMostCachedStarts = 4096;
 // The longest headword WordFrom makes, and so the most a new index slot takes.
@@ -146,13 +155,14 @@ struct Settings {
 };
 
 Settings SettingsFrom(Input& in) {
-  static const std::uint16_t kVersions[] = {0x0100, 0x0000, 0x0300};
+  static const std::uint16_t kVersions[kVersionCount] = {0x0100, 0x0000, 0x0300};
   Settings s;
-  s.Options.BlockSize = 64 + 16 * (in.Byte() % 29);
+  s.Options.BlockSize = 64 + 16 * (in.Byte() % kBlockSizes);
   const std::uint8_t index = in.Byte();
   s.TightIndex = (index & 1) != 0;
-  s.Options.IndexSize = s.TightIndex ? (index >> 1) % 64 : kLargeIndex;  // slack over the least, when tight
-  s.Options.Version = kVersions[in.Byte() % 3];
+  // slack over the least, when tight
+  s.Options.IndexSize = s.TightIndex ? (index >> 1) % kTightSlacks : kLargeIndex;
+  s.Options.Version = kVersions[in.Byte() % kVersionCount];
   return s;
 }
 
@@ -341,31 +351,50 @@ struct Start {
   std::uint32_t Serial = 0;  // of the last start entry read
 };
 
-// The bytes that choose the start: settings, count and the entries it reads.
-std::size_t StartLength(const std::uint8_t* data, std::size_t size) {
-  if (size <= kSettingsBytes) return size;
-  const std::size_t count = data[kSettingsBytes] % (kMostStartEntries + 1);
-  return std::min(size, kSettingsBytes + 1 + count * kStartEntryBytes);
+// The start's entries: a count and a seed from one byte, the entries'
+// bytes from the seed, so that a start is known by its four bytes.
+std::vector<std::uint8_t> StartEntryBytes(std::uint8_t choice) {
+  const std::size_t count = choice % (kMostStartEntries + 1);
+  std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(count)};
+  std::uint32_t state = 0x9E3779B9u * (choice + 1u);
+  for (std::size_t i = 0; i < count * kStartEntryBytes; ++i) {
+    state = state * 1664525u + 1013904223u;
+    bytes.push_back(static_cast<std::uint8_t>(state >> 24));
+  }
+  return bytes;
 }
 
-Start MakeStart(Input& in) {
+Start MakeStart(const std::uint8_t* settingsBytes, std::uint8_t entryChoice) {
   Start start;
-  Settings settings = SettingsFrom(in);
+  Input settingsIn(settingsBytes, kSettingsBytes);
+  Settings settings = SettingsFrom(settingsIn);
   start.BlockSize = settings.Options.BlockSize;
-  start.Bytes = Build(StartEntriesFrom(in, start.BlockSize, start.Serial, start.StartModel), settings);
+  const std::vector<std::uint8_t> entryBytes = StartEntryBytes(entryChoice);
+  Input entriesIn(entryBytes.data(), entryBytes.size());
+  start.Bytes = Build(StartEntriesFrom(entriesIn, start.BlockSize, start.Serial, start.StartModel), settings);
   SetFile(start.Bytes);
   CheckFile(start.StartModel, "");
   return start;
 }
 
-const Start& StartFor(const std::uint8_t* data, std::size_t length) {
-  static std::map<std::string, Start, std::less<>> starts;
-  const std::string_view key(reinterpret_cast<const char*>(data), length);
+// The four bytes reduced to what they choose, so that the inputs that
+// choose one start share it. A short input reads as if padded with zeros.
+std::array<std::uint8_t, kStartBytes> StartKey(Input& in) {
+  const std::uint8_t block = in.Byte() % kBlockSizes;
+  const std::uint8_t index = in.Byte();
+  const std::uint8_t tightIndex = (index & 1) != 0 ? static_cast<std::uint8_t>(index % (2 * kTightSlacks)) : 0;
+  const std::uint8_t version = in.Byte() % kVersionCount;
+  const std::uint8_t entries = in.Byte() % kStartEntryChoices;
+  return {block, tightIndex, version, entries};
+}
+
+const Start& StartFor(Input& in) {
+  static std::map<std::array<std::uint8_t, kStartBytes>, Start> starts;
+  const std::array<std::uint8_t, kStartBytes> key = StartKey(in);
   const auto found = starts.find(key);
   if (found != starts.end()) return found->second;
   if (starts.size() >= kMostCachedStarts) starts.clear();
-  Input in(data, length);
-  return starts.emplace(std::string(key), MakeStart(in)).first->second;
+  return starts.emplace(key, MakeStart(key.data(), key[kSettingsBytes])).first->second;
 }
 
 void CheckInMemory(EditableDictionary& dict, Model& model, const std::string& touched) {
@@ -376,15 +405,14 @@ void CheckInMemory(EditableDictionary& dict, Model& model, const std::string& to
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::size_t startLength = StartLength(data, size);
-  const Start& start = StartFor(data, startLength);
+  Input in(data, size);
+  const Start& start = StartFor(in);
   const std::size_t blockSize = start.BlockSize;
   Model model = start.StartModel;
   std::uint32_t serial = start.Serial;
   SetFile(start.Bytes);
 
   auto dict = Open();
-  Input in(data + startLength, size - startLength);
   for (std::size_t step = 0; step < kMostEdits && !in.Empty(); ++step) {
     const std::uint8_t kindByte = in.Byte();
     const std::string word = WordFrom(in.Word());
