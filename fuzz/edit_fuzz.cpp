@@ -1,25 +1,34 @@
-// Builds a small dictionary from the input's start, then makes a few adds,
-// deletes and modifies over short headwords that repeat and begin one
-// another. Each input checks:
-// - every edit's outcome, the model's, and that a refusal left the file's
-//   bytes as they were, before and after the header and index write-back;
-// - after every edit, the look-up of the touched headword in memory: its
-//   entries in a row and the one after, where an edit's own damage shows;
+// Starts from one of a set of small dictionaries that four bytes choose
+// (block size, index room, header version, count and bytes of the entries),
+// then makes up to eight adds, deletes and modifies over short headwords
+// that repeat and begin one another, each as the window and quildo-tool
+// make it: with its header and index write-back, as one change of the file.
+// Each input checks:
+// - every edit's outcome against the model's, and that a refusal left the
+//   file's bytes as they were;
+// - after every edit, the look-up of the touched headword in memory: all
+//   its entries in a row, then the one after, where an edit's own damage
+//   shows first;
 // - after every edit that adds or removes an index slot (a split, a block
 //   emptied, a refused addition that split on its way), the full check of
-//   the file and a read of every entry, as the dictionary in memory sees
-//   them, since those are the edits that move entries between blocks;
-// - at the end, the full check and every entry of a fresh open of the
-//   file, and every entry as the edited dictionary in memory reads them.
-// A fault that an edit leaves in the file stays there for the end's check
-// unless a later edit rewrites the block; the touched look-up and the
-// checks after the slot-changing edits catch it as it happens. libFuzzer
-// explores longer sequences across inputs, so a few edits from a varied
-// start find more per second than many edits from one start.
+//   the file and every entry as the edited dictionary reads them: those
+//   edits move entries between blocks and rewrite the index;
+// - at the end, the full check and every entry of a fresh open of the file,
+//   and every entry as the edited dictionary in memory reads them.
+// That is enough because a fault an edit leaves in a block that no slot
+// change touched stays in the file for the end's check, unless a later
+// edit rewrites that block, and then the touched look-up sees the entries
+// that block holds; and what the file holds is read afresh once per input.
 //
-// The start dictionary is built, opened and fully checked once per start
-// (the bytes that choose it) and process; later inputs with the same start
-// copy its bytes into the memory file.
+// Each start is built, opened and fully checked once per process, and the
+// inputs that choose it copy its bytes into the memory file. What is left
+// of an input's time is the edits' own (the change around each: journal,
+// commit, undo record, and libFuzzer's bookkeeping of the code they run):
+// choosing the start and opening it alone ran 10,424 inputs a second,
+// eight edits without any of the checks 2,284, with them 1,989. Up to two
+// edits ran 2,935 inputs a second, four 2,218 and eight 1,912, but in 20
+// seconds eight reached 13,013 features, four 12,028 and two 10,293, so
+// eight stay.
 
 #include <algorithm>
 #include <array>
@@ -52,7 +61,7 @@ using quildo::Text;
 
 constexpr std::size_t kLargeIndex = 4096;
 constexpr std::size_t kMostStartEntries = 24;
-constexpr std::size_t kMostEdits = 4;
+constexpr std::size_t kMostEdits = 8;
 // A start is chosen by its settings and one byte for its entries; each
 // entry is made from three bytes.
 constexpr std::size_t kSettingsBytes = 3;
