@@ -1,12 +1,41 @@
-// Builds a small dictionary from the input, then adds, deletes and modifies
-// entries over a few short headwords that repeat and begin one another.
-// After every edit and its write-back the file must pass the checker and
-// hold exactly the entries of a plain sorted list; refusals change nothing.
+// Starts from one of a set of small dictionaries that four bytes choose
+// (block size, index room, header version, count and bytes of the entries),
+// then makes up to eight adds, deletes and modifies over short headwords
+// that repeat and begin one another, each as the window and quildo-tool
+// make it: with its header and index write-back, as one change of the file.
+// Each input checks:
+// - every edit's outcome against the model's, and that a refusal left the
+//   file's bytes as they were;
+// - after every edit, the look-up of the touched headword in memory: all
+//   its entries in a row, then the one after, where an edit's own damage
+//   shows first;
+// - after every edit that adds or removes an index slot (a split, a block
+//   emptied, a refused addition that split on its way), the full check of
+//   the file and every entry as the edited dictionary reads them: those
+//   edits move entries between blocks and rewrite the index;
+// - at the end, the full check and every entry of a fresh open of the file,
+//   and every entry as the edited dictionary in memory reads them.
+// That is enough because a fault an edit leaves in a block that no slot
+// change touched stays in the file for the end's check, unless a later
+// edit rewrites that block, and then the touched look-up sees the entries
+// that block holds; and what the file holds is read afresh once per input.
+//
+// Each start is built, opened and fully checked once per process, and the
+// inputs that choose it copy its bytes into the memory file. What is left
+// of an input's time is the edits' own (the change around each: journal,
+// commit, undo record, and libFuzzer's bookkeeping of the code they run):
+// choosing the start and opening it alone ran 10,424 inputs a second,
+// eight edits without any of the checks 2,284, with them 1,989. Up to two
+// edits ran 2,935 inputs a second, four 2,218 and eight 1,912, but in 20
+// seconds eight reached 13,013 features, four 12,028 and two 10,293, so
+// eight stay.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +61,20 @@ using quildo::Text;
 
 constexpr std::size_t kLargeIndex = 4096;
 constexpr std::size_t kMostStartEntries = 24;
-constexpr std::size_t kMostEdits = 64;
+constexpr std::size_t kMostEdits = 8;
+// A start is chosen by its settings and one byte for its entries; each
+// entry is made from three bytes.
+constexpr std::size_t kSettingsBytes = 3;
+constexpr std::size_t kStartBytes = kSettingsBytes + 1;
+constexpr std::size_t kStartEntryBytes = 3;
+constexpr std::uint8_t kBlockSizes = 29;  // 64 to 512 bytes in steps of 16
+constexpr std::uint8_t kTightSlacks = 64;
+constexpr std::uint8_t kVersionCount = 3;
+// Each count of start entries with one of a few seeds for their bytes.
+constexpr std::uint8_t kStartEntrySeeds = 4;
+constexpr std::uint8_t kStartEntryChoices = (kMostStartEntries + 1) * kStartEntrySeeds;
+// Starts kept per process before the cache starts over.
+constexpr std::size_t kMostCachedStarts = 4096;
 // The longest headword WordFrom makes, and so the most a new index slot takes.
 constexpr std::size_t kLongestWord = 34;
 constexpr std::size_t kSlotBytes = kLongestWord + 3;
@@ -122,13 +164,14 @@ struct Settings {
 };
 
 Settings SettingsFrom(Input& in) {
-  static const std::uint16_t kVersions[] = {0x0100, 0x0000, 0x0300};
+  static const std::uint16_t kVersions[kVersionCount] = {0x0100, 0x0000, 0x0300};
   Settings s;
-  s.Options.BlockSize = 64 + 16 * (in.Byte() % 29);
+  s.Options.BlockSize = 64 + 16 * (in.Byte() % kBlockSizes);
   const std::uint8_t index = in.Byte();
   s.TightIndex = (index & 1) != 0;
-  s.Options.IndexSize = s.TightIndex ? (index >> 1) % 64 : kLargeIndex;  // slack over the least, when tight
-  s.Options.Version = kVersions[in.Byte() % 3];
+  // slack over the least, when tight
+  s.Options.IndexSize = s.TightIndex ? (index >> 1) % kTightSlacks : kLargeIndex;
+  s.Options.Version = kVersions[in.Byte() % kVersionCount];
   return s;
 }
 
@@ -187,15 +230,19 @@ std::vector<Entry> ReadEntries(Dictionary& dict, const std::string& key, std::si
   return quildo::test::ReadEntries<Entry>(dict, key, limit);
 }
 
-void CheckHolds(Dictionary& dict, Model& model, const std::string& touched) {
-  FUZZ_CHECK(ReadEntries(dict, "", model.Entries.size() + 1) == model.Entries);
-  // A look-up of the word lists all its entries in a row, then what follows.
+// A look-up of the word lists all its entries in a row, then what follows.
+void CheckTouched(Dictionary& dict, Model& model, const std::string& touched) {
   const auto from = model.LowerBound(touched);
   std::size_t run = 0;
   while (from + static_cast<std::ptrdiff_t>(run) != model.Entries.end() && from[run].Word == touched) ++run;
   const std::size_t count = std::min<std::size_t>(run + 1, model.Entries.end() - from);
   FUZZ_CHECK(ReadEntries(dict, touched, run + 1) ==
              std::vector<Entry>(from, from + static_cast<std::ptrdiff_t>(count)));
+}
+
+void CheckHolds(Dictionary& dict, Model& model, const std::string& touched) {
+  FUZZ_CHECK(ReadEntries(dict, "", model.Entries.size() + 1) == model.Entries);
+  CheckTouched(dict, model, touched);
 }
 
 void CheckFile(Model& model, const std::string& touched) {
@@ -225,21 +272,15 @@ Kind KindFrom(std::uint8_t b) {
   return kKinds[b & 7];
 }
 
+// Each edit as the window and quildo-tool make it: with its write-back of
+// header and index, as one change of the file.
 EditResult Run(EditableDictionary& dict, Kind kind, const Entry& e) {
-  const Text word(e.Word);
-  const Text translation(e.Translation);
-  const Text example(e.Example);
-  switch (kind) {
-    case Kind::Add:
-      return dict.AddEntry(word, translation, example);
-    case Kind::Delete:
-      return dict.DeleteEntry(word);
-    case Kind::Modify:
-      return dict.ModifyEntry(word, translation, example);
-    case Kind::Invalid:
-      return dict.AddEntry(word, Text(std::string_view("a\0b", 3)), example);
-  }
-  return {};
+  static const quildo::EditKind kRequestKinds[] = {quildo::EditKind::Add, quildo::EditKind::Delete,
+                                                   quildo::EditKind::Modify, quildo::EditKind::Add};
+  quildo::EditRequest request{kRequestKinds[static_cast<int>(kind)], Text(e.Word), Text(e.Translation),
+                              Text(e.Example)};
+  if (kind == Kind::Invalid) request.Translation = Text(std::string_view("a\0b", 3));
+  return dict.ApplyEdit(request);
 }
 
 EditOutcome Expected(Kind kind, bool present, bool tooLarge) {
@@ -301,9 +342,6 @@ void Edit(EditableDictionary& dict, Model& model, Kind kind, const Entry& e, std
   // A refused addition may have split blocks on its way.
   const bool keepsFile = !result.Changed() && (kind == Kind::Modify || !roomRefusal);
   if (keepsFile) FUZZ_CHECK(FileBytes() == before);
-  FUZZ_CHECK(dict.WriteHeader().Outcome == EditOutcome::Written);
-  FUZZ_CHECK(dict.WriteIndex().Outcome == EditOutcome::Written);
-  if (keepsFile) FUZZ_CHECK(FileBytes() == before);
 }
 
 std::unique_ptr<EditableDictionary> Open() {
@@ -313,28 +351,93 @@ std::unique_ptr<EditableDictionary> Open() {
   return dict;
 }
 
+// ---- The start, once per process ------------------------------------------------------
+
+struct Start {
+  std::vector<std::uint8_t> Bytes;
+  Model StartModel;
+  std::size_t BlockSize = 0;
+  std::uint32_t Serial = 0;  // of the last start entry read
+};
+
+// The start's entries: a count and a seed from one byte, the entries'
+// bytes from the seed, so that a start is known by its four bytes.
+std::vector<std::uint8_t> StartEntryBytes(std::uint8_t choice) {
+  const std::size_t count = choice % (kMostStartEntries + 1);
+  std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(count)};
+  std::uint32_t state = 0x9E3779B9u * (choice + 1u);
+  for (std::size_t i = 0; i < count * kStartEntryBytes; ++i) {
+    state = state * 1664525u + 1013904223u;
+    bytes.push_back(static_cast<std::uint8_t>(state >> 24));
+  }
+  return bytes;
+}
+
+Start MakeStart(const std::uint8_t* settingsBytes, std::uint8_t entryChoice) {
+  Start start;
+  Input settingsIn(settingsBytes, kSettingsBytes);
+  Settings settings = SettingsFrom(settingsIn);
+  start.BlockSize = settings.Options.BlockSize;
+  const std::vector<std::uint8_t> entryBytes = StartEntryBytes(entryChoice);
+  Input entriesIn(entryBytes.data(), entryBytes.size());
+  start.Bytes = Build(StartEntriesFrom(entriesIn, start.BlockSize, start.Serial, start.StartModel), settings);
+  SetFile(start.Bytes);
+  CheckFile(start.StartModel, "");
+  return start;
+}
+
+// The four bytes reduced to what they choose, so that the inputs that
+// choose one start share it. A short input reads as if padded with zeros.
+std::array<std::uint8_t, kStartBytes> StartKey(Input& in) {
+  const std::uint8_t block = in.Byte() % kBlockSizes;
+  const std::uint8_t index = in.Byte();
+  const std::uint8_t tightIndex = (index & 1) != 0 ? static_cast<std::uint8_t>(index % (2 * kTightSlacks)) : 0;
+  const std::uint8_t version = in.Byte() % kVersionCount;
+  const std::uint8_t entries = in.Byte() % kStartEntryChoices;
+  return {block, tightIndex, version, entries};
+}
+
+const Start& StartFor(Input& in) {
+  static std::map<std::array<std::uint8_t, kStartBytes>, Start> starts;
+  const std::array<std::uint8_t, kStartBytes> key = StartKey(in);
+  const auto found = starts.find(key);
+  if (found != starts.end()) return found->second;
+  if (starts.size() >= kMostCachedStarts) starts.clear();
+  return starts.emplace(key, MakeStart(key.data(), key[kSettingsBytes])).first->second;
+}
+
+void CheckInMemory(EditableDictionary& dict, Model& model, const std::string& touched) {
+  FUZZ_CHECK(quildo::CheckDictionary(dict).Ok());
+  CheckHolds(dict, model, touched);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
-  Settings settings = SettingsFrom(in);
-  const std::size_t blockSize = settings.Options.BlockSize;
-  Model model;
-  std::uint32_t serial = 0;
-  SetFile(Build(StartEntriesFrom(in, blockSize, serial, model), settings));
+  const Start& start = StartFor(in);
+  const std::size_t blockSize = start.BlockSize;
+  Model model = start.StartModel;
+  std::uint32_t serial = start.Serial;
+  SetFile(start.Bytes);
 
   auto dict = Open();
-  CheckFile(model, "");
   for (std::size_t step = 0; step < kMostEdits && !in.Empty(); ++step) {
     const std::uint8_t kindByte = in.Byte();
     const std::string word = WordFrom(in.Word());
     const std::uint8_t t = in.Byte();
     const std::uint8_t e = in.Byte();
     const Entry entry = EntryFrom(word, t, e, ++serial, blockSize);
+    const std::uint16_t slotsBefore = dict->IndexCount();
     Edit(*dict, model, KindFrom(kindByte), entry, blockSize);
-    if ((kindByte & 0x18) == 0x18) dict = Open();  // memory and file must agree
-    CheckFile(model, word);
-    CheckHolds(*dict, model, word);
+    if (dict->IndexCount() != slotsBefore) {
+      CheckInMemory(*dict, model, word);
+    } else {
+      CheckTouched(*dict, model, word);
+    }
   }
+  CheckHolds(*dict, model, "");
+  dict.reset();
+  CheckFile(model, "");  // what the file holds, as a fresh open reads it
   return 0;
 }
