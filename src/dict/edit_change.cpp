@@ -41,9 +41,10 @@ EditStep EditableDictionary::BeginChange() {
     status_ = {};
     LoadFromFile();
     ResetCursor();
-    ForgetBlocks();
+    ForgetBlocks();  // the load looked beside the file too
+  } else {
+    FindBlockerBesideFile();
   }
-  FindBlockerBesideFile();
   return EditStep::GoOn();
 }
 

@@ -46,9 +46,8 @@ std::string DescribeRefusal(const EditRefusal& refusal) {
              "cannot see; edit a copy of it instead";
     case EditBlocker::StaleJournal: {
       const std::string dictionary = refusal.Path.substr(0, refusal.Path.rfind(kStaleJournalSuffix));
-      return "a journal that does not belong to the file as it is stands beside it (" + refusal.Path +
-             "); quildo-tool journal " + dictionary + " says what it holds, and quildo-tool journal --discard " +
-             dictionary + " sets it aside for good";
+      return "a journal that does not belong to the file as it is stands beside it (" + refusal.Path + "); " +
+             StaleJournalRemedy(dictionary);
     }
     case EditBlocker::FlushFailed:
       return std::string("a flush of the file failed (") + std::strerror(refusal.Error) +

@@ -50,6 +50,11 @@ std::vector<std::string> StaleJournalsOf(const FileStore& store, const std::stri
   return found;
 }
 
+std::string StaleJournalRemedy(const std::string& dictionaryPath) {
+  return "quildo-tool journal " + dictionaryPath + " says what it holds, and quildo-tool journal --discard " +
+         dictionaryPath + " sets it aside for good";
+}
+
 int SetJournalAside(FileStore& store, const std::string& dictionaryPath, std::string& movedTo) {
   return MoveToFreeName(store, JournalPathOf(dictionaryPath), StaleJournalPathOf(dictionaryPath, 1), kMostStaleJournals,
                         movedTo);

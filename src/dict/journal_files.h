@@ -23,6 +23,10 @@ std::string StaleJournalPathOf(const std::string& dictionaryPath, int n);
 std::vector<std::string> StaleJournalsOf(const std::string& dictionaryPath);
 std::vector<std::string> StaleJournalsOf(const FileStore& store, const std::string& dictionaryPath);
 
+// What to do about a stale journal beside the dictionary at
+// dictionaryPath: the two quildo-tool commands, in a sentence.
+std::string StaleJournalRemedy(const std::string& dictionaryPath);
+
 // Moves DICT-journal to the first free stale name, which movedTo then
 // holds; 0 or errno (EEXIST when every name is taken).
 [[nodiscard]] int SetJournalAside(FileStore& store, const std::string& dictionaryPath, std::string& movedTo);

@@ -38,8 +38,7 @@ bool CheckFileNameOperand(const std::string& path, const Terminal& terminal) {
 namespace {
 
 void NoteRefusedEdits(const std::string& name, const std::string& journal, const Terminal& terminal) {
-  terminal.Complain(name + ": edits are refused while " + journal + " stands beside it; quildo-tool journal " + name +
-                    " says what it holds, quildo-tool journal --discard " + name + " sets it aside for good");
+  terminal.Complain(name + ": edits are refused while " + journal + " stands beside it; " + StaleJournalRemedy(name));
 }
 
 }  // namespace
