@@ -187,6 +187,7 @@ TEST_F(ImportSources, DamagedSourcesAreNamedAndNothingIsWritten) {
       {"data past the .dict", file("short.ifo"),
        "short.idx: entry 2: " + file("short.dict") + ": a definition at byte 5"},
       {"odd index line", file("odd.index"), "odd.index:3: not an index line"},
+      {"no index", file("nosuch.index"), file("nosuch.index") + ": no such file;"},
   };
   for (const Case& c : cases) {
     const ToolRun r = RunTool({"import", dict(), c.source});
