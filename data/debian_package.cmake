@@ -3,11 +3,13 @@
 # need (Qt 6 among them) and declares their packages.
 set(CPACK_PACKAGE_NAME quildo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "QUILDO developers")
+set(CPACK_PACKAGE_CONTACT "QUILDO developers <developers@quildo.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "look words up in up to eight PDIC dictionary files at once")
-set(CPACK_PACKAGE_DESCRIPTION "QUILDO lists the headwords that follow a typed word, taken from all its \
-dictionaries together, with their translations; it searches the translations and edits one dictionary \
-marked editable. quildo-tool does the same from a terminal, also as JSON, and makes and checks dictionary files.")
+# The long description in lines of at most 80 characters, as dpkg shows it.
+set(CPACK_PACKAGE_DESCRIPTION "QUILDO lists the headwords that follow a typed word, taken from all its
+dictionaries together, with their translations; it searches the translations
+and edits one dictionary marked editable. quildo-tool does the same from a
+terminal, also as JSON, and makes and checks dictionary files.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)

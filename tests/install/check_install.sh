@@ -39,14 +39,17 @@ check_install() {
   install_into "$prefix"
   for program in quildo quildo-tool ganvix12; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
-    local page=$prefix/share/man/man1/$program.1
+    local page=$prefix/share/man/man1/$program.1.gz
     [ -s "$page" ] || fail "$page is missing"
     local warnings
-    warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+    warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)
     [ -z "$warnings" ] || fail "$page: $warnings"
   done
   # The pages are the programs' own --help.
-  grep -q 'lookup \[\\-n N\] \[\\-\\-json\]' "$prefix/share/man/man1/quildo-tool.1" || fail "quildo-tool.1 lacks --json"
+  zcat "$prefix/share/man/man1/quildo-tool.1.gz" | grep -q 'lookup \[\\-n N\] \[\\-\\-json\]' ||
+    fail "quildo-tool.1 lacks --json"
+  [ -s "$prefix/share/doc/quildo/copyright" ] || fail "the copyright file is missing"
+  zcat "$prefix/share/doc/quildo/changelog.gz" | head -1 | grep -q '^quildo (' || fail "the changelog is missing"
   expect_lookup "$prefix/bin/quildo-tool" "$prefix/share/quildo"
   desktop-file-validate "$prefix/share/applications/org.quildo.Quildo.desktop" || fail "desktop entry"
   appstreamcli validate --no-net "$prefix/share/metainfo/org.quildo.Quildo.metainfo.xml" >/dev/null ||
@@ -61,6 +64,12 @@ check_package() {
   local deb
   deb=$(ls "$work"/package/quildo_*.deb)
   dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || fail "the package does not depend on Qt 6 Widgets"
+  # Debian's own checks of a package: no error may stand.
+  if command -v lintian >/dev/null; then
+    local errors
+    errors=$(lintian --allow-root "$deb" 2>&1 | grep '^E:' || true)
+    [ -z "$errors" ] || fail "lintian: $errors"
+  fi
   dpkg-deb -x "$deb" "$work/root"
   expect_lookup "$work/root/usr/bin/quildo-tool" "$work/root/usr/share/quildo"
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include <string>
 #include <string_view>
@@ -227,8 +228,8 @@ ProgramRun RunGanvix(const std::vector<std::string>& arguments) { return test::R
 TEST(GanvixProgram, WritesTheFileWithoutAWindow) {
   test::TempDir dir;
   const std::string config = dir.File("QUILDO.CFG");
-  const ProgramRun run =
-      RunGanvix({"--write", config, "-4", "10", "400", "300", "--items", "9", "--editable", "2", "a.dic", "b.dic"});
+  const ProgramRun run = RunGanvix({"--write", config, "-4", "10", "400", "300", "--items", "9", "--editable", "2",
+                                    "--allow-missing", "a.dic", "b.dic"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(test::ReadBytes(config), "9\r\n0\r\n-4 10 400 300\r\na.dic\r\n!b.dic\r\n");
@@ -248,7 +249,8 @@ TEST(GanvixProgram, WritesTheFileWithoutAWindow) {
     lowered.rlim_cur = 200;                                 // room for the message on standard error, not for the file
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // for this process's own writes
     setrlimit(RLIMIT_FSIZE, &lowered);
-    tooLarge = RunGanvix({"--write", dir.File("big.cfg"), "-4", "10", "400", "300", std::string(250, 'a')});
+    tooLarge =
+        RunGanvix({"--write", dir.File("big.cfg"), "-4", "10", "400", "300", "--allow-missing", std::string(250, 'a')});
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
   }
@@ -261,12 +263,26 @@ TEST(GanvixProgram, WritesTheFileWithoutAWindow) {
   EXPECT_TRUE(test::IsOneLine(unwritable.err)) << unwritable.err;
 }
 
+TEST(GanvixProgram, RefusesNamesOfFilesThatAreNotThere) {
+  test::TempDir dir;
+  const std::string config = dir.File("QUILDO.CFG");
+  const std::string there = dir.File("there.dic");
+  test::WriteBytes(there, "");
+  const ProgramRun refused = RunGanvix({"--write", config, "0", "0", "1", "1", there, dir.File("gone.dic")});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.err, "ganvix12: " + dir.File("gone.dic") +
+                             ": no such file; nothing was written (--allow-missing writes the name anyway)\n");
+  EXPECT_FALSE(std::filesystem::exists(config));
+  const ProgramRun taken = RunGanvix({"--write", config, "0", "0", "1", "1", there});
+  EXPECT_EQ(taken.exitCode, 0) << taken.err;
+}
+
 // The first save into the user's configuration folder makes it, for the
 // user alone.
 TEST(GanvixProgram, MakesTheMissingFoldersOfTheFile) {
   test::TempDir dir;
   const std::string config = dir.File("config-home/quildo/QUILDO.CFG");
-  const ProgramRun run = RunGanvix({"--write", config, "1", "2", "3", "4", "a.dic"});
+  const ProgramRun run = RunGanvix({"--write", config, "1", "2", "3", "4", "--allow-missing", "a.dic"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(test::ReadBytes(config), "5\r\n0\r\n1 2 3 4\r\na.dic\r\n");
   for (const char* folder : {"config-home", "config-home/quildo"}) {

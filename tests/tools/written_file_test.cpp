@@ -47,7 +47,7 @@ class WrittenFile : public ::testing::TestWithParam<Writer> {
 
   ToolRun WriteTo(const std::string& path) const {
     if (GetParam() == Writer::Export) return test::RunTool({"export", words(), path});
-    return test::RunProgram("ganvix12", {"--write", path, "1", "2", "3", "4", "a.dic"});
+    return test::RunProgram("ganvix12", {"--write", path, "1", "2", "3", "4", "--allow-missing", "a.dic"});
   }
 
   // What WriteTo writes.

@@ -14,12 +14,13 @@ inline constexpr std::string_view kProgramName = "ganvix12";
 inline constexpr std::string_view kWriteOption = "--write";
 inline constexpr std::string_view kHelpOption = "--help";
 inline constexpr std::string_view kVersionOption = "--version";
+inline constexpr std::string_view kAllowMissingOption = "--allow-missing";
 
 namespace texts {
 
 inline constexpr std::string_view kUsage =
     "usage: ganvix12 [CONFIGFILE X Y WIDTH HEIGHT [-- DICT...]] | ganvix12 --write CONFIGFILE X Y WIDTH HEIGHT "
-    "[--items N] [--incremental] [--editable K] [DICT...]";
+    "[--items N] [--incremental] [--editable K] [--allow-missing] [DICT...]";
 // What --help prints.
 inline constexpr std::string_view kHelp =
     R"HELP(ganvix12: the configurator of quildo: sets up its settings file QUILDO.CFG in
@@ -27,7 +28,7 @@ a window, or from the command line without one.
 
 Usage: ganvix12 [CONFIGFILE X Y WIDTH HEIGHT [-- DICT...]]
        ganvix12 --write CONFIGFILE X Y WIDTH HEIGHT [--items N] [--incremental]
-                [--editable K] [DICT...]
+                [--editable K] [--allow-missing] [DICT...]
        ganvix12 --help
        ganvix12 --version
 
@@ -51,6 +52,10 @@ Arguments:
               incremental search (a look-up at every change of the word);
   --editable K
               the dictionary number K (2 to 8) is the editable one;
+  --allow-missing
+              writes names of files that are not there too; without it a
+              name that names no file (a relative name as from the current
+              folder) is refused and nothing is written;
   DICT...     the dictionaries, at most eight, the main one first. Options
               and names may be mixed; "--" makes every later word a name.
   --help      Prints this text.
@@ -68,6 +73,8 @@ inline constexpr std::string_view kBadItems = "--items takes a number from 0 to 
 inline constexpr std::string_view kBadEditable = "--editable takes a dictionary number from 2 to 8";
 inline constexpr std::string_view kMissingValue = "needs a value";
 inline constexpr std::string_view kUnknownOption = "unknown option";
+inline constexpr std::string_view kNoSuchDictionary =
+    "no such file; nothing was written (--allow-missing writes the name anyway)";
 inline constexpr std::string_view kCannotWrite = "cannot write";
 inline constexpr std::string_view kCannotRead = "cannot read";
 

@@ -1,5 +1,7 @@
 #include "tools/ganvix12/write_command.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "tools/ganvix12/choice_check.h"
@@ -43,6 +45,8 @@ class WordParser {
       choices.Dictionaries.emplace_back(word);
     } else if (word == "--") {
       namesOnly_ = true;
+    } else if (word == kAllowMissingOption) {
+      parse_.Command.AllowMissing = true;
     } else if (word == "--incremental") {
       choices.Incremental = true;
     } else if (word == "--items") {
@@ -84,6 +88,14 @@ class WordParser {
 
 WriteParse ParseWriteCommand(std::span<const std::string_view> words) { return WordParser(words).Parse(); }
 
+std::optional<std::string> MissingName(const ConfigChoices& choices) {
+  for (const std::string& name : choices.Dictionaries) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) return name;
+  }
+  return std::nullopt;
+}
+
 int RunWriteCommand(std::span<const std::string_view> words, std::string& message) {
   message.clear();
   const WriteParse parse = ParseWriteCommand(words);
@@ -92,6 +104,10 @@ int RunWriteCommand(std::span<const std::string_view> words, std::string& messag
     return kExitFailure;
   }
   const WriteCommand& command = parse.Command;
+  if (const std::optional<std::string> missing = MissingName(command.Choices); missing && !command.AllowMissing) {
+    message = *missing + ": " + std::string(texts::kNoSuchDictionary);
+    return kExitFailure;
+  }
   const int error = WriteConfigFile(command.ConfigPath, command.Choices, command.Place);
   if (error != 0) {
     message = std::string(texts::kCannotWrite) + " " + command.ConfigPath + ": " + std::strerror(error);

@@ -1,10 +1,11 @@
 #pragma once
 
 // ganvix12 --write CONFIGFILE X Y WIDTH HEIGHT [--items N] [--incremental]
-//                  [--editable K] [DICT...]
+//                  [--editable K] [--allow-missing] [DICT...]
 // writes the configuration file without a window. Options and names may be
 // mixed after the four numbers; "--" makes every later word a name.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ struct WriteCommand {
   std::string ConfigPath;
   WindowPlace Place;
   ConfigChoices Choices;
+  // Names of files that are not there are written too (a dictionary to be
+  // made later, a disk not mounted yet); without it they are refused, as a
+  // list that names nothing would leave the program with nothing to open.
+  bool AllowMissing = false;
 };
 
 struct WriteParse {
@@ -31,6 +36,10 @@ struct WriteParse {
 // `words` are the arguments after "--write". The choices are checked too,
 // so a parse that succeeds can be written as it is.
 WriteParse ParseWriteCommand(std::span<const std::string_view> words);
+
+// The first name of the choices that names no file (relative names as from
+// the current folder), or nothing.
+std::optional<std::string> MissingName(const ConfigChoices& choices);
 
 // Parses and writes. Returns the exit code; `message` is the one line to
 // report on failure, empty on success.
