@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dict/lock_hold.h"
 #include "os/cp932.h"
 #include "search/deinflect.h"
 #include "search/fold.h"
@@ -54,10 +55,20 @@ std::vector<Candidate> CandidatesOf(std::string_view word, const EnglishForms& e
   return candidates;
 }
 
-bool HeldAsHeadword(const Text& word, const LexSlots& slots, BlockCursor& reader) {
+// A reader and the entry it reads, kept across the candidates of a term.
+struct HeadwordProbe {
+  BlockCursor Reader;
+  ResultEntry Entry;
+};
+
+bool HeldAsHeadword(const Text& word, const LexSlots& slots, HeadwordProbe& probe) {
   for (std::uint8_t s = 1; s <= slots.Count; ++s) {
-    Dictionary::InitCursor(reader);
-    if (slots[s].Lookup(word, reader) && reader.At.Word == word) return true;
+    Dictionary& dict = slots[s];
+    Dictionary::InitCursor(probe.Reader);
+    // The lookup may stop at the end of the block before word's.
+    const LockHold hold(dict.Lock(), dict.LockWait());
+    if (hold && dict.Lookup(word, probe.Reader) && dict.Next(probe.Reader, probe.Entry) && probe.Entry.Word == word)
+      return true;
   }
   return false;
 }
@@ -161,9 +172,9 @@ std::optional<BaseFormHit> FindBaseForm(const Text& term, const LexSlots& slots,
   if (!word) return std::nullopt;
   const std::vector<Candidate> candidates = CandidatesOf(*word, english);
   const std::vector<Text> forms = Cp932Forms(candidates, term);
-  const auto reader = std::make_unique<BlockCursor>();
+  const auto probe = std::make_unique<HeadwordProbe>();
   for (std::size_t i = 0; i < forms.size(); ++i) {
-    if (!forms[i].empty() && HeldAsHeadword(forms[i], slots, *reader))
+    if (!forms[i].empty() && HeldAsHeadword(forms[i], slots, *probe))
       return BaseFormHit{forms[i], candidates[i].Source};
   }
   int scans = 0;
