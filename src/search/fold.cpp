@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "os/transliteration.h"
+
 namespace quildo::search {
 namespace {
 
@@ -137,48 +139,6 @@ bool FoldedStartsWith(std::string_view word, std::string_view folded) {
   return matched == folded.size();
 }
 
-namespace {
-
-// The base letters of U+00C0..U+017F; empty where the character is not a
-// Latin letter (× and ÷).
-constexpr std::array<std::string_view, 0x180 - 0xC0> kLatinBase = {
-    "A", "A", "A",  "A",  "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I",  "I",   // U+00C0
-    "D", "N", "O",  "O",  "O", "O", "O",  "",  "O", "U", "U", "U", "U", "Y", "Th", "ss",  // U+00D0
-    "a", "a", "a",  "a",  "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",   // U+00E0
-    "d", "n", "o",  "o",  "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y",   // U+00F0
-    "A", "a", "A",  "a",  "A", "a", "C",  "c", "C", "c", "C", "c", "C", "c", "D",  "d",   // U+0100
-    "D", "d", "E",  "e",  "E", "e", "E",  "e", "E", "e", "E", "e", "G", "g", "G",  "g",   // U+0110
-    "G", "g", "G",  "g",  "H", "h", "H",  "h", "I", "i", "I", "i", "I", "i", "I",  "i",   // U+0120
-    "I", "i", "IJ", "ij", "J", "j", "K",  "k", "k", "L", "l", "L", "l", "L", "l",  "L",   // U+0130
-    "l", "L", "l",  "N",  "n", "N", "n",  "N", "n", "n", "N", "n", "O", "o", "O",  "o",   // U+0140
-    "O", "o", "OE", "oe", "R", "r", "R",  "r", "R", "r", "S", "s", "S", "s", "S",  "s",   // U+0150
-    "S", "s", "T",  "t",  "T", "t", "T",  "t", "U", "u", "U", "u", "U", "u", "U",  "u",   // U+0160
-    "U", "u", "U",  "u",  "W", "w", "Y",  "y", "Y", "Z", "z", "Z", "z", "Z", "z",  "s",   // U+0170
-};
-
-}  // namespace
-
-std::string FoldAccentsUtf8(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto b0 = static_cast<std::uint8_t>(utf8[i]);
-    // U+00C0..U+017F are the two-byte sequences C3 80 .. C5 BF.
-    if (b0 >= 0xC3 && b0 <= 0xC5 && i + 1 < utf8.size()) {
-      const auto b1 = static_cast<std::uint8_t>(utf8[i + 1]);
-      if ((b1 & 0xC0) == 0x80) {
-        const unsigned code = ((b0 & 0x1Fu) << 6) | (b1 & 0x3Fu);
-        const std::string_view base = code >= 0xC0 ? kLatinBase[code - 0xC0] : std::string_view{};
-        if (!base.empty()) {
-          out += base;
-          ++i;
-          continue;
-        }
-      }
-    }
-    out += utf8[i];
-  }
-  return out;
-}
+std::string FoldAccentsUtf8(std::string_view utf8) { return os::WithoutAccents(utf8); }
 
 }  // namespace quildo::search

@@ -95,20 +95,61 @@ TEST_F(ImportSources, DictdPlainAndCompressedGiveTheSameDictionary) {
   test::WriteDictd(file("plain"), kDictdWords, false);
   test::WriteDictd(file("packed"), kDictdWords, true, 16);
   const ToolRun plain = RunTool({"import", dict(), file("plain.index")});
-  EXPECT_EQ(plain.exitCode, 1) << plain.err;  // café has no CP932 form
-  EXPECT_TRUE(Has(plain.err, file("plain.index") + ":5: the headword \"café\" holds U+00E9, which CP932 cannot hold"))
-      << plain.err;
-  EXPECT_TRUE(Has(plain.out, "imported 3 entries into " + dict())) << plain.out;
-  EXPECT_TRUE(Has(plain.out, "changed 1 entry: 1 characters that CP932 cannot hold became 〓")) << plain.out;
-  EXPECT_TRUE(Has(plain.out, "left out 1 entry: 1 a headword that CP932 cannot hold")) << plain.out;
-  // The definition's lines are joined, its white space collapsed, a first
-  // line that repeats the headword dropped, and the database entry skipped.
-  EXPECT_EQ(Export(dict()), "apple\tapple /〓〓p〓l/; りんご\nbank\t1. 銀行; 2. 土手\nbank\tthe river bank\n");
+  EXPECT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_TRUE(Has(plain.out, "imported 4 entries into " + dict())) << plain.out;
+  EXPECT_TRUE(Has(plain.out, "about the source, not imported as an entry: 00-database-info: A test database"))
+      << plain.out;
+  EXPECT_TRUE(Has(plain.out, "changed 2 entries: 1 a headword transliterated; 1 pronunciations written in X-SAMPA"))
+      << plain.out;
+  // The definition's lines are joined, its white space collapsed, the
+  // headword that begins it dropped, its pronunciation written in X-SAMPA,
+  // café imported as cafe, and the database entry kept out of the entries.
+  EXPECT_EQ(Export(dict()), "apple\t/\"{p@l/; りんご\nbank\t1. 銀行; 2. 土手\nbank\tthe river bank\ncafe\t喫茶店\n");
   ExpectSound(dict());
 
   const ToolRun packed = RunTool({"import", file("packed.dic"), file("packed.dict.dz"), "--from", "dictd"});
-  EXPECT_EQ(packed.exitCode, 1) << packed.err;
+  EXPECT_EQ(packed.exitCode, 0) << packed.err;
   EXPECT_EQ(test::ReadBytes(file("packed.dic")), test::ReadBytes(dict()));
+}
+
+TEST_F(ImportSources, PronunciationsAreWrittenAsAsked) {
+  test::WriteDictd(file("ipa"), {{"apple", "apple /ˈæpəl/\n  りんご\n"}, {"half", "1/2 of a /x/ [ˈhɑːf]\n"}}, false);
+  struct Case {
+    const char* form;
+    std::string exported;
+  };
+  const Case cases[] = {
+      {"ascii", "apple\t/\"{p@l/; りんご\nhalf\t1/2 of a /x/ [\"hA:f]\n"},
+      {"drop", "apple\tりんご\nhalf\t1/2 of a /x/\n"},
+      {"keep", "apple\t/〓aep〓l/; りんご\nhalf\t1/2 of a /x/ [〓h〓〓f]\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = file(std::string(c.form) + ".dic");
+    const ToolRun r = RunTool({"import", name, file("ipa.index"), "--pronunciation", c.form});
+    EXPECT_EQ(r.exitCode, 0) << c.form << ": " << r.err;
+    EXPECT_EQ(Export(name), c.exported) << c.form;
+  }
+  const ToolRun bad = RunTool({"import", file("bad.dic"), file("ipa.index"), "--pronunciation", "ipa"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_TRUE(Has(bad.err, "--pronunciation takes ascii, keep or drop, not \"ipa\"")) << bad.err;
+}
+
+TEST_F(ImportSources, SourceInformationAndUntransliterableHeadwordsStayOutOfTheEntries) {
+  test::WriteDictd(file("info"),
+                   {{"00-web1913-info", "00-web1913-info\n  From the 1913 edition.\n"},
+                    {"00-gcide-short", "The Collaborative Dictionary\n"},
+                    {"00-7", "a headword that only looks like one\n"},
+                    {"😀", "a face\n"},
+                    {"word", "a word\n"}},
+                   false);
+  const ToolRun r = RunTool({"import", dict(), file("info.index")});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_TRUE(Has(r.out, "about the source, not imported as an entry: 00-web1913-info: From the 1913 edition."))
+      << r.out;
+  EXPECT_TRUE(Has(r.out, "about the source, not imported as an entry: 00-gcide-short: The Collaborative Dictionary"))
+      << r.out;
+  EXPECT_TRUE(r.out.ends_with("written; 1 entry left out: exit 1\n")) << r.out;
+  EXPECT_EQ(Export(dict()), "00-7\ta headword that only looks like one\nword\ta word\n");
 }
 
 TEST_F(ImportSources, DamagedSourcesAreNamedAndNothingIsWritten) {
@@ -193,18 +234,30 @@ TEST_F(ImportSources, StarDictOfEitherVersionWithOrWithoutTypeSequence) {
 
 // ---- what a definition becomes --------------------------------------------------
 
-TEST_F(ImportSources, LongDefinitionsAreCutOnCharacterBoundaries) {
-  // One byte, then two-byte characters: 254 bytes would end inside one.
+TEST_F(ImportSources, LongDefinitionsAreCutAtAWordOrCharacterAndMarked) {
+  // One byte, then two-byte characters: 252 bytes would end inside one.
   std::string kana;
   for (int i = 0; i < 200; ++i) kana += "あ";
-  test::WriteDictd(file("long"), {{"odd", "x" + kana}, {"even", kana}}, false);
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "lorem ipsum ";  // 480 bytes
+  std::string sentences;
+  for (int i = 0; i < 30; ++i) sentences += "A short one. ";  // 390 bytes
+  test::WriteDictd(file("long"), {{"odd", "x" + kana}, {"even", kana}, {"words", words}, {"said", sentences}}, false);
   const ToolRun r = RunTool({"--raw", "import", dict(), file("long.index")});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(Has(r.out, "cut 2 entries: 2 a definition longer than a field")) << r.out;
+  EXPECT_TRUE(Has(r.out, "cut 4 entries: 4 a definition longer than a field (")) << r.out;
   const std::string exported = Export(dict(), true);
   std::string sjisKana;
-  for (int i = 0; i < 127; ++i) sjisKana += "\x82\xA0";
-  EXPECT_EQ(exported, "even\t" + sjisKana + "\nodd\tx" + sjisKana.substr(0, 252) + "\n");
+  for (int i = 0; i < 126; ++i) sjisKana += "\x82\xA0";
+  const std::string mark = "\x81\x63";  // …
+  std::string keptWords;
+  while (keptWords.size() + 12 <= 252) keptWords += "lorem ipsum ";
+  keptWords.pop_back();
+  std::string keptSentences;
+  while (keptSentences.size() + 13 <= 253) keptSentences += "A short one. ";
+  keptSentences.pop_back();
+  EXPECT_EQ(exported, "even\t" + sjisKana + mark + "\nodd\tx" + sjisKana.substr(0, 250) + mark + "\nsaid\t" +
+                          keptSentences + mark + "\nwords\t" + keptWords + mark + "\n");
 }
 
 // ---- sources read to their end ---------------------------------------------------

@@ -154,7 +154,8 @@ TEST_F(NewDictionary, ImportReportsTheLinesItSkipsAndTakesTheRest) {
   EXPECT_EQ(r.out, "imported 3 entries into " + dict() +
                        ": 1 block of 1024 bytes\n"
                        "left out 3 entries: 1 a character that CP932 cannot hold; 1 a field longer than 254 bytes;"
-                       " 1 no tab between headword and translation\n");
+                       " 1 no tab between headword and translation\n"
+                       "written; 3 entries left out: exit 1\n");
   const std::string source = file("words.tsv");
   EXPECT_EQ(r.err, "quildo-tool: " + source +
                        ":3: no tab between headword and translation\n"

@@ -16,9 +16,12 @@ namespace {
 constexpr std::string_view kIndexSuffix = ".index";
 constexpr std::string_view kBase64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 // Headwords of entries that describe the database: "00-database-info" and,
-// from older tools, "00databaseinfo".
+// from older tools, "00databaseinfo"; and those that name their own part of
+// a combined database, as "00-web1913-info" or "00-gcide-long".
 constexpr std::string_view kDatabaseEntry = "00-database-";
 constexpr std::string_view kOldDatabaseEntry = "00database";
+constexpr std::string_view kPartEntry = "00-";
+constexpr std::string_view kPartEntryKinds[] = {"-info", "-long", "-short", "-url", "-utf8", "-alphabet"};
 // Eleven base-64 digits already pass 2^64.
 constexpr std::size_t kMaxBase64Digits = 10;
 
@@ -62,7 +65,12 @@ std::optional<IndexLine> ReadIndexLine(std::string_view line) {
 }
 
 bool IsDatabaseEntry(std::string_view headword) {
-  return headword.starts_with(kDatabaseEntry) || headword.starts_with(kOldDatabaseEntry);
+  if (headword.starts_with(kDatabaseEntry) || headword.starts_with(kOldDatabaseEntry)) return true;
+  if (!headword.starts_with(kPartEntry) || headword.find(' ') != std::string_view::npos) return false;
+  for (const std::string_view kind : kPartEntryKinds) {
+    if (headword.size() > kPartEntry.size() + kind.size() && headword.ends_with(kind)) return true;
+  }
+  return false;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -71,12 +79,20 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
 }
 
-// A definition usually repeats its headword on its first line; that line
-// alone adds nothing to the translation.
+// A definition usually repeats its headword at the start of its first line,
+// alone or before its pronunciation and part of speech; the headword adds
+// nothing to the translation there.
 std::string_view WithoutHeadwordLine(std::string_view definition, std::string_view headword) {
   const std::size_t end = definition.find('\n');
-  if (Trimmed(definition.substr(0, end)) != Trimmed(headword)) return definition;
-  return end == std::string_view::npos ? std::string_view{} : definition.substr(end + 1);
+  const std::string_view first = Trimmed(definition.substr(0, end));
+  const std::string_view word = Trimmed(headword);
+  if (first == word) return end == std::string_view::npos ? std::string_view{} : definition.substr(end + 1);
+  if (word.empty() || !first.starts_with(word) || first.size() == word.size()) return definition;
+  const char after = first[word.size()];
+  if (after != ' ' && after != '\t' && after != ',') return definition;
+  std::string_view rest = definition.substr(definition.find(first) + word.size());
+  rest.remove_prefix(std::min(rest.find_first_not_of(" \t,"), rest.size()));
+  return rest;
 }
 
 std::string DefinitionsPath(const std::string& base) {
@@ -97,6 +113,7 @@ std::string ReadDictdSource(const std::string& source, ImportedEntries& entries)
     }
   }
   const std::string indexPath = base + std::string(kIndexSuffix);
+  if (!PathExists(indexPath)) return indexPath + ": no such file";
   const std::string dictPath = DefinitionsPath(base);
   if (dictPath.empty()) return base + ".dict.dz or " + base + ".dict: no such file beside the index";
   std::string index;
@@ -108,6 +125,7 @@ std::string ReadDictdSource(const std::string& source, ImportedEntries& entries)
 
   const std::uint32_t file = entries.AddFile(indexPath, true);
   std::vector<IndexLine> lines;
+  std::vector<IndexLine> information;
   std::uint64_t lineNumber = 0;
   std::string_view rest = index;
   while (!rest.empty()) {
@@ -122,7 +140,7 @@ std::string ReadDictdSource(const std::string& source, ImportedEntries& entries)
       return indexPath + ":" + std::to_string(lineNumber) + ": not an index line (headword, tab, offset, tab, length)";
     }
     entry->Line = lineNumber;
-    if (!IsDatabaseEntry(entry->Headword)) lines.push_back(*entry);
+    (IsDatabaseEntry(entry->Headword) ? information : lines).push_back(*entry);
   }
   // In the order of the definitions file, so that each compressed chunk is
   // inflated once; equal headwords keep that order too.
@@ -130,6 +148,16 @@ std::string ReadDictdSource(const std::string& source, ImportedEntries& entries)
                    [](const IndexLine& a, const IndexLine& b) { return a.Offset < b.Offset; });
   DefinitionTaker taker(entries);
   std::string definition;
+  for (const IndexLine& entry : information) {
+    if (std::string problem = data.Read(entry.Offset, entry.Length, definition); !problem.empty()) {
+      return indexPath + ":" + std::to_string(entry.Line) + ": " + problem;
+    }
+    std::string_view text = WithoutHeadwordLine(definition, entry.Headword);
+    // A part's information may begin by naming the database's own entry.
+    const std::string_view first = Trimmed(text.substr(0, text.find('\n')));
+    if (IsDatabaseEntry(first)) text = WithoutHeadwordLine(text, first);
+    entries.Information.push_back({std::string(entry.Headword), FlattenDefinition(text, text.size())});
+  }
   for (const IndexLine& entry : lines) {
     if (std::string problem = data.Read(entry.Offset, entry.Length, definition); !problem.empty()) {
       return indexPath + ":" + std::to_string(entry.Line) + ": " + problem;

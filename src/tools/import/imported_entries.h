@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dict/build_entry_list.h"
+#include "tools/import/pronunciation.h"
 
 namespace quildo::sources {
 
@@ -38,6 +39,13 @@ struct SourceFile {
   bool NumbersLines = true;  // else its positions count entries
 };
 
+// What a source says about itself rather than about a word (dictd's
+// "00-database-info" and the like): kept for the summary, never an entry.
+struct SourceInformation {
+  std::string Name;  // as the source names it, e.g. "00-gcide-short"
+  std::string Text;  // UTF-8, its lines joined
+};
+
 struct ImportedEntries {
   BuildEntryList Entries;
   std::vector<SourcePosition> Positions;  // one for each entry
@@ -46,7 +54,11 @@ struct ImportedEntries {
   // Counts counts them all, by kind and category.
   std::vector<SourceNote> Notes;
   std::map<std::pair<NoteKind, std::string>, std::size_t> Counts;
+  std::vector<SourceInformation> Information;
+  std::uint64_t CutBytes = 0;  // CP932 bytes that cut texts lost, in all
   bool KeepEveryNote = false;
+  // How the pronunciations in definitions are written.
+  PronunciationForm Pronunciations = PronunciationForm::Ascii;
   // Called now and then with the count of entries read so far.
   std::function<void(std::size_t)> Progress;
 

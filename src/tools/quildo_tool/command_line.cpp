@@ -73,6 +73,7 @@ constexpr auto kValueOptions = std::to_array<ValueOption>({
     {"--input-encoding", kEncodingOption, TakeSourceEncoding},
     {"--from", kSourceOptions, TakeSourceKind},
     {"--report", kSourceOptions, TakeReportPath},
+    {"--pronunciation", kSourceOptions, TakePronunciationForm},
 });
 
 // An option without a value sets a flag of the invocation.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "tools/import/pronunciation.h"
 #include "tools/import/tsv_reader.h"
 #include "tools/quildo_tool/source_kind.h"
 
@@ -43,6 +44,7 @@ struct Invocation {
   tsv::SourceEncoding sourceEncoding = tsv::SourceEncoding::Utf8;  // import
   std::optional<SourceKind> sourceKind;                            // import: else told by the source's name
   std::optional<std::string> reportPath;                           // import: where every note goes
+  sources::PronunciationForm pronunciations = sources::PronunciationForm::Ascii;  // import
   std::vector<std::string> operands;
 };
 

@@ -84,6 +84,7 @@ Commands:
       1024-byte blocks, and an index area of 61443 bytes, room for 4096
       index entries of 12-byte headwords.
   import DICT [SOURCE] [--from K] [--report FILE] [--input-encoding E]
+         [--pronunciation ascii|keep|drop]
          [--version V] [--block-size B] [--index-size I]
       Writes a new dictionary from SOURCE (standard input when it is
       missing or "-"; pipes and process substitution are read to their
@@ -95,10 +96,19 @@ Commands:
       NAME.idx (or .idx.gz), NAME.dict (or .dict.dz) and NAME.syn if there
       is one. A definition's lines are joined with "; ", its white space
       collapsed and its markup removed; one longer than 254 bytes in CP932
-      is cut on a character boundary, and a character that CP932 cannot
-      hold becomes "〓". Entries whose headword CP932 cannot hold, lines
-      that cannot be taken and data that is no text are left out. The
-      summary counts what was imported, cut, changed and left out, and why.
+      is cut on a character boundary. A pronunciation in IPA between
+      slashes or brackets is written in X-SAMPA, IPA's ASCII form
+      (/ˈæpəl/ as /"{p@l/), or with --pronunciation kept as it is or
+      dropped. A character that CP932 cannot hold
+      is written plain where it has a plain form (é as e, ł as l, « as <<,
+      in headwords too: attaché is imported as attache) and otherwise
+      becomes "〓". Entries whose headword CP932 cannot hold even so, lines
+      that cannot be taken and data that is no text are left out. A dictd
+      source's entries about itself (00-database-info, 00-gcide-short and
+      the like) are not imported; the summary shows them. The summary
+      counts what was imported, cut, changed and left out, and why; when
+      anything was left out the file is still written, the summary's last
+      line says so, and the exit code is 1.
       The entries are sorted in byte order (equal headwords keep their
       order). Without --block-size the smallest of 1024, 2048, 4096 and
       8192 bytes at which every entry fits one file is taken. A dictionary
@@ -173,6 +183,10 @@ Options:
   --report FILE
               (import) writes every entry that was cut, changed or left
               out, with its place in the source and the reason.
+  --pronunciation ascii|keep|drop
+              (import) how pronunciations in IPA are written: in X-SAMPA
+              (the default), as the source has them (what CP932 cannot
+              hold becomes "〓"), or not at all.
   --          ends the options: every word after it is an operand, also one
               that begins with "-".
   -h, --help  Prints this text.

@@ -123,6 +123,7 @@ int RunImport(const Invocation& invocation, const Terminal& terminal) {
   ProgressLine progress;
   ImportedEntries entries;
   entries.KeepEveryNote = invocation.reportPath.has_value();
+  entries.Pronunciations = invocation.pronunciations;
   entries.Progress = [&progress](std::size_t read) { progress.Show("reading: " + std::to_string(read) + " entries"); };
   const SourceKind kind = invocation.sourceKind.value_or(SourceKindOf(source));
   if (std::string problem = ReadSource(source, kind, invocation.sourceEncoding, entries); !problem.empty()) {
@@ -154,8 +155,12 @@ int RunImport(const Invocation& invocation, const Terminal& terminal) {
   if (!NamesAreFree(names, terminal) || !WriteFiles(build, names, terminal, progress)) return kExitFailure;
   progress.Clear();
   ReportWritten(build, names, terminal);
+  for (const std::string& line : InformationSummary(entries)) terminal.Report(line);
   for (const std::string& line : NoteSummary(entries)) terminal.Report(line);
-  return CountNotes(entries, NoteKind::LeftOut) == 0 ? kExitOk : kExitNegative;
+  const std::size_t leftOut = CountNotes(entries, NoteKind::LeftOut);
+  if (leftOut == 0) return kExitOk;
+  terminal.Report(LeftOutLine(leftOut));
+  return kExitNegative;
 }
 
 }  // namespace quildo::tool

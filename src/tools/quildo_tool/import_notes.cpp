@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 #include "tools/quildo_tool/count_text.h"
 
@@ -16,6 +17,9 @@ using sources::SourceNote;
 
 // Left-out entries listed on standard error before the rest are only counted.
 constexpr std::size_t kMaxListedNotes = 20;
+// The characters of a source's text about itself shown in the summary.
+constexpr std::size_t kMaxInformationShown = 100;
+constexpr std::string_view kInformationLabel = "about the source, not imported as an entry: ";
 
 const char* KindName(NoteKind kind) {
   switch (kind) {
@@ -80,9 +84,30 @@ std::vector<std::string> NoteSummary(const ImportedEntries& entries) {
       line += separator + std::to_string(count) + " " + key.second;
       separator = "; ";
     }
+    if (kind == NoteKind::Cut && entries.CutBytes != 0) {
+      line += " (" + std::to_string(entries.CutBytes) + " bytes cut in all)";
+    }
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+std::vector<std::string> InformationSummary(const ImportedEntries& entries) {
+  std::vector<std::string> lines;
+  for (const sources::SourceInformation& info : entries.Information) {
+    std::string line = std::string(kInformationLabel) + info.Name;
+    if (!info.Text.empty()) {
+      std::size_t cut = std::min(info.Text.size(), kMaxInformationShown);
+      while (cut < info.Text.size() && (static_cast<unsigned char>(info.Text[cut]) & 0xC0) == 0x80) --cut;
+      line += ": " + info.Text.substr(0, cut) + (cut < info.Text.size() ? "…" : "");
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string LeftOutLine(std::size_t leftOut) {
+  return "written; " + Counted(leftOut, "entry", "entries") + " left out: exit 1";
 }
 
 void ListLeftOut(const ImportedEntries& entries, const Terminal& terminal) {
@@ -105,6 +130,9 @@ int WriteReport(const std::string& path, const ImportedEntries& entries) {
   if (file == nullptr) return errno;
   for (const SourceNote* note : InSourceOrder(entries)) {
     std::fprintf(file, "%s: %s: %s\n", entries.Where(note->At).c_str(), KindName(note->Kind), note->Message.c_str());
+  }
+  for (const sources::SourceInformation& info : entries.Information) {
+    std::fprintf(file, "%s%s: %s\n", std::string(kInformationLabel).c_str(), info.Name.c_str(), info.Text.c_str());
   }
   const int error = std::ferror(file) != 0 ? EIO : 0;
   if (std::fclose(file) != 0 && error == 0) return errno;

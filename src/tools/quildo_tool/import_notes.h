@@ -19,6 +19,14 @@ void NoteLeftOut(const std::vector<LeftOutEntry>& leftOut, sources::ImportedEntr
 // tab between headword and translation; 1 an empty headword".
 std::vector<std::string> NoteSummary(const sources::ImportedEntries& entries);
 
+// A line for each text the source holds about itself, cut to a line's
+// length: what the source is, where it came from.
+std::vector<std::string> InformationSummary(const sources::ImportedEntries& entries);
+
+// The summary's last line when entries were left out: the file was written,
+// and the exit code says something is missing from it.
+std::string LeftOutLine(std::size_t leftOut);
+
 std::size_t CountNotes(const sources::ImportedEntries& entries, sources::NoteKind kind);
 
 // The entries left out, one line each on standard error, up to a few; the

@@ -110,4 +110,18 @@ std::string TakeReportPath(std::string_view value, Invocation& invocation) {
   return {};
 }
 
+std::string TakePronunciationForm(std::string_view value, Invocation& invocation) {
+  const std::string name = Lower(value);
+  if (name == "ascii") {
+    invocation.pronunciations = sources::PronunciationForm::Ascii;
+  } else if (name == "keep") {
+    invocation.pronunciations = sources::PronunciationForm::Keep;
+  } else if (name == "drop") {
+    invocation.pronunciations = sources::PronunciationForm::Drop;
+  } else {
+    return "--pronunciation takes ascii, keep or drop, not " + Quoted(value);
+  }
+  return {};
+}
+
 }  // namespace quildo::tool

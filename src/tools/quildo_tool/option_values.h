@@ -19,5 +19,6 @@ std::string TakeIndexSize(std::string_view value, Invocation& invocation);
 std::string TakeSourceEncoding(std::string_view value, Invocation& invocation);
 std::string TakeSourceKind(std::string_view value, Invocation& invocation);
 std::string TakeReportPath(std::string_view value, Invocation& invocation);
+std::string TakePronunciationForm(std::string_view value, Invocation& invocation);
 
 }  // namespace quildo::tool
