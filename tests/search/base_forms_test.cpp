@@ -127,6 +127,7 @@ TEST(EnglishDebianData, GivesBaseFormsOfCommonWords) {
   if (!std::filesystem::exists(debian.Hunspell + "/en_US.dic") ||
       !std::filesystem::exists(debian.WordNet + "/verb.exc"))
     GTEST_SKIP() << "hunspell-en-us or wordnet-base is not installed";
+  if (!StemmerBuiltIn()) GTEST_SKIP() << "built without Hunspell";
   const EnglishForms english(debian);
   ASSERT_TRUE(english.HasStems());
   const EnglishCase cases[] = {{"running", {"run"}}, {"studies", {"study"}}, {"went", {"go"}}, {"mice", {"mouse"}}};
