@@ -21,7 +21,14 @@ Commands:
       headword equals WORD exactly (else a blank), the headword, a blank and
       the translation. Equal headwords come in the order of the DICTs.
       -n N lists up to N entries (0 to 20, default 5). Exit code 1 when
-      nothing is listed.
+      nothing is listed. When no headword begins with WORD, its base form
+      is looked up instead where a DICT holds it: an English inflection
+      (running, went, mice), romaji (taberu, as たべる or a headword read
+      so) or a Japanese verb or adjective (食べました, 高かった). The line
+      "WORD → BASE" then goes to standard error, the list is BASE's, and
+      with --json each entry has "via": BASE. English data is read from
+      /usr/share/hunspell (en_US) and /usr/share/wordnet, or from the
+      folders QUILDO_HUNSPELL_DIR and QUILDO_WORDNET_DIR name.
   lookup [-n N] --terms FILE DICT [DICT...]
       Looks up the terms of FILE ("-" for standard input; one a line, an
       empty line for an emptied field) one after the other, as the window

@@ -18,7 +18,8 @@ void PutDictionary(JsonDocument& object, std::uint8_t slot, const app::Dictionar
 
 }  // namespace
 
-JsonDocument LookupJson(const search::ResultList& list, const Text& term, const app::DictionarySet& set) {
+JsonDocument LookupJson(const search::ResultList& list, const Text& term, const app::DictionarySet& set,
+                        const Text* via) {
   JsonDocument array = JsonDocument::array();
   std::uint16_t lineEnd = 0;
   for (std::uint8_t i = 1; i <= list.Count; ++i) {
@@ -29,6 +30,7 @@ JsonDocument LookupJson(const search::ResultList& list, const Text& term, const 
     JsonDocument object = EntryObject(entry.Word.view(), entry.Translation.view());
     object["exact"] = entry.Word == term;
     PutDictionary(object, entry.Slot, set);
+    if (via != nullptr) PutCp932Text(object, "via", via->view());
     array.push_back(std::move(object));
   }
   return array;

@@ -14,8 +14,10 @@
 namespace quildo::tool {
 
 // One object a line of the list text that BuildListText made of list for
-// term: headword, translation, exact, dictionary, slot.
-JsonDocument LookupJson(const search::ResultList& list, const Text& term, const app::DictionarySet& set);
+// term: headword, translation, exact, dictionary, slot; and via, the form
+// that was looked up, when given (a base form of what was typed).
+JsonDocument LookupJson(const search::ResultList& list, const Text& term, const app::DictionarySet& set,
+                        const Text* via = nullptr);
 
 // headword, translation, example, exact (the headword is term), dictionary, slot.
 JsonDocument DetailsJson(const ResultEntry& entry, const Text& term, const app::DictionarySet& set);

@@ -3,6 +3,7 @@
 #include "app/dictionary_set.h"
 #include "search/merged_lookup.h"
 #include "search/search_text.h"
+#include "tools/quildo_tool/base_form_lookup.h"
 #include "tools/quildo_tool/commands.h"
 #include "tools/quildo_tool/dictionary_list.h"
 #include "tools/quildo_tool/exit_codes.h"
@@ -23,11 +24,12 @@ int RunLookup(const Invocation& invocation, const Terminal& terminal) {
   if (!OpenDictionaryList(std::span(invocation.operands).subspan(1), terminal, set)) return kExitFailure;
   search::LookupState state;
   const auto dispItems = static_cast<std::uint8_t>(invocation.count);
-  if (!LookUpAlone(word, set.Lexicons(), dispItems, terminal, state)) return kExitFailure;
-  if (invocation.exact) state.List.Count = ExactCount(state.List, word);
-  const std::string text = search::BuildListText(state.List, word);
+  Text listed;
+  if (!LookUpOrBaseForm(word, set.Lexicons(), dispItems, terminal, state, listed)) return kExitFailure;
+  if (invocation.exact) state.List.Count = ExactCount(state.List, listed);
+  const std::string text = search::BuildListText(state.List, listed);
   if (invocation.json) {
-    PrintJson(LookupJson(state.List, word, set));
+    PrintJson(LookupJson(state.List, listed, set, listed == word ? nullptr : &listed));
   } else {
     terminal.PrintWindowText(text);
   }

@@ -9,6 +9,7 @@
 
 #include "app/version_line.h"
 #include "os/program.h"
+#include "search/english_stemmer.h"
 #include "tools/quildo_tool/command_line.h"
 #include "tools/quildo_tool/commands.h"
 #include "tools/quildo_tool/exit_codes.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
       return kExitOk;
     case ParseOutcome::Version:
       std::fputs(quildo::app::VersionLine(kProgramName).c_str(), stdout);
+      if (!quildo::search::StemmerBuiltIn()) std::fputs(kWithoutStemsNote.data(), stdout);
       return kExitOk;
     case ParseOutcome::BadUsage:
       Terminal(false).Complain(parsed.problem);

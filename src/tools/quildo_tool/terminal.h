@@ -29,6 +29,9 @@ class Terminal {
   // One line on standard error, "quildo-tool: " and message; the message is
   // already terminal text.
   void Complain(std::string_view message) const;
+  // One line on standard error of terminal text, as it stands: what the
+  // tool did besides what it was asked, beside its output.
+  void Note(std::string_view message) const;
 
  private:
   bool raw_;
