@@ -152,7 +152,11 @@ unsigned ThreadCount(unsigned asked) {
 class Server::Impl {
  public:
   Impl(const Catalog& catalog, ServerSettings settings)
-      : catalog_(catalog), settings_(std::move(settings)), acceptor_(io_), signals_(io_, SIGINT, SIGTERM) {}
+      : catalog_(catalog),
+        settings_(std::move(settings)),
+        strand_(asio::make_strand(io_)),
+        acceptor_(strand_),
+        signals_(strand_, SIGINT, SIGTERM) {}
 
   std::string Listen() {
     std::error_code error;
@@ -183,6 +187,14 @@ class Server::Impl {
     return error ? 0 : endpoint.port();
   }
 
+  std::string Endpoint() const {
+    std::error_code error;
+    const tcp::endpoint endpoint = acceptor_.local_endpoint(error);
+    if (error) return {};
+    const std::string address = endpoint.address().to_string();
+    return (endpoint.address().is_v6() ? "[" + address + "]" : address) + ":" + std::to_string(endpoint.port());
+  }
+
   void Run() {
     signals_.async_wait([this](std::error_code e, int) {
       if (!e) Stop();
@@ -195,7 +207,7 @@ class Server::Impl {
   }
 
   void Stop() {
-    asio::post(io_, [this] {
+    asio::post(strand_, [this] {
       std::error_code ignored;
       acceptor_.close(ignored);
       signals_.cancel(ignored);
@@ -208,7 +220,8 @@ class Server::Impl {
 
  private:
   void Accept() {
-    acceptor_.async_accept([this](std::error_code error, tcp::socket socket) {
+    // Each socket on io_ itself, not on strand_: a connection makes its own strand.
+    acceptor_.async_accept(io_, [this](std::error_code error, tcp::socket socket) {
       if (!acceptor_.is_open()) return;
       if (!error) Admit(std::move(socket));
       Accept();
@@ -229,11 +242,13 @@ class Server::Impl {
   const Catalog& catalog_;
   ServerSettings settings_;
   asio::io_context io_;
+  // The acceptor's, the signals' and Stop's handlers run on it, one at a
+  // time, for they all touch connections_.
+  asio::strand<asio::io_context::executor_type> strand_;
   tcp::acceptor acceptor_;
   asio::signal_set signals_;
   std::atomic<std::size_t> open_{0};
-  // Touched only by the accept handler and Stop, which both run on io_'s
-  // implicit strand of the acceptor... see Admit.
+  // On strand_ only.
   std::vector<std::weak_ptr<Connection>> connections_;
 };
 
@@ -243,6 +258,7 @@ Server::~Server() = default;
 std::string Server::Listen() { return impl_->Listen(); }
 bool Server::TakeActivatedSocket() { return impl_->TakeActivatedSocket(); }
 std::uint16_t Server::Port() const { return impl_->Port(); }
+std::string Server::Endpoint() const { return impl_->Endpoint(); }
 void Server::Run() { impl_->Run(); }
 void Server::Stop() { impl_->Stop(); }
 

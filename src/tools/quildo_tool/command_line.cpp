@@ -23,6 +23,7 @@ enum OptionGroup : unsigned {
   kSourceOptions = 32,  // --from, --report
   kDiscardOption = 64,  // --discard
   kExactOption = 128,   // --exact
+  kServeOptions = 256,  // --listen, --max-connections, --idle-timeout, --auth
 };
 
 struct CommandForm {
@@ -53,6 +54,7 @@ constexpr auto kCommands = std::to_array<CommandForm>({
     {"import", Command::Import, 1, 2, "DICT [SOURCE]", kLayoutOptions | kEncodingOption | kSourceOptions, false},
     {"export", Command::Export, 1, 2, "DICT [TSV]", kNoOptions, false},
     {"journal", Command::Journal, 1, 1, "DICT", kDiscardOption, false},
+    {"serve", Command::Serve, 1, kMaxServedFiles, "DICT [DICT...]", kServeOptions, false},
 });
 
 // With --terms, lookup takes the dictionaries alone.
@@ -74,6 +76,10 @@ constexpr auto kValueOptions = std::to_array<ValueOption>({
     {"--from", kSourceOptions, TakeSourceKind},
     {"--report", kSourceOptions, TakeReportPath},
     {"--pronunciation", kSourceOptions, TakePronunciationForm},
+    {"--listen", kServeOptions, TakeListenAddress},
+    {"--max-connections", kServeOptions, TakeMaxConnections},
+    {"--idle-timeout", kServeOptions, TakeIdleTimeout},
+    {"--auth", kServeOptions, TakeAuthPath},
 });
 
 // An option without a value sets a flag of the invocation.

@@ -20,5 +20,9 @@ std::string TakeSourceEncoding(std::string_view value, Invocation& invocation);
 std::string TakeSourceKind(std::string_view value, Invocation& invocation);
 std::string TakeReportPath(std::string_view value, Invocation& invocation);
 std::string TakePronunciationForm(std::string_view value, Invocation& invocation);
+std::string TakeListenAddress(std::string_view value, Invocation& invocation);
+std::string TakeMaxConnections(std::string_view value, Invocation& invocation);
+std::string TakeIdleTimeout(std::string_view value, Invocation& invocation);
+std::string TakeAuthPath(std::string_view value, Invocation& invocation);
 
 }  // namespace quildo::tool
