@@ -71,14 +71,33 @@ void DefineIn(Dictionary& dict, const Headword& headword, std::vector<Definition
   }
 }
 
+// Matches are told by their folded form: DEFINE gives all the headwords of
+// one, so a second of them would only list the same definitions again. The
+// first in the folded order stands for them ("Apple" before "apple").
+class MatchList {
+ public:
+  explicit MatchList(std::vector<std::string>& out) : out_(out) {}
+  void Add(const Headword& h) {
+    if (last_ != nullptr && last_->Folded == h.Folded) return;
+    out_.push_back(h.Utf8);
+    last_ = &h;
+  }
+
+ private:
+  std::vector<std::string>& out_;
+  const Headword* last_ = nullptr;
+};
+
 void AddAll(std::span<const Headword> found, std::vector<std::string>& out) {
-  for (const Headword& h : found) out.push_back(h.Utf8);
+  MatchList list(out);
+  for (const Headword& h : found) list.Add(h);
 }
 
 template <typename Test>
 void AddWhere(std::span<const Headword> all, std::vector<std::string>& out, Test test) {
+  MatchList list(out);
   for (const Headword& h : all) {
-    if (test(h)) out.push_back(h.Utf8);
+    if (test(h)) list.Add(h);
   }
 }
 
@@ -95,9 +114,13 @@ bool MatchCountedPrefix(const HeadwordTable& table, std::string_view word, std::
   if (!asked) return false;
   const std::optional<std::string> folded = FoldedWord(asked->Word);
   if (!folded) return true;
-  const std::span<const Headword> found = table.FoldedPrefix(*folded);
+  std::vector<std::string> found;
+  AddAll(table.FoldedPrefix(*folded), found);
   const std::size_t from = std::min(asked->Skip, found.size());
-  AddAll(found.subspan(from, std::min(asked->Count, found.size() - from)), out);
+  const std::size_t count = std::min(asked->Count, found.size() - from);
+  const auto first = found.begin() + static_cast<std::ptrdiff_t>(from);
+  out.insert(out.end(), std::make_move_iterator(first),
+             std::make_move_iterator(first + static_cast<std::ptrdiff_t>(count)));
   return true;
 }
 
@@ -121,7 +144,7 @@ void MatchOneEdit(std::span<const Headword> all, std::string_view folded, std::v
     const std::size_t a = h.Folded.size();
     const std::size_t b = folded.size();
     if ((a > b ? a - b : b - a) > kMostBytesApart) return false;
-    return OneEditApart(Cp932Characters(h.Folded), asked);
+    return WithinOneEdit(Cp932Characters(h.Folded), asked);
   });
 }
 

@@ -110,7 +110,7 @@ std::vector<std::uint16_t> Cp932Characters(std::string_view cp932) {
   return characters;
 }
 
-bool OneEditApart(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b) {
+bool WithinOneEdit(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b) {
   const std::vector<std::uint16_t>& longer = a.size() >= b.size() ? a : b;
   const std::vector<std::uint16_t>& shorter = a.size() >= b.size() ? b : a;
   if (longer.size() - shorter.size() > 1) return false;
@@ -121,7 +121,7 @@ bool OneEditApart(const std::vector<std::uint16_t>& a, const std::vector<std::ui
     return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(head), shorter.end(),
                       longer.begin() + static_cast<std::ptrdiff_t>(head) + 1);
   }
-  if (head == shorter.size()) return false;  // the same word
+  if (head == shorter.size()) return true;  // the same word
   const auto rest = [&](std::size_t from) {
     return std::equal(a.begin() + static_cast<std::ptrdiff_t>(from), a.end(),
                       b.begin() + static_cast<std::ptrdiff_t>(from));

@@ -23,8 +23,8 @@ std::string Soundex(std::string_view word);
 std::vector<std::uint16_t> Cp932Characters(std::string_view cp932);
 
 // Whether a and b differ by at most one insertion, deletion, substitution
-// or transposition of neighbours, and are not the same.
-bool OneEditApart(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b);
+// or transposition of neighbours (the same word too, as dictd's lev has it).
+bool WithinOneEdit(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b);
 
 // The words of a folded headword: the runs between blanks and the ASCII
 // marks that part words.
