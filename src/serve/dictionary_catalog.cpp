@@ -71,33 +71,15 @@ void DefineIn(Dictionary& dict, const Headword& headword, std::vector<Definition
   }
 }
 
-// Matches are told by their folded form: DEFINE gives all the headwords of
-// one, so a second of them would only list the same definitions again. The
-// first in the folded order stands for them ("Apple" before "apple").
-class MatchList {
- public:
-  explicit MatchList(std::vector<std::string>& out) : out_(out) {}
-  void Add(const Headword& h) {
-    if (last_ != nullptr && last_->Folded == h.Folded) return;
-    out_.push_back(h.Utf8);
-    last_ = &h;
-  }
-
- private:
-  std::vector<std::string>& out_;
-  const Headword* last_ = nullptr;
-};
-
+// The table holds each headword once, so the matches are distinct.
 void AddAll(std::span<const Headword> found, std::vector<std::string>& out) {
-  MatchList list(out);
-  for (const Headword& h : found) list.Add(h);
+  for (const Headword& h : found) out.push_back(h.Utf8);
 }
 
 template <typename Test>
 void AddWhere(std::span<const Headword> all, std::vector<std::string>& out, Test test) {
-  MatchList list(out);
   for (const Headword& h : all) {
-    if (test(h)) list.Add(h);
+    if (test(h)) out.push_back(h.Utf8);
   }
 }
 

@@ -74,7 +74,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   void Read() {
-    if (reading_ || closing_ || pending_.size() + writing_.size() > settings_.Limits.MaxPendingOutput) return;
+    if (shut_ || reading_ || closing_ || pending_.size() + writing_.size() > settings_.Limits.MaxPendingOutput) return;
     reading_ = true;
     socket_.async_read_some(asio::buffer(buffer_),
                             asio::bind_executor(strand_, [self = shared_from_this()](std::error_code e, std::size_t n) {
@@ -94,6 +94,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Write() {
+    if (shut_) return;
     if (!writing_.empty() || pending_.empty()) {
       if (closing_ && writing_.empty() && pending_.empty()) Shut();
       return;
@@ -113,6 +114,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // One timer serves both waits: for the client's next command while
   // nothing is being written, for the client to take an answer while one is.
   void Arm(std::chrono::milliseconds wait) {
+    // A timer armed after the close would keep the connection, and the
+    // server's Run, alive until it fires.
+    if (shut_) return;
     timer_.expires_after(wait);
     timer_.async_wait([self = shared_from_this()](std::error_code e) {
       if (!e) self->Shut();

@@ -84,6 +84,7 @@ class DictionaryCatalogTest : public ::testing::Test {
                                                {"APPLE", "大文字", ""},
                                                {"apply", "適用する", ""},
                                                {"bank", "銀行", ""},
+                                               {"bank", "土手", ""},
                                                {"banks", "土手", ""},
                                                {"hot dog", "ホットドッグ", ""},
                                                {"dog days", "盛夏", ""},
@@ -119,20 +120,21 @@ struct MatchCase {
   std::vector<std::string> Expected;
 };
 
-TEST_F(DictionaryCatalogTest, MatchesByEachStrategyOneHeadwordForEachFoldedForm) {
+TEST_F(DictionaryCatalogTest, MatchesByEachStrategyEachHeadwordOnce) {
   const auto catalog = Catalog({{dir.File("words.dic")}});
   const MatchCase cases[] = {
-      {Strategy::Exact, "Apple", {"APPLE"}},
+      {Strategy::Exact, "Apple", {"APPLE", "Apple", "apple"}},
       {Strategy::Exact, "appl", {}},
-      {Strategy::Prefix, "app", {"APPLE", "apply"}},
+      {Strategy::Prefix, "app", {"APPLE", "Apple", "apple", "apply"}},
+      {Strategy::Prefix, "ban", {"bank", "banks"}},
       {Strategy::Prefix, "カ", {"かな"}},
-      {Strategy::NPrefix, "1#1#app", {"apply"}},
+      {Strategy::NPrefix, "1#2#app", {"Apple", "apple"}},
       {Strategy::NPrefix, "0#5#ban", {"bank", "banks"}},
       {Strategy::NPrefix, "9#5#ban", {}},
       {Strategy::Substring, "og", {"dog days", "hot dog"}},
       {Strategy::Suffix, "KS", {"banks"}},
       {Strategy::Re, "^b.*s$", {"banks"}},
-      {Strategy::Re, "^(ap){1}pl[ey]$", {"APPLE", "apply"}},
+      {Strategy::Re, "^(ap){1}pl[ey]$", {"APPLE", "Apple", "apple", "apply"}},
       {Strategy::Re, "^[[:alpha:]]+ d[a-c]", {"dog days"}},
       {Strategy::Re, "^漢", {"漢字"}},
       {Strategy::Regexp, "^b\\(an\\)k$", {"bank"}},
@@ -140,7 +142,7 @@ TEST_F(DictionaryCatalogTest, MatchesByEachStrategyOneHeadwordForEachFoldedForm)
       {Strategy::Regexp, "^ban\\{1\\}ks*$", {"bank", "banks"}},
       {Strategy::Soundex, "rupert", {"robert"}},
       {Strategy::Soundex, "123", {}},
-      {Strategy::Lev, "aple", {"APPLE"}},
+      {Strategy::Lev, "aple", {"APPLE", "Apple", "apple"}},
       {Strategy::Lev, "bnak", {"bank"}},
       {Strategy::Lev, "bank", {"bank", "banks"}},
       {Strategy::Lev, "かん", {"かな"}},
