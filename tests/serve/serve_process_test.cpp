@@ -228,6 +228,30 @@ TEST_F(ServeTest, AnswersAsDictdDoesOnTheSameEntries) {
   }
 }
 
+TEST(Serve, RefusesToStartWithoutADictionaryOrAnAddressItCanUse) {
+  TempDir dir;
+  const std::string dic = Imported(dir, "words", kEntries);
+  const std::string missing = dir.File("missing.dic");
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::string Errors;
+  };
+  const Case cases[] = {
+      {{"serve", missing},
+       "quildo-tool: " + missing +
+           ": cannot open: No such file or directory\n"
+           "quildo-tool: no dictionary can be served\n"},
+      {{"serve", "--listen", "nothost:2628", dic}, "quildo-tool: cannot listen on nothost: not an IP address\n"},
+      {{"serve", "--listen", "192.0.2.1:2628", dic},
+       "quildo-tool: cannot listen on 192.0.2.1:2628: Cannot assign requested address\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = RunProgramFile(ToolPath(), c.Arguments, kClientLimit);
+    EXPECT_EQ(run.exitCode, 2) << c.Errors;
+    EXPECT_EQ(run.err, c.Errors);
+  }
+}
+
 TEST(Serve, AnswersPipelinedCommandsInTheirOrder) {
   TempDir dir;
   ServerProcess server(ToolPath(), ServeArguments({Imported(dir, "words", kEntries)}), "serving");
