@@ -38,6 +38,12 @@ void WriteListText(ResultList& list, const Text& term, std::string& text, std::s
   }
 }
 
+std::string TranslationLine(std::string_view word, std::string_view translation) {
+  std::string line;
+  AppendLine(line, word, translation);
+  return line;
+}
+
 std::size_t TranslationLineSize(std::string_view word, std::string_view translation) {
   return word.size() + 1 + translation.size() + kLineEnd.size();
 }
@@ -47,8 +53,7 @@ bool TranslationTextWriter::Take(std::string_view word, std::string_view transla
   if (full_) return false;
   AppendLine(text_, word, translation);
   ++lines_;
-  full_ = lines_ == kTranslationTextLines;
-  return !full_;
+  return true;
 }
 
 }  // namespace quildo::search
