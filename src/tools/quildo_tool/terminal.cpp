@@ -78,4 +78,10 @@ void Terminal::Complain(std::string_view message) const {
   Write(err_, line);
 }
 
+void Terminal::Note(std::string_view message) const {
+  std::string line(message);
+  line += '\n';
+  Write(err_, line);
+}
+
 }  // namespace quildo::tool

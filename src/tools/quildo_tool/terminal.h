@@ -29,6 +29,9 @@ class Terminal {
   // One line on standard error, "quildo-tool: " and message; the message is
   // already terminal text.
   void Complain(std::string_view message) const;
+  // One line on standard error, the message alone: a note on output that
+  // is complete as far as it goes.
+  void Note(std::string_view message) const;
 
  private:
   bool raw_;
