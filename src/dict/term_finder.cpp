@@ -8,9 +8,20 @@ namespace quildo {
 
 namespace {
 
-// A trail byte can be any of 0x40..0xFC, so a byte alone never tells
-// whether a character starts on it: only a walk from a known start can.
 bool IsLeadByte(std::uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+// Whether a character of text starts at p. A trail byte can be any of
+// 0x40..0xFC, so the byte before p alone never tells. But a byte that no
+// character starts with two bytes always ends one, a character starts
+// behind it, and the lead bytes from there up to p pair up: p starts one
+// when there is an even number of them. The walk back to that known start
+// is mostly no step at all, so a frequent term costs little more than its
+// bytes' search.
+bool StartsCharacter(const std::uint8_t* text, const std::uint8_t* p) {
+  const std::uint8_t* known = p;
+  while (known > text && IsLeadByte(known[-1])) --known;
+  return (p - known) % 2 == 0;
+}
 
 std::size_t CharLength(std::uint8_t byte) { return IsLeadByte(byte) ? 2 : 1; }
 
@@ -41,23 +52,15 @@ const std::uint8_t* TermFinder::FindInText(const std::uint8_t* text, std::size_t
                                            const std::uint8_t* from) const {
   const std::uint8_t* end = text + length;
   if (from < text || from > end) return nullptr;
-  // The walk only goes forward, from one candidate to the next, so a text
-  // is walked once however many candidates it holds.
-  const std::uint8_t* start = text;  // a character starts here
-  const std::uint8_t* before = nullptr;
   for (const std::uint8_t* at = Find(from, static_cast<std::size_t>(end - from)); at != nullptr;
        at = Find(at + 1, static_cast<std::size_t>(end - at - 1))) {
-    while (start < at) {
-      before = start;
-      start = std::min(start + CharLength(*start), end);
-    }
-    if (start == at && EdgesAllow(before, at, end)) return at;
+    if (StartsCharacter(text, at) && EdgesAllow(text, at, end)) return at;
   }
   return nullptr;
 }
 
-bool TermFinder::EdgesAllow(const std::uint8_t* before, const std::uint8_t* at, const std::uint8_t* end) const {
-  if (checkStart_ && before != nullptr && at - before == 1 && IsAsciiLetterOrDigit(*before)) return false;
+bool TermFinder::EdgesAllow(const std::uint8_t* text, const std::uint8_t* at, const std::uint8_t* end) const {
+  if (checkStart_ && at > text && IsAsciiLetterOrDigit(at[-1]) && StartsCharacter(text, at - 1)) return false;
   // The term is whole characters, so a character starts right behind it.
   const std::uint8_t* after = at + term_.size();
   return !(checkEnd_ && after < end && IsAsciiLetterOrDigit(*after));

@@ -10,8 +10,8 @@ namespace quildo {
 
 // Finds a term in long runs of bytes, by the widest path the processor has
 // (dict/byte_ops_find.h), so that a scan over megabytes of blocks runs at
-// memory speed; only where the bytes occur are the characters of the text
-// around them walked, to tell a hit from a match across characters.
+// memory speed; only where the bytes occur are the bytes before them
+// looked at, to tell a hit from a match across characters.
 class TermFinder {
  public:
   explicit TermFinder(const Text& term, TermMatch match = TermMatch::Anywhere);
@@ -29,9 +29,8 @@ class TermFinder {
   std::size_t size() const { return term_.size(); }
 
  private:
-  // Whether the characters beside a match at at allow it; before is the
-  // start of the character in front of it, or nullptr at the text's start.
-  bool EdgesAllow(const std::uint8_t* before, const std::uint8_t* at, const std::uint8_t* end) const;
+  // Whether the characters beside a match at at, in [text, end), allow it.
+  bool EdgesAllow(const std::uint8_t* text, const std::uint8_t* at, const std::uint8_t* end) const;
 
   Text term_;
   bool checkStart_ = false;  // whole words only, the term's first character one byte

@@ -38,10 +38,8 @@ void WriteListText(ResultList& list, const Text& term, std::string& text, std::s
   }
 }
 
-std::string TranslationLine(std::string_view word, std::string_view translation) {
-  std::string line;
-  AppendLine(line, word, translation);
-  return line;
+void AppendTranslationLine(std::string& text, std::string_view word, std::string_view translation) {
+  AppendLine(text, word, translation);
 }
 
 std::size_t TranslationLineSize(std::string_view word, std::string_view translation) {

@@ -26,8 +26,8 @@ std::string BuildListText(ResultList& list, const Text& term, std::size_t capaci
 // text has room for capacity bytes.
 void WriteListText(ResultList& list, const Text& term, std::string& text, std::size_t capacity = kLookupTextSize);
 
-// A hit's line in the translation text.
-std::string TranslationLine(std::string_view word, std::string_view translation);
+// Appends a hit's line of the translation text to text.
+void AppendTranslationLine(std::string& text, std::string_view word, std::string_view translation);
 // The bytes of a hit's line in the translation text.
 std::size_t TranslationLineSize(std::string_view word, std::string_view translation);
 

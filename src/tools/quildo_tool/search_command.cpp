@@ -50,16 +50,20 @@ class HitPrinter : public HitSink {
   bool found_ = false;
 };
 
-// The lines of the translation text.
+// The lines of the translation text, each printed as it comes (converting
+// larger pieces at a time measured slower).
 class HitLines final : public HitPrinter {
  public:
   HitLines(bool all, const Terminal& terminal) : HitPrinter(all), terminal_(terminal) {}
 
  private:
   void Show(std::string_view word, std::string_view translation, std::uint8_t /*slot*/) override {
-    terminal_.PrintWindowText(search::TranslationLine(word, translation));
+    line_.clear();
+    search::AppendTranslationLine(line_, word, translation);
+    terminal_.PrintWindowText(line_);
   }
   const Terminal& terminal_;
+  std::string line_;
 };
 
 // An object a line, each with its dictionary's slot.
@@ -76,15 +80,36 @@ class HitObjects final : public HitPrinter {
   JsonArrayPrinter array_;
 };
 
+struct SearchOutcome {
+  bool allScanned = true;  // false when a dictionary stayed locked
+  bool found = false;
+  std::size_t notShown = 0;
+};
+
 // As the window scans: the dictionaries from the last slot down, each
-// from its end. False when one stayed locked.
-bool ScanAll(const Text& term, const app::DictionarySet& set, TermMatch match, HitPrinter& hits) {
-  bool allScanned = true;
+// from its end.
+SearchOutcome ScanAll(const Text& term, const app::DictionarySet& set, TermMatch match, HitPrinter& hits) {
+  SearchOutcome outcome;
   for (std::uint8_t s = set.LexCount(); s >= 1; --s) {
     hits.StartSlot(s);
-    if (!set.Lexicons()[s].SearchTranslations(term, hits, kNoPause, match)) allScanned = false;
+    if (!set.Lexicons()[s].SearchTranslations(term, hits, kNoPause, match)) outcome.allScanned = false;
   }
-  return allScanned;
+  outcome.found = hits.Found();
+  outcome.notShown = hits.NotShown();
+  return outcome;
+}
+
+SearchOutcome PrintHits(const Text& term, const app::DictionarySet& set, const Invocation& invocation,
+                        const Terminal& terminal) {
+  const TermMatch match = invocation.wholeWord ? TermMatch::WholeWord : TermMatch::Anywhere;
+  if (!invocation.json) {
+    HitLines lines(invocation.all, terminal);
+    return ScanAll(term, set, match, lines);
+  }
+  HitObjects objects(invocation.all, set);
+  const SearchOutcome outcome = ScanAll(term, set, match, objects);
+  objects.Finish();
+  return outcome;
 }
 
 }  // namespace
@@ -94,29 +119,14 @@ int RunSearch(const Invocation& invocation, const Terminal& terminal) {
   if (!ReadWordOperand(invocation.operands[0], invocation.raw, terminal, term)) return kExitFailure;
   app::DictionarySet set;
   if (!OpenDictionaryList(std::span(invocation.operands).subspan(1), terminal, set)) return kExitFailure;
-  const TermMatch match = invocation.wholeWord ? TermMatch::WholeWord : TermMatch::Anywhere;
-  bool allScanned = true;
-  bool found = false;
-  std::size_t notShown = 0;
-  if (invocation.json) {
-    HitObjects hits(invocation.all, set);
-    allScanned = ScanAll(term, set, match, hits);
-    hits.Finish();
-    found = hits.Found();
-    notShown = hits.NotShown();
-  } else {
-    HitLines hits(invocation.all, terminal);
-    allScanned = ScanAll(term, set, match, hits);
-    found = hits.Found();
-    notShown = hits.NotShown();
-  }
+  const SearchOutcome outcome = PrintHits(term, set, invocation, terminal);
   std::fflush(stdout);  // the note comes after the hits it speaks of
-  if (notShown > 0) terminal.Note(std::to_string(notShown) + std::string(kNotShownNote));
-  if (!allScanned) {
+  if (outcome.notShown > 0) terminal.Note(std::to_string(outcome.notShown) + std::string(kNotShownNote));
+  if (!outcome.allScanned) {
     terminal.Complain("a dictionary stayed locked and was not searched");
     return kExitFailure;
   }
-  return found ? kExitOk : kExitNegative;
+  return outcome.found ? kExitOk : kExitNegative;
 }
 
 }  // namespace quildo::tool
