@@ -41,9 +41,10 @@ Commands:
       DICT in the reverse of the order they were found. TEXT counts only
       where it starts on a character of the translation, never on the
       second byte of a double-byte one. As the window, it lists only as
-      many hits as its 40960-byte text holds; when more were found, the
-      last line on standard error reads "N more hits not shown; search
-      --all lists them". Exit code 1 when nothing is found.
+      many hits as its 40960-byte text holds; when more were found, it
+      ends with this line on standard error (the exit code is the same):
+        N more hits not shown; search --all lists them
+      Exit code 1 when nothing is found.
   show [--json] [--exact] WORD DICT [DICT...]
       Shows the first entry that lookup would list for WORD, with its
       headword, meaning and the example from its own DICT. Exit code 1 when
