@@ -237,6 +237,7 @@ void TranslationSearch(benchmark::State& state) {
   const bool frequent = state.range(0) != 0;
   const Text term(frequent ? Cp932(kFrequentMeaning) : std::string(kRareTerm));
   std::string text;
+  std::size_t notShown = 0;
   const std::uint64_t allocationsBefore = bench::AllocationCount();
   for (auto _ : state) {
     search::TranslationOutcome outcome = search::RunTranslationSearch(term, set.Lexicons(), ScanPause::None);
@@ -245,6 +246,7 @@ void TranslationSearch(benchmark::State& state) {
       return;
     }
     text = std::move(outcome.TranslationText);
+    notShown = outcome.NotShown;
     benchmark::DoNotOptimize(text.data());
   }
   CountAllocations(state, allocationsBefore);
@@ -259,6 +261,7 @@ void TranslationSearch(benchmark::State& state) {
   state.counters["blocks"] = static_cast<double>(blocks);
   state.counters["text_lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
   state.counters["text_bytes"] = static_cast<double>(text.size());
+  state.counters["not_shown"] = static_cast<double>(notShown);
 }
 BENCHMARK(TranslationSearch)->ArgName("frequent")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -58,10 +58,12 @@ class Dictionary {
   // cannot be used leaves a dictionary without entries; Status() tells why.
   void Init(const Text& fileName);
 
-  // Gives hits every entry whose translation contains term (an empty term
-  // matches nothing), from the file's last entry back, until hits wants no
-  // more. False when the scan could not run.
-  virtual bool SearchTranslations(const Text& term, HitSink& hits, ScanPause pause = ScanPause::BeforeEachBlock);
+  // Gives hits every entry whose translation contains term where match
+  // allows (an empty term matches nothing), from the file's last entry
+  // back; once hits takes no more, the rest are only counted. False when
+  // the scan could not run.
+  virtual bool SearchTranslations(const Text& term, HitSink& hits, ScanPause pause = ScanPause::BeforeEachBlock,
+                                  TermMatch match = TermMatch::Anywhere);
   // Releases the index.
   virtual void Done();
 

@@ -97,10 +97,10 @@ void EditableDictionary::FindBlockerBesideFile() {
   }
 }
 
-bool EditableDictionary::SearchTranslations(const Text& term, HitSink& hits, ScanPause pause) {
+bool EditableDictionary::SearchTranslations(const Text& term, HitSink& hits, ScanPause pause, TermMatch match) {
   const LockHold hold(Lock(), LockWait());
   if (!hold) return false;
-  return Dictionary::SearchTranslations(term, hits, pause);
+  return Dictionary::SearchTranslations(term, hits, pause, match);
 }
 
 // ---- Index slots -------------------------------------------------------------

@@ -55,7 +55,8 @@ class EditableDictionary : public Dictionary {
   // once, so a scan that went on from its slot number could pass a block
   // over or scan one twice, and the window shows the hits of this
   // dictionary as it was at one generation.
-  bool SearchTranslations(const Text& term, HitSink& hits, ScanPause pause = ScanPause::BeforeEachBlock) override;
+  bool SearchTranslations(const Text& term, HitSink& hits, ScanPause pause = ScanPause::BeforeEachBlock,
+                          TermMatch match = TermMatch::Anywhere) override;
 
   // Adds one entry; an empty example means none. Equal headwords may
   // repeat; a new one goes in front of those already there.

@@ -88,27 +88,28 @@ void SearchWorkers::LookupWorker(Text term, std::uint8_t dispItems) {
   lookupBusy_.store(false);  // the last act: a new look-up may start now
 }
 
-void SearchWorkers::StartTranslation(const Text& term) {
+void SearchWorkers::StartTranslation(const Text& term, TermMatch match) {
   translationTerm_ = FieldText(term);
   if (translationBusy_.load()) return;  // the running search delivers its own result
   Join(translationThread_);
   translationBusy_.store(true);
   try {
-    translationThread_ = std::thread(&SearchWorkers::TranslationWorker, this, translationTerm_);
+    translationThread_ = std::thread(&SearchWorkers::TranslationWorker, this, translationTerm_, match);
   } catch (const std::system_error&) {
     translationBusy_.store(false);
   }
 }
 
-void SearchWorkers::TranslationWorker(Text term) {
+void SearchWorkers::TranslationWorker(Text term, TermMatch match) {
   // The scan runs on whatever processor time is left over, so the window
   // and its look-ups never wait for it; the scan yields before each block.
   os::LowerThisThreadPriority();
-  TranslationOutcome outcome = RunTranslationSearch(term, slots_);
+  TranslationOutcome outcome = RunTranslationSearch(term, slots_, ScanPause::BeforeEachBlock, match);
   const std::size_t length = outcome.TranslationText.size();
   {
     const std::lock_guard<std::mutex> hold(publishedMutex_);
     translationText_ = std::move(outcome.TranslationText);
+    translationNotShown_ = outcome.NotShown;
   }
   window_.Post(WM_TRANSLATIONDONE, length, 0);
   translationBusy_.store(false);
@@ -124,6 +125,11 @@ std::string SearchWorkers::TakeTranslationText() {
   std::string text = std::move(translationText_);
   translationText_.clear();
   return text;
+}
+
+std::size_t SearchWorkers::TranslationNotShown() const {
+  const std::lock_guard<std::mutex> hold(publishedMutex_);
+  return translationNotShown_;
 }
 
 void SearchWorkers::ResetLookupCursor(std::uint8_t slot) {

@@ -53,7 +53,7 @@ class SearchWorkers {
   // The main window's WM_TIMER.
   void RetryTick();
   // The translation search dialog's OK: a search for term unless one runs.
-  void StartTranslation(const Text& term);
+  void StartTranslation(const Text& term, TermMatch match = TermMatch::Anywhere);
   // Blocks until no worker runs; before the dictionaries close.
   void WaitForWorkers();
 
@@ -61,6 +61,9 @@ class SearchWorkers {
   std::shared_ptr<const PublishedLookup> LatestLookup() const;
   // The text of the newest WM_TRANSLATIONDONE, handed over once.
   std::string TakeTranslationText();
+  // How many hits of the newest WM_TRANSLATIONDONE's search its text had
+  // no room for.
+  std::size_t TranslationNotShown() const;
   // After an edit of the dictionary in slot: its look-up cursor starts
   // afresh with the next look-up. Never waits, even while a look-up runs.
   void ResetLookupCursor(std::uint8_t slot);
@@ -80,7 +83,7 @@ class SearchWorkers {
 
  private:
   void LookupWorker(Text term, std::uint8_t dispItems);
-  void TranslationWorker(Text term);
+  void TranslationWorker(Text term, TermMatch match);
   void StopLookupTimer();
 
   const LexSlots& slots_;
@@ -109,6 +112,7 @@ class SearchWorkers {
   mutable std::mutex publishedMutex_;
   std::shared_ptr<const PublishedLookup> latestLookup_;
   std::string translationText_;
+  std::size_t translationNotShown_ = 0;
 };
 
 }  // namespace quildo::search

@@ -2,6 +2,8 @@
 // search settings, the details and the about box.
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "pm/dialogs.h"
 #include "pm/message_box.h"
@@ -11,6 +13,20 @@
 #include "ui/main_window.h"
 
 namespace quildo::ui {
+
+namespace {
+
+constexpr std::string_view kCountPlace = "%1";
+
+std::string NotShownLine(std::size_t notShown) {
+  std::string line(resources::GetText(resources::TextId::NotShownText));
+  if (const std::size_t place = line.find(kCountPlace); place != std::string::npos) {
+    line.replace(place, kCountPlace.size(), std::to_string(notShown));
+  }
+  return line;
+}
+
+}  // namespace
 
 void MainWindow::RunDialog(std::uint16_t id, pm::WindowProc procedure, pm::MPARAM parameter) {
   if (const pm::DialogTemplate* dialog = resources::FindDialog(id)) {
@@ -26,7 +42,9 @@ pm::MRESULT MainWindow::TranslationSearchProc(pm::HWND dialog, pm::ULONG message
   if (message != pm::WM_COMMAND) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
   const std::uint16_t command = pm::Short1FromMp(mp1);
   if (command == pm::DID_OK) {
-    workers_->StartTranslation(Text(pm::WinQueryDlgItemText(dialog, kTranslationTermId, kFieldBufferBytes)));
+    const bool wholeWord = pm::WinSendDlgItemMsg(dialog, kWholeWordBoxId, pm::BM_QUERYCHECK, 0, 0) == 1;
+    workers_->StartTranslation(Text(pm::WinQueryDlgItemText(dialog, kTranslationTermId, kFieldBufferBytes)),
+                               wholeWord ? TermMatch::WholeWord : TermMatch::Anywhere);
     pm::WinDismissDlg(dialog, 1);
   } else if (command == pm::DID_CANCEL) {
     workers_->ClearTranslationTerm();
@@ -57,6 +75,9 @@ pm::MRESULT MainWindow::TranslationResultProc(pm::HWND dialog, pm::ULONG message
   pm::WinSetDlgItemText(dialog, kTranslationResultId, "");
   pm::WinSendDlgItemMsg(dialog, kTranslationResultId, pm::MLM_IMPORT, reinterpret_cast<pm::MPARAM>(&importPos_),
                         static_cast<pm::MPARAM>(count));
+  if (const std::size_t notShown = workers_->TranslationNotShown(); notShown > 0) {
+    pm::WinSetDlgItemText(dialog, kTranslationNotShownId, NotShownLine(notShown));
+  }
   return 0;
 }
 

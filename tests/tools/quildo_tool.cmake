@@ -14,3 +14,6 @@ add_dependencies(json_output_tests quildo-tool)
 quildo_test(base_form_lookup_tests SOURCES base_form_lookup_test.cpp
             LIBS quildo_tool_runner quildo_search nlohmann_json::nlohmann_json LABEL process)
 add_dependencies(base_form_lookup_tests quildo-tool)
+quildo_test(search_command_tests SOURCES search_command_test.cpp LIBS quildo_tool_runner nlohmann_json::nlohmann_json
+            LABEL process)
+add_dependencies(search_command_tests quildo-tool)

@@ -27,6 +27,7 @@
 #include "pm/messages.h"
 #include "pm/window.h"
 #include "pm/window_object.h"
+#include "search/search_text.h"
 #include "support/build_paths.h"
 #include "support/temp_dir.h"
 #include "ui/main_window.h"
@@ -484,6 +485,86 @@ TEST_F(Dialogs, ATranslationSearchShowsItsHitsInTheResultDialog) {
   EXPECT_EQ(opened, (std::vector<std::uint16_t>{kTranslationSearchDialogId, kTranslationResultDialogId}));
   EXPECT_NE(shownText.find("bank " + kGinkou + "\r\n"), std::string::npos) << shownText;
   EXPECT_TRUE(boxes.empty());
+}
+
+// A term in more translations than the text holds: the result dialog says
+// how many hits it does not show, the main dictionary's among them; with
+// every hit shown the line stays empty.
+TEST_F(Dialogs, TheTranslationResultSaysHowManyHitsItLeftOut) {
+  std::vector<BuildEntry> entries;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string word = "w" + std::to_string(10000 + i);
+    entries.push_back({Text(word), Text(i < 2 ? "rare term" : "frequent term"), Text()});
+  }
+  const BuildResult built = BuildDictionary(entries, BuildOptions());
+  ASSERT_EQ(built.Failure, BuildFailure::None) << built.Message;
+  test::TempDir dir;
+  const std::string file = dir.File("many.dic");
+  test::WriteBytes(file, std::string(built.Bytes.begin(), built.Bytes.end()));
+  settings.LexFile(1) = Text(file);
+  settings.LexFile(2) = Text(file);
+  settings.LexCount = 2;
+  ASSERT_TRUE(Open());
+  struct Case {
+    std::string term;
+    std::size_t hits;
+  } cases[] = {{"frequent", 2 * 2998}, {"rare", 4}};
+  for (const Case& c : cases) {
+    std::string shownText;
+    std::string notShownLine = "unread";
+    opened.clear();
+    answer = [&](std::uint16_t id, pm::HWND dialog) {
+      if (id == kTranslationSearchDialogId) {
+        pm::WinSetDlgItemText(dialog, kTranslationTermId, c.term);
+        pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+      } else if (id == kTranslationResultDialogId) {
+        shownText = pm::WinQueryDlgItemText(dialog, kTranslationResultId, 65536);
+        notShownLine = pm::WinQueryDlgItemText(dialog, kTranslationNotShownId, 256);
+        pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+      }
+    };
+    pm::WinSendMsg(Frame(), pm::WM_COMMAND, kTranslationCommand, 0);
+    ASSERT_TRUE(RunUntil([&] { return opened.size() == 2; })) << c.term;
+    const auto lines = static_cast<std::size_t>(std::count(shownText.begin(), shownText.end(), '\n'));
+    EXPECT_EQ(lines < c.hits, c.term == "frequent") << lines;
+    std::string expected;
+    if (lines < c.hits) {
+      EXPECT_GT(shownText.size(), search::kTranslationTextSize - 30) << c.term;
+      expected = GetText(TextId::NotShownText);
+      expected.replace(expected.find("%1"), 2, std::to_string(c.hits - lines));
+    }
+    EXPECT_EQ(notShownLine, expected) << c.term;
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+// The box of the search dialog: "cat" in "concat" counts only without it.
+TEST_F(Dialogs, TheWholeWordBoxKeepsALatinTermToWholeWords) {
+  std::vector<BuildEntry> entries = {{Text("a"), Text("a cat"), Text()}, {Text("b"), Text("concat"), Text()}};
+  const BuildResult built = BuildDictionary(entries, BuildOptions());
+  ASSERT_EQ(built.Failure, BuildFailure::None) << built.Message;
+  test::TempDir dir;
+  const std::string file = dir.File("cats.dic");
+  test::WriteBytes(file, std::string(built.Bytes.begin(), built.Bytes.end()));
+  settings.LexFile(1) = Text(file);
+  ASSERT_TRUE(Open());
+  for (const bool wholeWord : {false, true}) {
+    std::string shownText;
+    opened.clear();
+    answer = [&](std::uint16_t id, pm::HWND dialog) {
+      if (id == kTranslationSearchDialogId) {
+        pm::WinSetDlgItemText(dialog, kTranslationTermId, "cat");
+        if (wholeWord) pm::WinSendDlgItemMsg(dialog, kWholeWordBoxId, pm::BM_SETCHECK, 1, 0);
+        pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+      } else if (id == kTranslationResultDialogId) {
+        shownText = pm::WinQueryDlgItemText(dialog, kTranslationResultId, 65536);
+        pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+      }
+    };
+    pm::WinSendMsg(Frame(), pm::WM_COMMAND, kTranslationCommand, 0);
+    ASSERT_TRUE(RunUntil([&] { return opened.size() == 2; })) << wholeWord;
+    EXPECT_EQ(shownText, wholeWord ? "a a cat\r\n" : "b concat\r\na a cat\r\n");
+  }
 }
 
 TEST_F(Dialogs, ATranslationSearchWithoutHitsSaysSoAndACancelledOneStartsNothing) {

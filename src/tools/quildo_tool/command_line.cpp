@@ -23,6 +23,7 @@ enum OptionGroup : unsigned {
   kSourceOptions = 32,  // --from, --report
   kDiscardOption = 64,  // --discard
   kExactOption = 128,   // --exact
+  kScopeOptions = 256,  // --all, --word
 };
 
 struct CommandForm {
@@ -41,7 +42,7 @@ constexpr std::size_t kWordAndDictionaries = 1 + kMaxDictionaries;
 constexpr auto kCommands = std::to_array<CommandForm>({
     {"lookup", Command::Lookup, 2, kWordAndDictionaries, "WORD DICT [DICT...]",
      kCountOption | kTermsOption | kJsonOption | kExactOption, true},
-    {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kJsonOption, true},
+    {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kJsonOption | kScopeOptions, true},
     {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kJsonOption | kExactOption, true},
     {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false},
     {"check", Command::Check, 1, 1, "DICT", kNoOptions, false},
@@ -87,6 +88,8 @@ constexpr auto kFlagOptions = std::to_array<FlagOption>({
     {"--json", kJsonOption, &Invocation::json},
     {"--discard", kDiscardOption, &Invocation::discard},
     {"--exact", kExactOption, &Invocation::exact},
+    {"--all", kScopeOptions, &Invocation::all},
+    {"--word", kScopeOptions, &Invocation::wholeWord},
 });
 
 const CommandForm* FindCommand(std::string_view name) {

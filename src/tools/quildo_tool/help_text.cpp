@@ -42,11 +42,16 @@ Commands:
       line that cannot be taken (a character CP932 cannot hold, more than
       254 bytes) is reported with its number and left out, as a term never
       typed; every other one is answered, and the exit code is then 1.
-  search [--json] TEXT DICT [DICT...]
+  search [--json] [--all] [--word] TEXT DICT [DICT...]
       Lists every entry whose translation contains TEXT: headword, blank,
       translation. The hits of the last DICT come first, and those of each
-      DICT in the reverse of the order they were found. Exit code 1 when
-      nothing is found.
+      DICT in the reverse of the order they were found. TEXT counts only
+      where it starts on a character of the translation, never on the
+      second byte of a double-byte one. As the window, it lists only as
+      many hits as its 40960-byte text holds; when more were found, it
+      ends with this line on standard error (the exit code is the same):
+        N more hits not shown; search --all lists them
+      Exit code 1 when nothing is found.
   show [--json] [--exact] WORD DICT [DICT...]
       Shows the first entry that lookup would list for WORD, with its
       headword, meaning and the example from its own DICT. Exit code 1 when
@@ -152,6 +157,12 @@ Options:
   -n N        (lookup) the number of entries to list, 0 to 20.
   --exact     (lookup, show) only the entries whose headword is WORD
               exactly, the same bytes; exit code 1 when there is none.
+  --all       (search) lists every hit, with no limit on the size of the
+              list, each as soon as it is found.
+  --word      (search) only hits that stand as a whole word: a TEXT that
+              begins (ends) with a one-byte character must not follow
+              (precede) an ASCII letter or digit there. A double-byte
+              beginning or end needs nothing more.
   --json      (lookup, search, show) prints one JSON document in UTF-8 in
               place of the lines: for lookup and search an array of an
               object a line, with "headword", "translation", for lookup
