@@ -121,6 +121,9 @@ class HitSink {
   virtual bool Take(std::string_view word, std::string_view translation) = 0;
   // hits more that were found after Take refused one.
   virtual void Skip(std::size_t hits) = 0;
+  // Whether the hits after a refusal are wanted even as a count; a sink that
+  // only looks for one hit says no, and the scan then stops at the refusal.
+  virtual bool CountsSkipped() const { return true; }
 
  protected:
   ~HitSink() = default;

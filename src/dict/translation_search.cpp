@@ -143,6 +143,7 @@ bool Dictionary::SearchTranslations(const Text& term, HitSink& hits, ScanPause p
       } else {
         ScanBlock(block, blockSize, finder, &blockHits);
         if (const std::size_t left = blockHits.GiveBackwards(hits)) {
+          if (!hits.CountsSkipped()) return true;
           hits.Skip(left);
           counting = true;
         }
