@@ -94,6 +94,20 @@ std::string MemoryFiles::Bytes(const std::string& path) const {
   return std::string(found->second->Bytes.begin(), found->second->Bytes.end());
 }
 
+bool MemoryFiles::Holds(const std::string& path, const std::string& bytes) const {
+  const auto found = files_.find(path);
+  if (found == files_.end()) return bytes.empty();
+  const std::vector<std::uint8_t>& held = found->second->Bytes;
+  return held.size() == bytes.size() && std::equal(held.begin(), held.end(), bytes.begin(), [](std::uint8_t a, char b) {
+           return a == static_cast<std::uint8_t>(b);
+         });
+}
+
+bool MemoryFiles::MayHaveNamesStartingWith(const std::string& prefix) const {
+  const auto first = files_.lower_bound(prefix);
+  return first != files_.end() && first->first.starts_with(prefix);
+}
+
 int MemoryFiles::Open(const std::string& path, os::FileAccess access, std::unique_ptr<StoredFile>& file) {
   const auto found = files_.find(path);
   if (found == files_.end()) return ENOENT;

@@ -174,5 +174,28 @@ TEST_F(DictionaryFileTest, AJournalThatFailsItsChecksIsSetAsideByAWriterAndLeftB
   EXPECT_EQ(files_.Bytes(kPath), kStart);
 }
 
+// Files in memory answer whether a name begins with a prefix from their
+// own names, so that a search for numbered journals among none is one
+// look-up; every stale journal there is still found, in order.
+TEST_F(DictionaryFileTest, FilesInMemoryTellWhetherANameBeginsWithAPrefix) {
+  const std::string stale = kPath + kStaleJournalSuffix;
+  EXPECT_FALSE(files_.MayHaveNamesStartingWith(stale));
+  EXPECT_TRUE(files_.MayHaveNamesStartingWith("d."));
+  EXPECT_FALSE(files_.MayHaveNamesStartingWith("d.dicx"));
+  files_.Put(StaleJournalPathOf(kPath, 9), "x");
+  files_.Put(StaleJournalPathOf(kPath, 2), "x");
+  EXPECT_TRUE(files_.MayHaveNamesStartingWith(stale));
+  EXPECT_EQ(StaleJournalsOf(files_, kPath),
+            (std::vector<std::string>{StaleJournalPathOf(kPath, 2), StaleJournalPathOf(kPath, 9)}));
+}
+
+TEST_F(DictionaryFileTest, FilesInMemoryCompareTheirBytesInPlace) {
+  EXPECT_TRUE(files_.Holds(kPath, kStart));
+  EXPECT_FALSE(files_.Holds(kPath, "0123456789abcdeF"));
+  EXPECT_FALSE(files_.Holds(kPath, kStart + "0"));
+  EXPECT_TRUE(files_.Holds("none.dic", ""));
+  EXPECT_FALSE(files_.Holds("none.dic", "0"));
+}
+
 }  // namespace
 }  // namespace quildo
