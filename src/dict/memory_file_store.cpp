@@ -85,7 +85,9 @@ void MemoryFiles::Put(const std::string& path, const std::vector<std::uint8_t>& 
 }
 
 void MemoryFiles::Put(const std::string& path, const std::string& bytes) {
-  Put(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  const std::shared_ptr<Node> node = Made(path);
+  node->Bytes.assign(bytes.begin(), bytes.end());
+  Touch(*node);
 }
 
 std::string MemoryFiles::Bytes(const std::string& path) const {
@@ -98,9 +100,7 @@ bool MemoryFiles::Holds(const std::string& path, const std::string& bytes) const
   const auto found = files_.find(path);
   if (found == files_.end()) return bytes.empty();
   const std::vector<std::uint8_t>& held = found->second->Bytes;
-  return held.size() == bytes.size() && std::equal(held.begin(), held.end(), bytes.begin(), [](std::uint8_t a, char b) {
-           return a == static_cast<std::uint8_t>(b);
-         });
+  return held.size() == bytes.size() && (held.empty() || std::memcmp(held.data(), bytes.data(), held.size()) == 0);
 }
 
 bool MemoryFiles::MayHaveNamesStartingWith(const std::string& prefix) const {
