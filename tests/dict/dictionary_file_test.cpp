@@ -82,6 +82,27 @@ TEST_F(DictionaryFileTest, AChangesWritesAreReadAtOnceAndReachTheFileOnlyWhenCom
   EXPECT_EQ(file.Look(DictionaryFile::ClockNs()), FileChange::None);  // its own change is no other's
 }
 
+// The check before a write compares in pieces: a difference in a later
+// piece, or in bytes past the file's end, keeps the write.
+TEST_F(DictionaryFileTest, AWriteOfWhatALongerFileHoldsIsDroppedAndAnyDifferenceKeepsIt) {
+  std::string held(3000, 'a');
+  for (std::size_t i = 0; i < held.size(); ++i) held[i] = static_cast<char>('a' + i % 26);
+  files_.Put(kPath, held);
+  DictionaryFile file(files_);
+  ASSERT_EQ(file.Open(kPath, os::FileAccess::ReadWrite), 0);
+  file.EndLoad(file.BeginLoad(kWait), held.size());
+  ASSERT_EQ(file.BeginChange(kWait), 0);
+  ASSERT_EQ(WriteText(file, 0, held), 0);
+  EXPECT_EQ(file.PendingWrites(), 0u);
+  std::string late = held;
+  late[2500] = '!';
+  ASSERT_EQ(WriteText(file, 0, late), 0);
+  EXPECT_EQ(file.PendingWrites(), 1u);
+  ASSERT_EQ(WriteText(file, 2000, late.substr(2000) + "z"), 0);  // reads see the write before
+  EXPECT_EQ(file.PendingWrites(), 2u);
+  file.EndChange();
+}
+
 TEST_F(DictionaryFileTest, ARollBackDropsTheWritesAfterTheOnesKept) {
   DictionaryFile file(files_);
   Load(file, os::FileAccess::ReadWrite);
