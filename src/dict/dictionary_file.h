@@ -146,6 +146,10 @@ class DictionaryFile {
   CommitResult Commit();
 
  private:
+  // How much of the file the check before a write reads at a time.
+  static constexpr std::size_t kComparePiece = 1024;
+  // Whether the file as reads see it holds count bytes at offset already.
+  bool Holds(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) const;
   void TakeJournal(bool locked);
   void TakeWholeJournal(const RollbackJournal& journal, bool locked, bool mayRepair);
   // Leaves a journal unapplied for reason, moving it aside when mayRepair.
