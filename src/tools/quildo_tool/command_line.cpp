@@ -23,6 +23,7 @@ enum OptionGroup : unsigned {
   kSourceOptions = 32,  // --from, --report
   kDiscardOption = 64,  // --discard
   kExactOption = 128,   // --exact
+  kMatchOptions = 256,  // --match, --limit, --fold, --no-fold
 };
 
 struct CommandForm {
@@ -40,7 +41,7 @@ constexpr std::size_t kWordAndDictionaries = 1 + kMaxDictionaries;
 
 constexpr auto kCommands = std::to_array<CommandForm>({
     {"lookup", Command::Lookup, 2, kWordAndDictionaries, "WORD DICT [DICT...]",
-     kCountOption | kTermsOption | kJsonOption | kExactOption, true},
+     kCountOption | kTermsOption | kJsonOption | kExactOption | kMatchOptions, true},
     {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kJsonOption, true},
     {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kJsonOption | kExactOption, true},
     {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false},
@@ -73,6 +74,8 @@ constexpr auto kValueOptions = std::to_array<ValueOption>({
     {"--input-encoding", kEncodingOption, TakeSourceEncoding},
     {"--from", kSourceOptions, TakeSourceKind},
     {"--report", kSourceOptions, TakeReportPath},
+    {"--match", kMatchOptions, TakeMatchKind},
+    {"--limit", kMatchOptions, TakeMatchLimit},
 });
 
 // An option without a value sets a flag of the invocation.
@@ -86,6 +89,8 @@ constexpr auto kFlagOptions = std::to_array<FlagOption>({
     {"--json", kJsonOption, &Invocation::json},
     {"--discard", kDiscardOption, &Invocation::discard},
     {"--exact", kExactOption, &Invocation::exact},
+    {"--fold", kMatchOptions, &Invocation::fold},
+    {"--no-fold", kMatchOptions, &Invocation::noFold},
 });
 
 const CommandForm* FindCommand(std::string_view name) {
@@ -115,6 +120,19 @@ ParsedCommandLine Bad(std::string problem) {
   parsed.outcome = ParseOutcome::BadUsage;
   parsed.problem = std::move(problem);
   return parsed;
+}
+
+// What does not go together among the options of a pattern look-up.
+std::string MatchProblem(const Invocation& invocation) {
+  if (!invocation.match) {
+    if (invocation.limit) return "--limit goes with --match only";
+    if (invocation.fold || invocation.noFold) return "--fold and --no-fold go with --match only";
+    return {};
+  }
+  if (invocation.fold && invocation.noFold) return "--fold and --no-fold go against each other";
+  if (invocation.termsSource) return "--match does not go with --terms";
+  if (invocation.exact) return "--match does not go with --exact";
+  return {};
 }
 
 ParsedCommandLine Settled(ParseOutcome outcome) {
@@ -225,6 +243,7 @@ ParsedCommandLine Parser::CheckOperands(const CommandForm& form) {
   const bool terms = result_.invocation.termsSource.has_value();
   if (terms && result_.invocation.json) return Bad("--json does not go with --terms");
   if (terms && result_.invocation.exact) return Bad("--exact does not go with --terms");
+  if (std::string problem = MatchProblem(result_.invocation); !problem.empty()) return Bad(std::move(problem));
   const std::size_t least = form.minOperands - (terms ? 1 : 0);
   const std::size_t most = form.maxOperands - (terms ? 1 : 0);
   if (given < least || given > most) {

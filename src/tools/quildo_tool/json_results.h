@@ -17,6 +17,10 @@ namespace quildo::tool {
 // term: headword, translation, exact, dictionary, slot.
 JsonDocument LookupJson(const search::ResultList& list, const Text& term, const app::DictionarySet& set);
 
+// One match of lookup --match, as LookupJson's objects: exact when the
+// headword is the pattern itself.
+JsonDocument MatchJson(const ResultEntry& entry, const Text& pattern, const app::DictionarySet& set);
+
 // headword, translation, example, exact (the headword is term), dictionary, slot.
 JsonDocument DetailsJson(const ResultEntry& entry, const Text& term, const app::DictionarySet& set);
 

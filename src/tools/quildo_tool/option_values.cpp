@@ -110,4 +110,20 @@ std::string TakeReportPath(std::string_view value, Invocation& invocation) {
   return {};
 }
 
+std::string TakeMatchKind(std::string_view value, Invocation& invocation) {
+  invocation.match = search::MatchKindNamed(Lower(value));
+  if (invocation.match) return {};
+  return "--match takes glob, regex, suffix or substring, not " + Quoted(value);
+}
+
+std::string TakeMatchLimit(std::string_view value, Invocation& invocation) {
+  std::size_t limit = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), limit);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
+    return "--limit needs a number of matches, not " + Quoted(value);
+  }
+  invocation.limit = limit;
+  return {};
+}
+
 }  // namespace quildo::tool
