@@ -42,6 +42,7 @@ void GlobPattern::EndLiteral(std::string& literal, bool fold) {
     at += item.size;
   }
   if (literal.size() > longestLiteral_.size()) longestLiteral_ = literal;
+  literals_.push_back(std::move(literal));
   literal.clear();
 }
 

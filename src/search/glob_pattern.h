@@ -21,6 +21,8 @@ class GlobPattern {
   bool Matches(std::string_view text) const;
   // The longest literal part: a text that does not contain it cannot match.
   std::string_view LongestLiteral() const { return longestLiteral_; }
+  // Every literal part, folded with fold, in order.
+  const std::vector<std::string>& Literals() const { return literals_; }
 
  private:
   // One character of a segment: '?' when any, else the character's bytes.
@@ -38,6 +40,7 @@ class GlobPattern {
   // The parts between the stars, in order; one segment when there is none.
   std::vector<Segment> segments_{Segment{}};
   std::string longestLiteral_;
+  std::vector<std::string> literals_;
 };
 
 }  // namespace quildo::search

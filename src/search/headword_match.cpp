@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "os/cp932.h"
 #include "search/cp932_chars.h"
@@ -33,6 +34,28 @@ bool EndsOnBoundary(std::string_view text, std::string_view end) {
   return text.ends_with(end) && IsCharBoundary(text, text.size() - end.size());
 }
 
+// A kanji: no other character folds to it, so a folded text holds it only
+// where the text itself does.
+bool FoldsOnlyFromItself(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<std::uint8_t>(text[at]);
+  return CharSizeAt(text, at) == 2 && ((lead >= 0x88 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC));
+}
+
+// The longest run of such characters in the folded literal parts; with no
+// folding, the longest part as it stands.
+std::string RawNeedle(const std::vector<std::string>& literals, bool fold) {
+  std::string_view best;
+  for (const std::string& literal : literals) {
+    for (std::size_t at = 0; at < literal.size();) {
+      std::size_t end = at;
+      while (end < literal.size() && (!fold || FoldsOnlyFromItself(literal, end))) end += CharSizeAt(literal, end);
+      if (end - at > best.size()) best = std::string_view(literal).substr(at, end - at);
+      at = end == at ? at + CharSizeAt(literal, at) : end;
+    }
+  }
+  return std::string(best);
+}
+
 }  // namespace
 
 std::optional<MatchKind> MatchKindNamed(std::string_view name) {
@@ -42,7 +65,10 @@ std::optional<MatchKind> MatchKindNamed(std::string_view name) {
   return std::nullopt;
 }
 
-HeadwordMatcher::HeadwordMatcher(const MatchRequest& request) : kind_(request.Kind), fold_(request.Fold) {}
+HeadwordMatcher::HeadwordMatcher(const MatchRequest& request)
+    : request_(request), kind_(request.Kind), fold_(request.Fold) {}
+
+std::unique_ptr<HeadwordMatcher> HeadwordMatcher::Another() const { return Make(request_).Matcher; }
 
 MatcherOrProblem HeadwordMatcher::Make(const MatchRequest& request) {
   MatcherOrProblem made;
@@ -50,6 +76,7 @@ MatcherOrProblem HeadwordMatcher::Make(const MatchRequest& request) {
   switch (request.Kind) {
     case MatchKind::Glob:
       matcher->glob_.emplace(request.Pattern, request.Fold);
+      matcher->rawNeedle_ = RawNeedle(matcher->glob_->Literals(), request.Fold);
       break;
     case MatchKind::Regex: {
       const std::optional<std::string> utf8 = os::Utf8FromCp932(request.Pattern);
@@ -64,6 +91,7 @@ MatcherOrProblem HeadwordMatcher::Make(const MatchRequest& request) {
     case MatchKind::Suffix:
     case MatchKind::Substring:
       matcher->literal_ = request.Fold ? FoldToString(request.Pattern) : request.Pattern;
+      matcher->rawNeedle_ = RawNeedle({matcher->literal_}, request.Fold);
       break;
   }
   made.Matcher = std::move(matcher);
@@ -72,6 +100,7 @@ MatcherOrProblem HeadwordMatcher::Make(const MatchRequest& request) {
 
 bool HeadwordMatcher::Matches(std::string_view headword) {
   if (kind_ == MatchKind::Regex) return regex_->Matches(headword);
+  if (headword.find(rawNeedle_) == headword.npos) return false;
   if (!fold_) return MatchesLiterally(headword);
   Fold(headword, folded_);
   return MatchesLiterally(folded_.view());
@@ -80,8 +109,7 @@ bool HeadwordMatcher::Matches(std::string_view headword) {
 bool HeadwordMatcher::MatchesLiterally(std::string_view text) const {
   switch (kind_) {
     case MatchKind::Glob:
-      // Most headwords lack the pattern's longest literal part, and looking
-      // for it costs less than a match.
+      // Looking for the longest literal part costs less than a match.
       return text.find(glob_->LongestLiteral()) != text.npos && glob_->Matches(text);
     case MatchKind::Suffix:
       return EndsOnBoundary(text, literal_);

@@ -38,6 +38,9 @@ struct MatcherOrProblem {
 class HeadwordMatcher {
  public:
   static MatcherOrProblem Make(const MatchRequest& request);
+  // A matcher of the same pattern for another thread; nullptr only when
+  // there was no memory to compile it again.
+  std::unique_ptr<HeadwordMatcher> Another() const;
 
   // Not const: the folded headword is kept here, so that a match allocates
   // nothing. One thread at a time.
@@ -47,10 +50,14 @@ class HeadwordMatcher {
   explicit HeadwordMatcher(const MatchRequest& request);
   bool MatchesLiterally(std::string_view text) const;
 
+  MatchRequest request_;
   MatchKind kind_;
   bool fold_;
   // The pattern as compared (folded with fold_), for suffix and substring.
   std::string literal_;
+  // Bytes that every matching headword holds as it stands, before it is
+  // folded: most headwords are ruled out by looking for them alone.
+  std::string rawNeedle_;
   std::optional<GlobPattern> glob_;
   std::unique_ptr<RegexPattern> regex_;
   FoldedKey folded_;

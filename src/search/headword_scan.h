@@ -28,10 +28,11 @@ struct MatchScanOutcome {
   bool AllScanned = true;   // false when a dictionary stayed locked for its whole wait
 };
 
-// Reads every block of every slot, in runs, each under its dictionary's
-// Lock for the read alone; a set stop ends the scan before the next run or
-// match.
-MatchScanOutcome ScanMatches(HeadwordMatcher& matcher, const LexSlots& slots, MatchSink& sink,
+// Reads every block of every slot, each slot on a thread of its own with
+// a matcher of its own made from matcher, in runs, each under its
+// dictionary's Lock for the read alone. A set stop ends the scan before the
+// next run or match.
+MatchScanOutcome ScanMatches(const HeadwordMatcher& matcher, const LexSlots& slots, MatchSink& sink,
                              const std::atomic<bool>* stop = nullptr);
 
 }  // namespace quildo::search
