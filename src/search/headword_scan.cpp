@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "dict/lock_hold.h"
 #include "search/slot_matches.h"
 
 namespace quildo::search {
@@ -67,6 +68,10 @@ class PartPipe {
     const std::lock_guard hold(mutex_);
     return !failed_ && !matches_.TimedOut();
   }
+  bool Changed() {
+    const std::lock_guard hold(mutex_);
+    return matches_.Changed();
+  }
 
  private:
   void Produce() {
@@ -116,16 +121,31 @@ class SlotStream {
     return nullptr;
   }
   bool Whole() const {
-    for (const auto& part : parts_) {
-      if (!part->Whole()) return false;
-    }
-    return true;
+    return std::all_of(parts_.begin(), parts_.end(), [](const auto& part) { return part->Whole(); });
+  }
+  bool Changed() const {
+    return std::any_of(parts_.begin(), parts_.end(), [](const auto& part) { return part->Changed(); });
   }
 
  private:
   std::vector<std::unique_ptr<PartPipe>> parts_;
   std::size_t at_ = 0;
 };
+
+using Generations = std::array<std::uint32_t, kMaxLexCount + 1>;
+
+// Each file is looked at once, before its slots are counted and cut, so
+// that no part reads it again under the others; the generations it is cut
+// at.
+Generations FollowFiles(const LexSlots& slots) {
+  Generations generations{};
+  for (std::uint8_t s = 1; s <= slots.Count; ++s) {
+    const LockHold hold(slots[s].Lock(), slots[s].LockWait());
+    if (hold) slots[s].FollowFile();
+    generations[s] = slots[s].Generation();
+  }
+  return generations;
+}
 
 // How many parts each slot's index is cut into.
 std::array<std::uint16_t, kMaxLexCount + 1> PartCounts(const LexSlots& slots) {
@@ -143,13 +163,13 @@ std::array<std::uint16_t, kMaxLexCount + 1> PartCounts(const LexSlots& slots) {
 
 // The slot's index cut into parts of about the same number of slots; the
 // last part goes to the end, wherever that is by the time it gets there.
-void StartParts(const LexSlots& slots, std::uint8_t s, std::uint16_t parts, const HeadwordMatcher& matcher,
-                const ScanStop& stop, SlotStream& stream) {
+void StartParts(const LexSlots& slots, std::uint8_t s, std::uint32_t generation, std::uint16_t parts,
+                const HeadwordMatcher& matcher, const ScanStop& stop, SlotStream& stream) {
   const std::uint16_t size = slots[s].IndexCount();
   for (std::uint16_t p = 0; p < parts; ++p) {
     const auto first = static_cast<std::uint16_t>(1 + static_cast<std::size_t>(size) * p / parts);
     const auto last = static_cast<std::uint16_t>(p + 1 == parts ? 0 : static_cast<std::size_t>(size) * (p + 1) / parts);
-    stream.Add(std::make_unique<PartPipe>(SlotMatches(slots[s], s, first, last), matcher.Another(), stop));
+    stream.Add(std::make_unique<PartPipe>(SlotMatches(slots[s], s, generation, first, last), matcher.Another(), stop));
   }
 }
 
@@ -161,8 +181,11 @@ MatchScanOutcome ScanMatches(const HeadwordMatcher& matcher, const LexSlots& slo
   stopping.Caller = stop;
   std::array<SlotStream, kMaxLexCount + 1> streams;
   std::array<const ResultEntry*, kMaxLexCount + 1> heads{};
+  const Generations generations = FollowFiles(slots);
   const std::array<std::uint16_t, kMaxLexCount + 1> parts = PartCounts(slots);
-  for (std::uint8_t s = 1; s <= slots.Count; ++s) StartParts(slots, s, parts[s], matcher, stopping, streams[s]);
+  for (std::uint8_t s = 1; s <= slots.Count; ++s) {
+    StartParts(slots, s, generations[s], parts[s], matcher, stopping, streams[s]);
+  }
   for (std::uint8_t s = 1; s <= slots.Count; ++s) heads[s] = streams[s].Next();
   MatchScanOutcome outcome;
   for (;;) {
@@ -182,7 +205,10 @@ MatchScanOutcome ScanMatches(const HeadwordMatcher& matcher, const LexSlots& slo
   }
   outcome.Stopped = outcome.Stopped || stopping.Set();
   if (!outcome.Stopped) {
-    for (std::uint8_t s = 1; s <= slots.Count; ++s) outcome.AllScanned = outcome.AllScanned && streams[s].Whole();
+    for (std::uint8_t s = 1; s <= slots.Count; ++s) {
+      outcome.AllScanned = outcome.AllScanned && streams[s].Whole();
+      outcome.Changed = outcome.Changed || streams[s].Changed();
+    }
   }
   return outcome;
 }

@@ -26,6 +26,9 @@ struct MatchScanOutcome {
   std::size_t Matches = 0;  // the number given to the sink
   bool Stopped = false;     // by the sink or the stop flag, before the end
   bool AllScanned = true;   // false when a dictionary stayed locked for its whole wait
+  // A dictionary was edited or read again during the scan, which may then
+  // have missed or repeated entries around the change: scan again.
+  bool Changed = false;
 };
 
 // Reads every block of every slot, each slot on a thread of its own with

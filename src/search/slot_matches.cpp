@@ -21,10 +21,7 @@ bool SlotMatches::ReadRun() {
     timedOut_ = true;
     return false;
   }
-  if (!started_) {
-    dict_.FollowFile();
-    started_ = true;
-  }
+  changed_ = changed_ || dict_.Generation() != generation_;
   blockSize_ = dict_.Status().Ok() ? dict_.BlockSize() : 0;
   if (blockSize_ == 0) return false;
   std::size_t runLimit = std::max<std::size_t>(1, kRunBytes / blockSize_);

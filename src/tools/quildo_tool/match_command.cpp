@@ -92,6 +92,10 @@ int RunMatch(const Invocation& invocation, const Terminal& terminal) {
     terminal.Complain("a dictionary stayed locked and was not searched to its end");
     return kExitFailure;
   }
+  if (outcome.Changed) {
+    terminal.Complain("a dictionary changed while it was read; the list may miss or repeat entries, so run again");
+    return kExitFailure;
+  }
   return outcome.Matches == 0 ? kExitNegative : kExitOk;
 }
 
