@@ -195,12 +195,12 @@ MatchScanOutcome ScanMatches(const HeadwordMatcher& matcher, const LexSlots& slo
       if (heads[s] != nullptr && (lowest == 0 || heads[s]->Word < heads[lowest]->Word)) lowest = s;
     }
     if (lowest == 0) break;
-    if (stopping.Set() || !sink.Take(*heads[lowest])) {
-      outcome.Stopped = true;
+    if (stopping.Set()) break;
+    ++outcome.Matches;
+    if (!sink.Take(*heads[lowest])) {
       stopping.Merge.store(true, std::memory_order_relaxed);
       break;
     }
-    ++outcome.Matches;
     heads[lowest] = streams[lowest].Next();
   }
   outcome.Stopped = outcome.Stopped || stopping.Set();

@@ -18,7 +18,7 @@ namespace quildo::search {
 class MatchSink {
  public:
   virtual ~MatchSink() = default;
-  // False when no more are wanted.
+  // False when no more are wanted after this one.
   virtual bool Take(const ResultEntry& entry) = 0;
 };
 

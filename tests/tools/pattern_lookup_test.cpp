@@ -3,6 +3,7 @@
 // '\'), folded or not, in the merged order, with the count on standard
 // error and the pattern's faults refused.
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/dict_image.h"
 #include "support/temp_dir.h"
 #include "tool_runner.h"
 
@@ -167,24 +169,43 @@ TEST_F(PatternLookup, RefusesOptionsThatDoNotGoTogether) {
 
 // Large enough to be cut into parts that are read on threads of their own.
 TEST_F(PatternLookup, APatternThatTakesEveryEntryListsEachOnceInOrder) {
-  std::string tsv;
+  std::string big;
+  std::string small;
   std::string expected;
   for (int n = 0; n < 6000; ++n) {
     const std::string word = "w" + std::to_string(100000 + n);
-    tsv += word + "\tt" + std::to_string(n) + "\n";
+    const std::string number = std::to_string(n);
+    big += word + "\tbig" + number + "\n";
+    small += word + "\tsmall" + number + "\n";
+    // Equal headwords come in the order of the slots.
+    expected += " " + word + " small" + number + "\n " + word + " big" + number + "\n";
   }
-  Import("big.dic", tsv);
-  const ToolRun check = RunTool({"import", "--block-size", "64", File("small-blocks.dic"), File("big.dic.tsv")});
-  ASSERT_EQ(check.exitCode, 0) << check.err;
-  for (int n = 0; n < 6000; ++n) {
-    const std::string word = "w" + std::to_string(100000 + n);
-    // Both files hold every entry; the lower slot comes first.
-    expected += " " + word + " t" + std::to_string(n) + "\n " + word + " t" + std::to_string(n) + "\n";
-  }
-  const ToolRun r = RunTool({"lookup", "--match", "glob", "w*", File("small-blocks.dic"), File("big.dic")});
+  Import("big.dic", big);
+  const std::string source = File("small.tsv");
+  std::ofstream(source) << small;
+  const ToolRun imported = RunTool({"import", "--block-size", "64", File("small.dic"), source});
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  const ToolRun r = RunTool({"lookup", "--match", "glob", "w*", File("small.dic"), File("big.dic")});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(r.err, "quildo-tool: 12000 matches\n");
+}
+
+// A damaged block's entries end at the damage; the scan goes on with the
+// next block.
+TEST_F(PatternLookup, ReadsPastADamagedBlock) {
+  std::string tsv;
+  for (int n = 0; n < 40; ++n) tsv += "w" + std::to_string(100 + n) + "\tt\n";
+  const std::string source = File("sound.tsv");
+  std::ofstream(source) << tsv;
+  ASSERT_EQ(RunTool({"import", "--block-size", "64", File("sound.dic"), source}).exitCode, 0);
+  test::WriteBlockDamagedCopy(File("sound.dic"), File("damaged.dic"));
+  const ToolRun r = RunTool({"lookup", "--match", "glob", "*", File("damaged.dic")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n'));
+  EXPECT_GT(lines, 20u);
+  EXPECT_LT(lines, 40u);
+  EXPECT_EQ(r.err, "quildo-tool: " + std::to_string(lines) + " matches\n");
 }
 
 }  // namespace
