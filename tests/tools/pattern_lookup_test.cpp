@@ -159,6 +159,7 @@ TEST_F(PatternLookup, RefusesOptionsThatDoNotGoTogether) {
       {{"lookup", "--match", "glob", "--fold", "--no-fold", "a", dict}, "--fold and --no-fold go against each other"},
       {{"lookup", "--match", "glob", "--limit", "x", "a", dict}, "--limit needs a number of matches, not \"x\""},
       {{"lookup", "--match", "glob", "--exact", "a", dict}, "--match does not go with --exact"},
+      {{"lookup", "-n", "3", "--match", "glob", "a", dict}, "-n does not go with --match"},
   };
   for (const Case& c : cases) {
     const ToolRun r = RunTool(c.arguments);

@@ -132,6 +132,7 @@ std::string MatchProblem(const Invocation& invocation) {
   if (invocation.fold && invocation.noFold) return "--fold and --no-fold go against each other";
   if (invocation.termsSource) return "--match does not go with --terms";
   if (invocation.exact) return "--match does not go with --exact";
+  if (invocation.countGiven) return "-n does not go with --match (--limit N lists at most N matches)";
   return {};
 }
 

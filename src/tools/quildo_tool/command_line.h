@@ -37,6 +37,7 @@ struct Invocation {
   bool discard = false;       // journal: set the stale journals aside for good
   bool exact = false;         // lookup, show: only entries whose headword is the word
   int count = kDefaultCount;  // lookup: entries to list
+  bool countGiven = false;    // -n was given
   // lookup: the file of terms to look up one after the other, "-" for
   // standard input; the operands are then the dictionaries alone.
   std::optional<std::string> termsSource;

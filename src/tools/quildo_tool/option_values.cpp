@@ -52,6 +52,7 @@ std::string TakeCount(std::string_view value, Invocation& invocation) {
     return "-n needs a number from 0 to " + std::to_string(kMaxCount);
   }
   invocation.count = count;
+  invocation.countGiven = true;
   return {};
 }
 
