@@ -173,6 +173,13 @@ class Dictionary {
   // The same, but returns how many of the block's bytes the file gave (0
   // when the read failed); the rest of buffer is left as it was.
   std::size_t ReadBlockBytes(std::uint16_t block, std::uint8_t* buffer) const;
+  // The blocks of the index's slots from first on whose blocks follow each
+  // other in the file, at most maxBlocks of them, into buffer (BlockSize()
+  // bytes each) with one read; returns how many. A block the file does not
+  // hold whole is zeroed, so that it holds no entries. 0 when first is past
+  // the last slot or the dictionary is unusable.
+  std::uint16_t ReadSlotRun(std::uint16_t first, std::uint16_t maxBlocks, std::uint8_t* buffer) const
+      QUILDO_REQUIRES(lock_);
 
   // Guards the index, the header and the file's state: held while a reader
   // searches the index and copies a block, around each run of a scan, and

@@ -17,3 +17,6 @@ add_dependencies(base_form_lookup_tests quildo-tool)
 quildo_test(search_command_tests SOURCES search_command_test.cpp LIBS quildo_tool_runner nlohmann_json::nlohmann_json
             LABEL process)
 add_dependencies(search_command_tests quildo-tool)
+quildo_test(pattern_lookup_tests SOURCES pattern_lookup_test.cpp
+            LIBS quildo_tool_runner nlohmann_json::nlohmann_json LABEL process)
+add_dependencies(pattern_lookup_tests quildo-tool)

@@ -24,6 +24,7 @@ enum OptionGroup : unsigned {
   kDiscardOption = 64,  // --discard
   kExactOption = 128,   // --exact
   kScopeOptions = 256,  // --all, --word
+  kMatchOptions = 512,  // --match, --limit, --fold, --no-fold
 };
 
 struct CommandForm {
@@ -41,7 +42,7 @@ constexpr std::size_t kWordAndDictionaries = 1 + kMaxDictionaries;
 
 constexpr auto kCommands = std::to_array<CommandForm>({
     {"lookup", Command::Lookup, 2, kWordAndDictionaries, "WORD DICT [DICT...]",
-     kCountOption | kTermsOption | kJsonOption | kExactOption, true},
+     kCountOption | kTermsOption | kJsonOption | kExactOption | kMatchOptions, true},
     {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kJsonOption | kScopeOptions, true},
     {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kJsonOption | kExactOption, true},
     {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false},
@@ -75,6 +76,8 @@ constexpr auto kValueOptions = std::to_array<ValueOption>({
     {"--from", kSourceOptions, TakeSourceKind},
     {"--report", kSourceOptions, TakeReportPath},
     {"--pronunciation", kSourceOptions, TakePronunciationForm},
+    {"--match", kMatchOptions, TakeMatchKind},
+    {"--limit", kMatchOptions, TakeMatchLimit},
 });
 
 // An option without a value sets a flag of the invocation.
@@ -90,6 +93,8 @@ constexpr auto kFlagOptions = std::to_array<FlagOption>({
     {"--exact", kExactOption, &Invocation::exact},
     {"--all", kScopeOptions, &Invocation::all},
     {"--word", kScopeOptions, &Invocation::wholeWord},
+    {"--fold", kMatchOptions, &Invocation::fold},
+    {"--no-fold", kMatchOptions, &Invocation::noFold},
 });
 
 const CommandForm* FindCommand(std::string_view name) {
@@ -119,6 +124,20 @@ ParsedCommandLine Bad(std::string problem) {
   parsed.outcome = ParseOutcome::BadUsage;
   parsed.problem = std::move(problem);
   return parsed;
+}
+
+// What does not go together among the options of a pattern look-up.
+std::string MatchProblem(const Invocation& invocation) {
+  if (!invocation.match) {
+    if (invocation.limit) return "--limit goes with --match only";
+    if (invocation.fold || invocation.noFold) return "--fold and --no-fold go with --match only";
+    return {};
+  }
+  if (invocation.fold && invocation.noFold) return "--fold and --no-fold go against each other";
+  if (invocation.termsSource) return "--match does not go with --terms";
+  if (invocation.exact) return "--match does not go with --exact";
+  if (invocation.countGiven) return "-n does not go with --match (--limit N lists at most N matches)";
+  return {};
 }
 
 ParsedCommandLine Settled(ParseOutcome outcome) {
@@ -229,6 +248,7 @@ ParsedCommandLine Parser::CheckOperands(const CommandForm& form) {
   const bool terms = result_.invocation.termsSource.has_value();
   if (terms && result_.invocation.json) return Bad("--json does not go with --terms");
   if (terms && result_.invocation.exact) return Bad("--exact does not go with --terms");
+  if (std::string problem = MatchProblem(result_.invocation); !problem.empty()) return Bad(std::move(problem));
   const std::size_t least = form.minOperands - (terms ? 1 : 0);
   const std::size_t most = form.maxOperands - (terms ? 1 : 0);
   if (given < least || given > most) {

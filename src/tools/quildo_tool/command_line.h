@@ -9,6 +9,7 @@
 
 #include "app/settings.h"
 #include "tools/import/pronunciation.h"
+#include "search/headword_match.h"
 #include "tools/import/tsv_reader.h"
 #include "tools/quildo_tool/source_kind.h"
 
@@ -39,9 +40,15 @@ struct Invocation {
   bool all = false;           // search: every hit, not only those the window's text holds
   bool wholeWord = false;     // search: only hits that stand as whole words
   int count = kDefaultCount;  // lookup: entries to list
+  bool countGiven = false;    // -n was given
   // lookup: the file of terms to look up one after the other, "-" for
   // standard input; the operands are then the dictionaries alone.
   std::optional<std::string> termsSource;
+  // lookup: every headword that the word, a pattern of this kind, takes.
+  std::optional<search::MatchKind> match;
+  std::optional<std::size_t> limit;                                // lookup --match: matches listed at most
+  bool fold = false;                                               // lookup --match: compare folded forms (the default)
+  bool noFold = false;                                             // lookup --match: compare the bytes as they are
   LayoutChoice layout;                                             // create, import
   tsv::SourceEncoding sourceEncoding = tsv::SourceEncoding::Utf8;  // import
   std::optional<SourceKind> sourceKind;                            // import: else told by the source's name

@@ -42,6 +42,23 @@ Commands:
       line that cannot be taken (a character CP932 cannot hold, more than
       254 bytes) is reported with its number and left out, as a term never
       typed; every other one is answered, and the exit code is then 1.
+  lookup --match KIND [--fold|--no-fold] [--limit N] [--json] PATTERN DICT...
+      Lists every entry whose headword PATTERN takes, from all the DICTs
+      together in lookup's order and lines ("*" when the headword equals
+      PATTERN), and then the number of matches on standard error. KIND is
+      glob ("*" any run of characters, "?" one character, a double-byte
+      one too, "\" before a character makes it literal; the whole headword
+      must match), regex (a PCRE2 regular expression, matched on UTF-8 and
+      found anywhere in the headword unless "^" or "$" anchor it), suffix
+      or substring (literal text at the headword's end or anywhere in it).
+      Matches start and end on whole characters. Folded, the default, glob,
+      suffix and substring compare the headword and PATTERN with case,
+      width and katakana against hiragana ignored, and regex ignores case;
+      --no-fold compares them as they are. --limit N lists at most N
+      matches and says how many it left out. Without --match, a WORD that
+      holds "*" or "?" is looked up as it stands. Exit code 1 when nothing
+      matches, 2 for a PATTERN that is no regular expression (PCRE2's
+      message says why and at which byte).
   search [--json] [--all] [--word] TEXT DICT [DICT...]
       Lists every entry whose translation contains TEXT: headword, blank,
       translation. The hits of the last DICT come first, and those of each

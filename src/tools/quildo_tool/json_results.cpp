@@ -36,6 +36,13 @@ JsonDocument LookupJson(const search::ResultList& list, const Text& term, const 
   return array;
 }
 
+JsonDocument MatchJson(const ResultEntry& entry, const Text& pattern, const app::DictionarySet& set) {
+  JsonDocument object = EntryObject(entry.Word.view(), entry.Translation.view());
+  object["exact"] = entry.Word == pattern;
+  PutDictionary(object, entry.Slot, set);
+  return object;
+}
+
 JsonDocument DetailsJson(const ResultEntry& entry, const Text& term, const app::DictionarySet& set) {
   JsonDocument object = EntryObject(entry.Word.view(), entry.Translation.view());
   PutCp932Text(object, "example", entry.Example.view());

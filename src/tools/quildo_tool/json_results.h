@@ -19,6 +19,10 @@ namespace quildo::tool {
 JsonDocument LookupJson(const search::ResultList& list, const Text& term, const app::DictionarySet& set,
                         const Text* via = nullptr);
 
+// One match of lookup --match, as LookupJson's objects: exact when the
+// headword is the pattern itself.
+JsonDocument MatchJson(const ResultEntry& entry, const Text& pattern, const app::DictionarySet& set);
+
 // headword, translation, example, exact (the headword is term), dictionary, slot.
 JsonDocument DetailsJson(const ResultEntry& entry, const Text& term, const app::DictionarySet& set);
 

@@ -10,6 +10,7 @@
 #include "tools/quildo_tool/json_results.h"
 #include "tools/quildo_tool/lone_lookup.h"
 #include "tools/quildo_tool/lookup_sequence.h"
+#include "tools/quildo_tool/match_command.h"
 #include "tools/quildo_tool/operands.h"
 
 namespace quildo::tool {
@@ -18,6 +19,7 @@ namespace quildo::tool {
 // where the window would keep an earlier one.
 int RunLookup(const Invocation& invocation, const Terminal& terminal) {
   if (invocation.termsSource) return RunLookupSequence(invocation, terminal);
+  if (invocation.match) return RunMatch(invocation, terminal);
   Text word;
   if (!ReadWordOperand(invocation.operands[0], invocation.raw, terminal, word)) return kExitFailure;
   app::DictionarySet set;

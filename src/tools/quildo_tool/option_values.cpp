@@ -52,6 +52,7 @@ std::string TakeCount(std::string_view value, Invocation& invocation) {
     return "-n needs a number from 0 to " + std::to_string(kMaxCount);
   }
   invocation.count = count;
+  invocation.countGiven = true;
   return {};
 }
 
@@ -121,6 +122,22 @@ std::string TakePronunciationForm(std::string_view value, Invocation& invocation
   } else {
     return "--pronunciation takes ascii, keep or drop, not " + Quoted(value);
   }
+  return {};
+}
+
+std::string TakeMatchKind(std::string_view value, Invocation& invocation) {
+  invocation.match = search::MatchKindNamed(Lower(value));
+  if (invocation.match) return {};
+  return "--match takes glob, regex, suffix or substring, not " + Quoted(value);
+}
+
+std::string TakeMatchLimit(std::string_view value, Invocation& invocation) {
+  std::size_t limit = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), limit);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
+    return "--limit needs a number of matches, not " + Quoted(value);
+  }
+  invocation.limit = limit;
   return {};
 }
 
