@@ -819,11 +819,12 @@ TEST_F(WordDialog, AfterAnEditTheListAndTheDialogsShowWhatTheFileHolds) {
 }
 
 // Past the last word of both files, so that the list is empty once the
-// entry is gone: the pane then shows nothing rather than the deleted entry.
+// entry is gone: the pane then shows only that the word is not found rather
+// than the deleted entry.
 TEST_F(WordDialog, AnAdditionAndADeletionReachThePane) {
   ASSERT_TRUE(Open());
   LookUp("zzz");
-  EXPECT_EQ(Pane(), "");
+  EXPECT_EQ(Pane(), NotFoundLine("zzz"));
   Fill("zzz", "sleep", "");
   Command(kAddCommand);
   EXPECT_EQ(Pane(), "*zzz sleep\r\n");
@@ -831,7 +832,7 @@ TEST_F(WordDialog, AnAdditionAndADeletionReachThePane) {
   Command(kDeleteCommand);
   EXPECT_EQ(seenMeaning, "sleep");
   EXPECT_TRUE(InFile("zzz").empty());
-  EXPECT_EQ(Pane(), "");
+  EXPECT_EQ(Pane(), NotFoundLine("zzz"));
   Accept();
   Command(kDeleteCommand);
   EXPECT_EQ(seenMeaning, "");
