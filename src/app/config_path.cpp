@@ -1,5 +1,6 @@
 #include "app/config_path.h"
 
+#include "app/preferences.h"
 #include "app/settings.h"
 #include "os/environment.h"
 #include "os/paths.h"
@@ -23,14 +24,18 @@ std::string UserConfigHome() {
   return home + std::string(kDefaultConfigHome);
 }
 
-}  // namespace
-
-std::string UserConfigFilePath() {
+std::string UserConfigFolderFile(std::string_view name) {
   std::string folder = UserConfigHome();
   if (folder.empty()) return {};
   if (folder.back() != '/') folder += '/';
-  return folder + std::string(kUserConfigFolderName) + "/" + std::string(kConfigFileName);
+  return folder + std::string(kUserConfigFolderName) + "/" + std::string(name);
 }
+
+}  // namespace
+
+std::string UserConfigFilePath() { return UserConfigFolderFile(kConfigFileName); }
+
+std::string UserPreferencesFilePath() { return UserConfigFolderFile(kPreferencesFileName); }
 
 std::string ConfigFilePath(const Settings& settings) {
   std::string portable = PortableConfigFilePath(settings);

@@ -26,4 +26,8 @@ std::string ConfigFilePath(const Settings& settings);
 // known.
 std::string UserConfigFilePath();
 
+// The program's own preferences file in the same folder, whether or not a
+// QUILDO.CFG lies beside the program; empty when no home folder is known.
+std::string UserPreferencesFilePath();
+
 }  // namespace quildo::app

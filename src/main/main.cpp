@@ -2,9 +2,12 @@
 // and QUILDO.CFG, the dictionary set, the main window and its message loop;
 // at the end the workers are waited for before the dictionaries close.
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "app/config_path.h"
 #include "app/dictionary_set.h"
+#include "app/preferences.h"
 #include "app/settings.h"
 #include "main/terminal_answer.h"
 #include "os/program.h"
@@ -18,6 +21,18 @@ namespace {
 // Set by the program's own tests, which run it where no one can answer its
 // message boxes.
 constexpr const char* kAnswerBoxesVariable = "QUILDO_TEST_ANSWER_BOXES";
+
+// The preferences the window starts with; what was not understood in their
+// file is told on the standard error, and the defaults hold there.
+quildo::app::PreferencesFile LoadPreferences() {
+  quildo::app::PreferencesFile file{quildo::app::UserPreferencesFilePath(), {}};
+  if (file.Path.empty()) return file;
+  quildo::app::PreferencesRead read = quildo::app::ReadPreferences(file.Path);
+  for (const std::string& problem : read.Problems) std::fprintf(stderr, "quildo: %s\n", problem.c_str());
+  if (!read.Readable) file.Path.clear();
+  file.Values = std::move(read.Values);
+  return file;
+}
 
 constexpr int kExitClosed = 0;
 // The start-up checks found no dictionary list to work with.
@@ -39,7 +54,7 @@ int main(int argc, char** argv) {
   pm::Application application(argc, argv);
   if (std::getenv(kAnswerBoxesVariable) != nullptr) pm::AnswerMessageBoxesWithEnter();
   {
-    ui::MainWindow window(settings, set);
+    ui::MainWindow window(settings, set, LoadPreferences());
     // The window is gone then; what is left ends as the objects go.
     if (!window.Create()) return kExitNoDictionaryList;
     pm::RunMessageLoop();

@@ -35,6 +35,10 @@ Settings:
   number of entries a look-up lists, incremental search, the window's place
   and the dictionaries, a "!" in front of the editable one. When the file is
   missing, the window says so at start.
+  The search settings' choice to ignore case, width and kana kind is kept
+  apart, in $XDG_CONFIG_HOME/quildo/preferences (fold=1 or fold=0), which
+  the window writes when the choice changes; lines it does not know are
+  kept, and those it cannot read are named on the standard error.
 
 Exit codes: 0 when the window was closed; 1 when no usable list of
 dictionaries was given (none, or more than eight).

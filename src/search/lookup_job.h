@@ -45,6 +45,8 @@ class LookupJob {
   // After an edit: the next look-up is carried out and its list published,
   // an empty one included, so that what is shown is what the files hold.
   void Refresh() { state_.Stale = true; }
+  // Whether the look-ups from now on ignore case, width and kana kind.
+  void SetFolding(bool on) { folding_ = on; }
 
   const LookupState& State() const { return state_; }
 
@@ -60,6 +62,7 @@ class LookupJob {
   std::array<std::shared_ptr<PublishedLookup>, kKeptPublications> publications_;
   LookupState state_;
   Text lastShownWord_;
+  bool folding_ = false;
 };
 
 }  // namespace quildo::search

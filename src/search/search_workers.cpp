@@ -39,7 +39,7 @@ void SearchWorkers::StartLookup() {
     Join(lookupThread_);  // it has cleared its flag and is about to end
     lookupBusy_.store(true);
     try {
-      lookupThread_ = std::thread(&SearchWorkers::LookupWorker, this, text, dispItems_());
+      lookupThread_ = std::thread(&SearchWorkers::LookupWorker, this, text, dispItems_(), folding_);
     } catch (const std::system_error&) {
       lookupBusy_.store(false);  // no thread, so nobody else would clear it
     }
@@ -69,13 +69,22 @@ void SearchWorkers::StopLookupTimer() {
   timerRunning_ = false;
 }
 
-void SearchWorkers::LookupWorker(Text term, std::uint8_t dispItems) {
+void SearchWorkers::SetFolding(bool on) {
+  if (on == folding_) return;
+  folding_ = on;
+  // The same first headword may now answer differently; the list is shown
+  // again so that the window's view follows the switch.
+  pendingRefresh_.store(true);
+}
+
+void SearchWorkers::LookupWorker(Text term, std::uint8_t dispItems, bool folding) {
   LookupOutcome outcome;
   const std::uint32_t resets = pendingCursorResets_.exchange(0);
   for (std::uint8_t slot = 1; slot <= kMaxLexCount; ++slot) {
     if ((resets >> slot) & 1u) job_.ResetCursor(slot);
   }
   if (pendingRefresh_.exchange(false)) job_.Refresh();
+  job_.SetFolding(folding);
   outcome = job_.Run(term, dispItems);
   if (outcome.Posted) {
     const std::size_t length = outcome.Posted->ListText.size();
@@ -84,6 +93,14 @@ void SearchWorkers::LookupWorker(Text term, std::uint8_t dispItems) {
       latestLookup_ = std::move(outcome.Posted);
     }
     window_.Post(WM_LOOKUPDONE, length, 0);
+  }
+  if (outcome.Run != LookupRun::Abandoned) {
+    const ResultList& list = job_.State().List;
+    {
+      const std::lock_guard<std::mutex> hold(publishedMutex_);
+      latestAnswer_ = {term, list.Count == 0 ? Text() : list.Entries[1].Word, folding};
+    }
+    window_.Post(WM_LOOKUPANSWERED, 0, 0);
   }
   lookupBusy_.store(false);  // the last act: a new look-up may start now
 }
@@ -118,6 +135,11 @@ void SearchWorkers::TranslationWorker(Text term, TermMatch match) {
 std::shared_ptr<const PublishedLookup> SearchWorkers::LatestLookup() const {
   const std::lock_guard<std::mutex> hold(publishedMutex_);
   return latestLookup_;
+}
+
+LookupAnswer SearchWorkers::LatestAnswer() const {
+  const std::lock_guard<std::mutex> hold(publishedMutex_);
+  return latestAnswer_;
 }
 
 std::string SearchWorkers::TakeTranslationText() {

@@ -39,8 +39,10 @@ Rect RectOf(const pm::WindowPos& pos) { return {pos.X, pos.Y, pos.Cx, pos.Cy}; }
 
 }  // namespace
 
-MainWindow::MainWindow(app::Settings& settings, const app::DictionarySet& set) : settings_(settings), set_(set) {
+MainWindow::MainWindow(app::Settings& settings, const app::DictionarySet& set, app::PreferencesFile preferences)
+    : settings_(settings), set_(set), preferences_(std::move(preferences)) {
   workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
+  workers_->SetFolding(preferences_.Values.Fold);
   fullCheck_ = std::make_unique<search::BackgroundCheck>(*this);
 }
 
@@ -104,6 +106,9 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
     }
     case search::WM_LOOKUPDONE:
       OnLookupDone(mp1);
+      return 0;
+    case search::WM_LOOKUPANSWERED:
+      OnLookupAnswered();
       return 0;
     case search::WM_TRANSLATIONDONE:
       OnTranslationDone(mp1);
@@ -269,13 +274,9 @@ void MainWindow::OnCommand(std::uint16_t id) {
 void MainWindow::OnLookupDone(pm::MPARAM length) {
   shown_ = workers_->LatestLookup();
   if (!shown_) return;
-  const std::size_t count =
+  shownLength_ =
       std::min<std::size_t>(static_cast<std::size_t>(std::max<pm::MPARAM>(length, 0)), shown_->ListText.size());
-  pm::WinSetDlgItemText(frame_, kResultPaneId, "");
-  pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_SETIMPORTEXPORT,
-                        reinterpret_cast<pm::MPARAM>(shown_->ListText.data()), search::kLookupTextSize);
-  pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_IMPORT, reinterpret_cast<pm::MPARAM>(&importPos_),
-                        static_cast<pm::MPARAM>(count));
+  ShowPane();
 }
 
 void MainWindow::OnWindowPosChanged(pm::MPARAM mp1) {
@@ -307,7 +308,10 @@ void MainWindow::ShowDetails() {
   if (!shown_) return;
   const auto offset =
       static_cast<std::int16_t>(pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0));
-  const std::uint8_t entry = EntryAtCursor(shown_->List, offset);
+  // The notice's line is no entry; the list's offsets start below it.
+  const auto noticeBytes = static_cast<std::int16_t>(paneText_.size() - shownLength_);
+  if (offset < noticeBytes) return;
+  const std::uint8_t entry = EntryAtCursor(shown_->List, static_cast<std::int16_t>(offset - noticeBytes));
   if (entry == 0) return;
   detailsText_ = BuildDetailsText(set_.Lexicons(), *shown_, shown_->List.Entries[entry]);
   RunDialog(kDetailsDialogId,

@@ -7,6 +7,7 @@
 
 #include "app/configurator.h"
 #include "app/dictionary_set.h"
+#include "app/preferences.h"
 #include "app/settings.h"
 #include "dict/edit_result.h"
 #include "pm/types.h"
@@ -35,7 +36,8 @@ inline constexpr std::size_t kFieldBufferBytes = kMaxFieldBytes + 1;
 // shows what the look-up worker publishes, and guards the edit commands.
 class MainWindow : public search::SearchWindow {
  public:
-  MainWindow(app::Settings& settings, const app::DictionarySet& set);
+  // A choice made in the search settings is saved in preferences.Path.
+  MainWindow(app::Settings& settings, const app::DictionarySet& set, app::PreferencesFile preferences = {});
   ~MainWindow() override;
 
   // What the action button does: show the details of the selected entry
@@ -68,6 +70,12 @@ class MainWindow : public search::SearchWindow {
   const std::string& DetailsText() const { return detailsText_; }
   search::SearchWorkers& Workers() { return *workers_; }
 
+  // A note of one line at the top of the result pane, above the list; kept
+  // until it is set again or cleared. The text is CP932.
+  void SetNotice(std::string text);
+  void ClearNotice() { SetNotice({}); }
+  const std::string& Notice() const { return notice_; }
+
  private:
   bool InitDialog();
   void ReportUnusable(const std::vector<app::DamagedSlot>& damaged);
@@ -77,6 +85,10 @@ class MainWindow : public search::SearchWindow {
   void OnControl(pm::MPARAM mp1);
   void OnCommand(std::uint16_t id);
   void OnLookupDone(pm::MPARAM length);
+  void OnLookupAnswered();
+  // The pane's text: the notice, when there is one, then the list shown.
+  void ShowPane();
+  void ChangeFolding(bool on);
   void OnWindowPosChanged(pm::MPARAM mp1);
   void SetButtonMode(ButtonMode mode);
   void ClipboardSearch();
@@ -97,6 +109,7 @@ class MainWindow : public search::SearchWindow {
 
   app::Settings& settings_;
   const app::DictionarySet& set_;
+  app::PreferencesFile preferences_;
   pm::HWND frame_ = pm::kNullHandle;
   ButtonMode buttonMode_ = ButtonMode::Details;
   std::int32_t importPos_ = 0;
@@ -104,6 +117,10 @@ class MainWindow : public search::SearchWindow {
   std::unique_ptr<search::BackgroundCheck> fullCheck_;
   // The look-up whose text the pane shows.
   std::shared_ptr<const search::PublishedLookup> shown_;
+  // How much of shown_'s text the pane shows, and the pane's whole text.
+  std::size_t shownLength_ = 0;
+  std::string notice_;
+  std::string paneText_;
   std::string detailsText_;
   // The text of the translation result dialog while it is open.
   std::string translationText_;

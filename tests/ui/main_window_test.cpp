@@ -104,7 +104,7 @@ class Window : public ::testing::Test {
   }
   bool Open() {
     if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) set.Open(settings);
-    window = std::make_unique<MainWindow>(settings, set);
+    window = std::make_unique<MainWindow>(settings, set, preferences);
     const bool created = window->Create();
     Flush();
     return created;
@@ -115,6 +115,7 @@ class Window : public ::testing::Test {
 
   app::Settings settings;
   app::DictionarySet set;
+  app::PreferencesFile preferences;
   std::unique_ptr<MainWindow> window;
   std::vector<pm::MessageBoxCall> boxes;
 };
@@ -126,6 +127,35 @@ TEST_F(Window, TheActionButtonLooksTheFieldUpAndThePaneShowsTheList) {
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
   ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
   EXPECT_EQ(Pane().rfind("*bank ", 0), 0u) << Pane();
+  EXPECT_EQ(Pane(), window->Workers().LatestLookup()->ListText);
+}
+
+std::string NotFoundLine(const std::string& term) {
+  std::string line(GetText(TextId::NotFoundNotice));
+  return line.replace(line.find("%1"), 2, term) + "\r\n";
+}
+
+// A term that nothing begins with gets a line that says so above the list,
+// whether the list changed (the words after it) or stayed (none follow);
+// the next term that is found takes the line away.
+TEST_F(Window, ATermThatIsNotFoundIsSaidSoUntilOneIsFound) {
+  ASSERT_TRUE(Open());
+  const auto lookUp = [&](const std::string& term, const std::string& paneStart) {
+    pm::WinSetDlgItemText(Frame(), kSearchFieldId, term);
+    pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+    return RunUntil([&] { return Pane().rfind(paneStart, 0) == 0; });
+  };
+  ASSERT_TRUE(lookUp("bank", "*bank ")) << Pane();
+  EXPECT_EQ(window->Notice(), "");
+  ASSERT_TRUE(lookUp("bankzzz", NotFoundLine("bankzzz"))) << Pane();
+  const std::string following = Pane().substr(NotFoundLine("bankzzz").size());
+  EXPECT_EQ(following, window->Workers().LatestLookup()->ListText);
+  EXPECT_FALSE(following.empty());
+  // Nothing sorts after it: the list stays, under the line.
+  ASSERT_TRUE(lookUp("zzzzzzzz", NotFoundLine("zzzzzzzz"))) << Pane();
+  EXPECT_EQ(Pane().substr(NotFoundLine("zzzzzzzz").size()), following);
+  ASSERT_TRUE(lookUp("bank", "*bank ")) << Pane();
+  EXPECT_EQ(window->Notice(), "");
   EXPECT_EQ(Pane(), window->Workers().LatestLookup()->ListText);
 }
 
@@ -601,6 +631,55 @@ TEST_F(Dialogs, SearchSettingsSwitchIncrementalSearch) {
   ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
 }
 
+// The folding box starts from the preferences file, and OK with it changed
+// writes the file again, keeping the lines that are not the window's, so
+// that the next start shows the choice.
+TEST_F(Dialogs, TheFoldingChoiceIsSavedAndReadBackOnTheNextStart) {
+  test::TempDir dir;
+  preferences.Path = dir.File("quildo/preferences");
+  std::vector<pm::MRESULT> states;
+  pm::MRESULT tick = 0;
+  answer = [&](std::uint16_t, pm::HWND dialog) {
+    states.push_back(pm::WinSendDlgItemMsg(dialog, kFoldBoxId, pm::BM_QUERYCHECK, 0, 0));
+    pm::WinSendDlgItemMsg(dialog, kFoldBoxId, pm::BM_SETCHECK, tick, 0);
+    pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+  };
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(window->Workers().Folding());
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
+  EXPECT_FALSE(window->Workers().Folding());
+  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=0\n");
+  test::WriteBytes(preferences.Path, "# mine\nfold=0\nzoom=2\n");
+  TearDown();
+  SetUp();
+  preferences = {dir.File("quildo/preferences"), app::ReadPreferences(dir.File("quildo/preferences")).Values};
+  tick = 1;
+  ASSERT_TRUE(Open());
+  EXPECT_FALSE(window->Workers().Folding());
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
+  EXPECT_EQ(states, (std::vector<pm::MRESULT>{1, 0}));
+  EXPECT_TRUE(window->Workers().Folding());
+  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=1\n# mine\nzoom=2\n");
+}
+
+// A choice that cannot be saved is still used, and the box says why it
+// will not last.
+TEST_F(Dialogs, AFoldingChoiceThatCannotBeSavedIsToldAndUsed) {
+  test::TempDir dir;
+  test::WriteBytes(dir.File("quildo"), "a file where the folder should be");
+  preferences.Path = dir.File("quildo/preferences");
+  answer = [&](std::uint16_t, pm::HWND dialog) {
+    pm::WinSendDlgItemMsg(dialog, kFoldBoxId, pm::BM_SETCHECK, 0, 0);
+    pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+  };
+  ASSERT_TRUE(Open());
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
+  EXPECT_FALSE(window->Workers().Folding());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Title, GetText(TextId::PreferencesNotSavedTitle));
+  EXPECT_NE(boxes[0].Text.find(preferences.Path), std::string::npos) << boxes[0].Text;
+}
+
 TEST_F(Dialogs, TheDetailsDialogShowsTheDetailsText) {
   ASSERT_TRUE(Open());
   pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
@@ -821,11 +900,12 @@ TEST_F(WordDialog, AfterAnEditTheListAndTheDialogsShowWhatTheFileHolds) {
 }
 
 // Past the last word of both files, so that the list is empty once the
-// entry is gone: the pane then shows nothing rather than the deleted entry.
+// entry is gone: the pane then shows only that the word is not found rather
+// than the deleted entry.
 TEST_F(WordDialog, AnAdditionAndADeletionReachThePane) {
   ASSERT_TRUE(Open());
   LookUp("zzz");
-  EXPECT_EQ(Pane(), "");
+  EXPECT_EQ(Pane(), NotFoundLine("zzz"));
   Fill("zzz", "sleep", "");
   Command(kAddCommand);
   EXPECT_EQ(Pane(), "*zzz sleep\r\n");
@@ -833,7 +913,7 @@ TEST_F(WordDialog, AnAdditionAndADeletionReachThePane) {
   Command(kDeleteCommand);
   EXPECT_EQ(seenMeaning, "sleep");
   EXPECT_TRUE(InFile("zzz").empty());
-  EXPECT_EQ(Pane(), "");
+  EXPECT_EQ(Pane(), NotFoundLine("zzz"));
   Accept();
   Command(kDeleteCommand);
   EXPECT_EQ(seenMeaning, "");

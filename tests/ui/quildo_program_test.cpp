@@ -196,5 +196,21 @@ TEST_F(QuildoProgram, TheFullCheckNamesOnlyTheBlockDamagedDictionaryInANonModalN
   }
 }
 
+// The preferences file in the user's configuration folder is read at start:
+// a line that is not understood is named on the standard error, and the
+// file, which the program has no reason to write, stays as it was.
+TEST_F(QuildoProgram, APreferencesLineThatIsNotUnderstoodIsNamedAndTheFileKept) {
+  std::filesystem::create_directory(dir_.File("config/quildo"));
+  const std::string path = dir_.File("config/quildo/preferences");
+  const std::string text = "zoom=2\nfold=perhaps\n";
+  test::WriteBytes(path, text);
+  const std::string sample = test::SamplesDir() + "/english-japanese.dic";
+  const test::ToolRun run = StartUntilWaiting({"preferences", {sample}, "0\r\n0\r\n0 0 0 0\r\n", {}});
+  EXPECT_TRUE(run.waitedForInput) << "the window should still be open: " << run.err;
+  EXPECT_NE(run.err.find("quildo: " + path + ":2: value not 0 or 1, default used: fold=perhaps\n"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(test::ReadBytes(path), text);
+}
+
 }  // namespace
 }  // namespace quildo::ui
