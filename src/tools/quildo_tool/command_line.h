@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "tools/import/pronunciation.h"
 #include "search/headword_match.h"
+#include "tools/import/pronunciation.h"
 #include "tools/import/tsv_reader.h"
 #include "tools/quildo_tool/source_kind.h"
 
