@@ -23,6 +23,7 @@ enum OptionGroup : unsigned {
   kSourceOptions = 32,  // --from, --report
   kDiscardOption = 64,  // --discard
   kExactOption = 128,   // --exact
+  kSuggestOption = 256, // --suggest
 };
 
 struct CommandForm {
@@ -40,7 +41,7 @@ constexpr std::size_t kWordAndDictionaries = 1 + kMaxDictionaries;
 
 constexpr auto kCommands = std::to_array<CommandForm>({
     {"lookup", Command::Lookup, 2, kWordAndDictionaries, "WORD DICT [DICT...]",
-     kCountOption | kTermsOption | kJsonOption | kExactOption, true},
+     kCountOption | kTermsOption | kJsonOption | kExactOption | kSuggestOption, true},
     {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kJsonOption, true},
     {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kJsonOption | kExactOption, true},
     {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false},
@@ -86,6 +87,7 @@ constexpr auto kFlagOptions = std::to_array<FlagOption>({
     {"--json", kJsonOption, &Invocation::json},
     {"--discard", kDiscardOption, &Invocation::discard},
     {"--exact", kExactOption, &Invocation::exact},
+    {"--suggest", kSuggestOption, &Invocation::suggest},
 });
 
 const CommandForm* FindCommand(std::string_view name) {
@@ -225,6 +227,8 @@ ParsedCommandLine Parser::CheckOperands(const CommandForm& form) {
   const bool terms = result_.invocation.termsSource.has_value();
   if (terms && result_.invocation.json) return Bad("--json does not go with --terms");
   if (terms && result_.invocation.exact) return Bad("--exact does not go with --terms");
+  if (terms && result_.invocation.suggest) return Bad("--suggest does not go with --terms");
+  if (result_.invocation.suggest && result_.invocation.exact) return Bad("--suggest does not go with --exact");
   const std::size_t least = form.minOperands - (terms ? 1 : 0);
   const std::size_t most = form.maxOperands - (terms ? 1 : 0);
   if (given < least || given > most) {

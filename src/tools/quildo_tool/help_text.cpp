@@ -21,7 +21,17 @@ Commands:
       headword equals WORD exactly (else a blank), the headword, a blank and
       the translation. Equal headwords come in the order of the DICTs.
       -n N lists up to N entries (0 to 20, default 5). Exit code 1 when
-      nothing is listed.
+      nothing is listed. When no listed entry begins with WORD (ignoring
+      case, width and kana kind), a line "did you mean: A, B, C" on
+      standard error names up to 10 headwords of the DICTs within two
+      edits of WORD (a character added, taken out, changed, or two
+      neighbours swapped), the nearest first.
+  lookup --suggest [--json] WORD DICT [DICT...]
+      Lists only those headwords near WORD, up to 10, the nearest first, in
+      the lines of lookup, each with the translation of its first entry in
+      the first DICT that has it (a headword that several DICTs have, or
+      has in several spellings, is listed once). Exit code 1 when there is
+      none.
   lookup [-n N] --terms FILE DICT [DICT...]
       Looks up the terms of FILE ("-" for standard input; one a line, an
       empty line for an emptied field) one after the other, as the window
@@ -132,14 +142,18 @@ Options:
               UTF-8 (bytes that are no CP932 character, and control
               characters, print as \xNN). With --json it applies to the
               arguments only.
-  -n N        (lookup) the number of entries to list, 0 to 20.
+  -n N        (lookup) the number of entries to list, 0 to 20; with 0 no
+              suggestions are made.
+  --suggest   (lookup) lists the headwords near WORD in place of those that
+              follow it.
   --exact     (lookup, show) only the entries whose headword is WORD
               exactly, the same bytes; exit code 1 when there is none.
   --json      (lookup, search, show) prints one JSON document in UTF-8 in
               place of the lines: for lookup and search an array of an
               object a line, with "headword", "translation", for lookup
               "exact" (true or false), "dictionary" (the file's name) and
-              "slot" (1 to 8); for show an object with "headword",
+              "slot" (1 to 8), with --suggest also "distance" (0 to 2, the
+              edits from WORD); for show an object with "headword",
               "translation", "example", "exact", "dictionary" and "slot",
               or null when nothing follows WORD. In a text whose bytes are not all
               CP932 characters each such byte reads \xNN, as in the lines,

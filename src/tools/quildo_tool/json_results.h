@@ -3,6 +3,8 @@
 // The JSON documents of lookup, search and show --json; json_output.h says
 // how their texts are kept.
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "app/dictionary_set.h"
@@ -16,6 +18,11 @@ namespace quildo::tool {
 // One object a line of the list text that BuildListText made of list for
 // term: headword, translation, exact, dictionary, slot.
 JsonDocument LookupJson(const search::ResultList& list, const Text& term, const app::DictionarySet& set);
+
+// LookupJson with each entry's distance from term, distances[i] that of
+// the list's entry i + 1.
+JsonDocument SuggestionsJson(const search::ResultList& list, std::span<const std::uint8_t> distances, const Text& term,
+                             const app::DictionarySet& set);
 
 // headword, translation, example, exact (the headword is term), dictionary, slot.
 JsonDocument DetailsJson(const ResultEntry& entry, const Text& term, const app::DictionarySet& set);

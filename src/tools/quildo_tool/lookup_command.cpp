@@ -9,6 +9,7 @@
 #include "tools/quildo_tool/json_results.h"
 #include "tools/quildo_tool/lone_lookup.h"
 #include "tools/quildo_tool/lookup_sequence.h"
+#include "tools/quildo_tool/lookup_suggestions.h"
 #include "tools/quildo_tool/operands.h"
 
 namespace quildo::tool {
@@ -21,9 +22,12 @@ int RunLookup(const Invocation& invocation, const Terminal& terminal) {
   if (!ReadWordOperand(invocation.operands[0], invocation.raw, terminal, word)) return kExitFailure;
   app::DictionarySet set;
   if (!OpenDictionaryList(std::span(invocation.operands).subspan(1), terminal, set)) return kExitFailure;
+  if (invocation.suggest) return RunSuggestions(word, set, invocation, terminal);
   search::LookupState state;
   const auto dispItems = static_cast<std::uint8_t>(invocation.count);
   if (!LookUpAlone(word, set.Lexicons(), dispItems, terminal, state)) return kExitFailure;
+  // With -n 0 nothing is listed, which tells nothing of a miss.
+  const bool miss = dispItems > 0 && IsMiss(state.List, word);
   if (invocation.exact) state.List.Count = ExactCount(state.List, word);
   const std::string text = search::BuildListText(state.List, word);
   if (invocation.json) {
@@ -31,6 +35,7 @@ int RunLookup(const Invocation& invocation, const Terminal& terminal) {
   } else {
     terminal.PrintWindowText(text);
   }
+  if (miss) NoteSuggestions(word, set, terminal);
   return state.List.Count == 0 ? kExitNegative : kExitOk;
 }
 

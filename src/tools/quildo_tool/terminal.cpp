@@ -70,6 +70,11 @@ void Terminal::Report(std::string_view message) const {
   Write(out_, LineEnd());
 }
 
+void Terminal::Note(std::string_view cp932) const {
+  Write(err_, EscapeControls(os::Utf8FromCp932Escaped(cp932)));
+  Write(err_, "\n");
+}
+
 void Terminal::Complain(std::string_view message) const {
   std::string line(kProgramName);
   line += ": ";

@@ -29,6 +29,10 @@ class Terminal {
   // One line on standard error, "quildo-tool: " and message; the message is
   // already terminal text.
   void Complain(std::string_view message) const;
+  // One line of cp932 on standard error, always in UTF-8 (converted as
+  // Print converts): a remark to the person beside output that a program
+  // may be reading, which --raw is for.
+  void Note(std::string_view cp932) const;
 
  private:
   bool raw_;
