@@ -22,7 +22,7 @@ inline constexpr std::size_t kMaxSuggestions = 10;
 struct Suggestion {
   Text Word;                  // as the first dictionary that has it spells it
   std::uint8_t Slot = 0;      // that dictionary's slot
-  std::uint8_t Distance = 0;  // 1..kMaxSuggestionDistance
+  std::uint8_t Distance = 0;  // 0 (the same folded word) to kMaxSuggestionDistance
 };
 
 // The edit distance of the folded forms of two CP932 texts, over

@@ -10,3 +10,6 @@ add_dependencies(multi_lookup_tests quildo-tool samples)
 find_package(nlohmann_json 3 REQUIRED)
 quildo_test(json_output_tests SOURCES json_output_test.cpp LIBS quildo_tool_runner nlohmann_json::nlohmann_json LABEL process)
 add_dependencies(json_output_tests quildo-tool)
+
+quildo_test(suggestion_tests SOURCES suggestions_test.cpp LIBS quildo_tool_runner nlohmann_json::nlohmann_json LABEL process)
+add_dependencies(suggestion_tests quildo-tool)
