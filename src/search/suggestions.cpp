@@ -104,6 +104,16 @@ bool SuggestionStore::Build(const LexSlots& slots) {
     bucket.Signatures.push_back(CharacterSignature(chars));
     bucket.Ids.push_back(id);
   }
+  // Kept for as long as the set is open: the room that growing left is
+  // given back.
+  spellings_.shrink_to_fit();
+  spellingEnds_.shrink_to_fit();
+  slots_.shrink_to_fit();
+  for (Bucket& bucket : buckets_) {
+    bucket.Chars.shrink_to_fit();
+    bucket.Signatures.shrink_to_fit();
+    bucket.Ids.shrink_to_fit();
+  }
   return true;
 }
 
