@@ -15,15 +15,15 @@ namespace {
 // Which options a command takes.
 enum OptionGroup : unsigned {
   kNoOptions = 0,
-  kCountOption = 1,     // -n
-  kLayoutOptions = 2,   // --version, --block-size, --index-size
-  kEncodingOption = 4,  // --input-encoding
-  kTermsOption = 8,     // --terms
-  kJsonOption = 16,     // --json
-  kSourceOptions = 32,  // --from, --report
-  kDiscardOption = 64,  // --discard
-  kExactOption = 128,   // --exact
-  kSuggestOption = 256, // --suggest
+  kCountOption = 1,      // -n
+  kLayoutOptions = 2,    // --version, --block-size, --index-size
+  kEncodingOption = 4,   // --input-encoding
+  kTermsOption = 8,      // --terms
+  kJsonOption = 16,      // --json
+  kSourceOptions = 32,   // --from, --report
+  kDiscardOption = 64,   // --discard
+  kExactOption = 128,    // --exact
+  kSuggestOption = 256,  // --suggest
 };
 
 struct CommandForm {
