@@ -15,16 +15,17 @@ namespace {
 // Which options a command takes.
 enum OptionGroup : unsigned {
   kNoOptions = 0,
-  kCountOption = 1,     // -n
-  kLayoutOptions = 2,   // --version, --block-size, --index-size
-  kEncodingOption = 4,  // --input-encoding
-  kTermsOption = 8,     // --terms
-  kJsonOption = 16,     // --json
-  kSourceOptions = 32,  // --from, --report
-  kDiscardOption = 64,  // --discard
-  kExactOption = 128,   // --exact
-  kScopeOptions = 256,  // --all, --word
-  kMatchOptions = 512,  // --match, --limit, --fold, --no-fold
+  kCountOption = 1,       // -n
+  kLayoutOptions = 2,     // --version, --block-size, --index-size
+  kEncodingOption = 4,    // --input-encoding
+  kTermsOption = 8,       // --terms
+  kJsonOption = 16,       // --json
+  kSourceOptions = 32,    // --from, --report
+  kDiscardOption = 64,    // --discard
+  kExactOption = 128,     // --exact
+  kScopeOptions = 256,    // --all, --word
+  kMatchOptions = 512,    // --match, --limit, --fold, --no-fold
+  kSuggestOption = 1024,  // --suggest
 };
 
 struct CommandForm {
@@ -42,7 +43,7 @@ constexpr std::size_t kWordAndDictionaries = 1 + kMaxDictionaries;
 
 constexpr auto kCommands = std::to_array<CommandForm>({
     {"lookup", Command::Lookup, 2, kWordAndDictionaries, "WORD DICT [DICT...]",
-     kCountOption | kTermsOption | kJsonOption | kExactOption | kMatchOptions, true},
+     kCountOption | kTermsOption | kJsonOption | kExactOption | kMatchOptions | kSuggestOption, true},
     {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kJsonOption | kScopeOptions, true},
     {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kJsonOption | kExactOption, true},
     {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false},
@@ -95,6 +96,7 @@ constexpr auto kFlagOptions = std::to_array<FlagOption>({
     {"--word", kScopeOptions, &Invocation::wholeWord},
     {"--fold", kMatchOptions, &Invocation::fold},
     {"--no-fold", kMatchOptions, &Invocation::noFold},
+    {"--suggest", kSuggestOption, &Invocation::suggest},
 });
 
 const CommandForm* FindCommand(std::string_view name) {
@@ -249,6 +251,8 @@ ParsedCommandLine Parser::CheckOperands(const CommandForm& form) {
   if (terms && result_.invocation.json) return Bad("--json does not go with --terms");
   if (terms && result_.invocation.exact) return Bad("--exact does not go with --terms");
   if (std::string problem = MatchProblem(result_.invocation); !problem.empty()) return Bad(std::move(problem));
+  if (terms && result_.invocation.suggest) return Bad("--suggest does not go with --terms");
+  if (result_.invocation.suggest && result_.invocation.exact) return Bad("--suggest does not go with --exact");
   const std::size_t least = form.minOperands - (terms ? 1 : 0);
   const std::size_t most = form.maxOperands - (terms ? 1 : 0);
   if (given < least || given > most) {

@@ -39,6 +39,7 @@ struct Invocation {
   bool exact = false;         // lookup, show: only entries whose headword is the word
   bool all = false;           // search: every hit, not only those the window's text holds
   bool wholeWord = false;     // search: only hits that stand as whole words
+  bool suggest = false;       // lookup: only the headwords near the word
   int count = kDefaultCount;  // lookup: entries to list
   bool countGiven = false;    // -n was given
   // lookup: the file of terms to look up one after the other, "-" for

@@ -29,6 +29,16 @@ Commands:
       with --json each entry has "via": BASE. English data is read from
       /usr/share/hunspell (en_US) and /usr/share/wordnet, or from the
       folders QUILDO_HUNSPELL_DIR and QUILDO_WORDNET_DIR name.
+      When no base form is found either, a line "did you mean: A, B, C" on
+      standard error names up to 10 headwords of the DICTs within two
+      edits of WORD (a character added, taken out, changed, or two
+      neighbours swapped), the nearest first.
+  lookup --suggest [--json] WORD DICT [DICT...]
+      Lists only those headwords near WORD, up to 10, the nearest first, in
+      the lines of lookup, each with the translation of its first entry in
+      the first DICT that has it (a headword that several DICTs have, or
+      has in several spellings, is listed once). Exit code 1 when there is
+      none.
   lookup [-n N] --terms FILE DICT [DICT...]
       Looks up the terms of FILE ("-" for standard input; one a line, an
       empty line for an emptied field) one after the other, as the window
@@ -171,7 +181,10 @@ Options:
               UTF-8 (bytes that are no CP932 character, and control
               characters, print as \xNN). With --json it applies to the
               arguments only.
-  -n N        (lookup) the number of entries to list, 0 to 20.
+  -n N        (lookup) the number of entries to list, 0 to 20; with 0 no
+              suggestions are made.
+  --suggest   (lookup) lists the headwords near WORD in place of those that
+              follow it.
   --exact     (lookup, show) only the entries whose headword is WORD
               exactly, the same bytes; exit code 1 when there is none.
   --all       (search) lists every hit, with no limit on the size of the
@@ -184,7 +197,8 @@ Options:
               place of the lines: for lookup and search an array of an
               object a line, with "headword", "translation", for lookup
               "exact" (true or false), "dictionary" (the file's name) and
-              "slot" (1 to 8); for show an object with "headword",
+              "slot" (1 to 8), with --suggest also "distance" (0 to 2, the
+              edits from WORD); for show an object with "headword",
               "translation", "example", "exact", "dictionary" and "slot",
               or null when nothing follows WORD. In a text whose bytes are not all
               CP932 characters each such byte reads \xNN, as in the lines,

@@ -10,6 +10,7 @@
 #include "tools/quildo_tool/json_results.h"
 #include "tools/quildo_tool/lone_lookup.h"
 #include "tools/quildo_tool/lookup_sequence.h"
+#include "tools/quildo_tool/lookup_suggestions.h"
 #include "tools/quildo_tool/match_command.h"
 #include "tools/quildo_tool/operands.h"
 
@@ -24,10 +25,15 @@ int RunLookup(const Invocation& invocation, const Terminal& terminal) {
   if (!ReadWordOperand(invocation.operands[0], invocation.raw, terminal, word)) return kExitFailure;
   app::DictionarySet set;
   if (!OpenDictionaryList(std::span(invocation.operands).subspan(1), terminal, set)) return kExitFailure;
+  if (invocation.suggest) return RunSuggestions(word, set, invocation, terminal);
   search::LookupState state;
   const auto dispItems = static_cast<std::uint8_t>(invocation.count);
   Text listed;
   if (!LookUpOrBaseForm(word, set.Lexicons(), dispItems, terminal, state, listed)) return kExitFailure;
+  // Suggestions only when no base form was found either: the list is then
+  // still the word's own, and misses it. With -n 0 nothing is listed,
+  // which tells nothing of a miss.
+  const bool miss = dispItems > 0 && listed == word && IsMiss(state.List, word);
   if (invocation.exact) state.List.Count = ExactCount(state.List, listed);
   const std::string text = search::BuildListText(state.List, listed);
   if (invocation.json) {
@@ -35,6 +41,7 @@ int RunLookup(const Invocation& invocation, const Terminal& terminal) {
   } else {
     terminal.PrintWindowText(text);
   }
+  if (miss) NoteSuggestions(word, set, terminal);
   return state.List.Count == 0 ? kExitNegative : kExitOk;
 }
 
