@@ -61,9 +61,11 @@ TEST_F(MultiLookup, ListsTheEntriesOfAllDictionariesInByteOrder) {
       // before its last entry; equal headwords come in slot order.
       {{"-n", "4", "ant", antsAndDogs, bees}, "*ant a1\n bee b1\n bee b2\n bees s2\n"},
       {{"-n", "3", "x", yz, xy}, "*x x2\n y y1\n y y2\n"},
-      // Beyond the main dictionary's last headword: a miss, so the
-      // nearest headword is named.
-      {{"dogs", antsAndDogs, xy}, " x x2\n y y2\n", "did you mean: dog\n"},
+      // Beyond the main dictionary's last headword, a word of no base form:
+      // a miss, so the nearest headword is named.
+      {{"dogx", antsAndDogs, xy}, " x x2\n y y2\n", "did you mean: dog\n"},
+      // An inflected form is listed under its base form instead.
+      {{"dogs", antsAndDogs, xy}, "*dog d1\n x x2\n y y2\n", "dogs → dog\n"},
       // Nothing was shown before a single term, so even the empty one is
       // looked up.
       {{"-n", "3", "", xy, antsAndDogs}, " ant a1\n bee b1\n cat c1\n"},
