@@ -54,7 +54,8 @@ a plain quildo raises that window. A start with DICTs always opens a window
 of its own. Without a session bus every start opens its own window.
 
 Clipboard: the menu's clipboard look-up takes the text last selected (the
-primary selection) when it changed after the clipboard, else the clipboard.
+primary selection) when it changed after the clipboard, else the clipboard;
+the line clipboard-only=1 in the preferences file keeps it to the clipboard.
 
 Exit codes: 0 when the window was closed or the running window took the
 request; 1 when no usable list of dictionaries was given (none, or more

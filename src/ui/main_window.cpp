@@ -344,9 +344,11 @@ void MainWindow::StartConfigurator() {
 }
 
 // The primary selection when it is newer than the clipboard, so that text
-// just selected anywhere is looked up without copying it first.
+// just selected anywhere is looked up without copying it first; the
+// clipboard alone when the preferences say so.
 void MainWindow::ClipboardSearch() {
-  const pm::ClipboardText clipboard = pm::WinQueryNewerSelectionText();
+  const pm::ClipboardText clipboard =
+      preferences_.Values.ClipboardOnly ? pm::WinQueryClipboardText() : pm::WinQueryNewerSelectionText();
   if (clipboard.Status != pm::ClipboardStatus::Text) return;
   const Text term = ClipboardTerm(clipboard.Bytes);
   if (term.empty()) return;

@@ -136,5 +136,32 @@ quit_program "$main"
   EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
 }
 
+// With clipboard-only in the preferences the button keeps to the clipboard,
+// as it did before it knew the selection.
+TEST_F(WindowSessionProcess, TheClipboardAloneWhenThePreferencesSaySo) {
+  const std::string out = Drive(R"sh(
+export XDG_CONFIG_HOME="$PWD/preferences-home"
+mkdir -p "$XDG_CONFIG_HOME/quildo"
+printf 'clipboard-only=1\n' >"$XDG_CONFIG_HOME/quildo/preferences"
+start_program
+main=$(find '^QUILDO 2.2$')
+wait_idle
+own() {
+  printf '%s' "$2" | xclip -selection "$1"
+  n=0
+  while [ "$(xclip -o -selection "$1")" != "$2" ] && [ $n -lt 100 ]; do sleep 0.05; n=$((n + 1)); done
+  wait_idle
+}
+own clipboard bank
+own primary bath
+xdotool mousemove --window "$main" 232 9 click 1
+wait_idle
+echo "clipboard only: $(pane)"
+quit_program "$main"
+)sh");
+  EXPECT_NE(out.find("clipboard only: *bank 銀行"), std::string::npos) << out;
+  EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace quildo
