@@ -26,4 +26,8 @@ std::string ConfigFilePath(const Settings& settings);
 // known.
 std::string UserConfigFilePath();
 
+// $XDG_CACHE_HOME/quildo, where the folded indexes are kept, with
+// ~/.cache for XDG_CACHE_HOME as above; empty when no home folder is known.
+std::string FoldedCacheFolder();
+
 }  // namespace quildo::app

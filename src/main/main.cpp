@@ -34,7 +34,10 @@ int main(int argc, char** argv) {
   app::ParseCommandLine(settings, argc, argv);
   app::LoadConfig(settings);
   app::DictionarySet set;
-  if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) set.Open(settings);
+  if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) {
+    set.Open(settings);
+    set.BuildFoldedIndexes(app::FoldedBuild::InBackground);
+  }
 
   pm::Application application(argc, argv);
   if (std::getenv(kAnswerBoxesVariable) != nullptr) pm::AnswerMessageBoxesWithEnter();

@@ -1,0 +1,168 @@
+// The look-up in folded order: the order of case, width and kana kind, the
+// entries that are the term itself first, across dictionaries, and indexes
+// that go stale with an edit.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "search/folded_indexes.h"
+#include "search/folded_lookup.h"
+#include "search_fixture.h"
+
+namespace quildo::test {
+namespace {
+
+using search::LookupRun;
+using Listed = std::vector<std::string>;
+
+const std::string kFullBank = "\x82\x61\x82\x60\x82\x6D\x82\x6A";  // ＢＡＮＫ
+const std::string kAkaru = "\x82\xA0\x82\xA9\x82\xE9";             // あかる
+const std::string kAgaru = "\x82\xA0\x82\xAA\x82\xE9";             // あがる
+const std::string kAkaruKatakana = "\x83\x41\x83\x4A\x83\x8B";     // アカル
+const std::string kKana = "\x82\xA9\x82\xC8";                      // かな
+const std::string kKanaKatakana = "\x83\x4A\x83\x69";              // カナ
+const std::string kKanaHalfWidth = "\xB6\xC5";                     // ｶﾅ
+const std::string kKanari = "\x82\xA9\x82\xC8\x82\xE8";            // かなり
+
+struct FoldedLookups {
+  FoldedLookups() { state.Reset(); }
+  // The indexes of every slot, built now.
+  void Index() {
+    files.slots.Folded = &indexes;
+    indexes.BuildNow(files.slots);
+  }
+  LookupRun Run(const std::string& term, std::uint8_t n) {
+    return search::FoldedMergedLookup(Text(term), files.slots, n, state, *room);
+  }
+  // word/slot of each listed entry.
+  Listed List() const {
+    Listed listed;
+    for (std::uint8_t i = 1; i <= state.List.Count; ++i) {
+      const ResultEntry& e = state.List.Entries[i];
+      listed.push_back(e.Word.str() + "/" + std::to_string(e.Slot));
+    }
+    return listed;
+  }
+  SlotFiles files;
+  search::FoldedIndexes indexes;
+  search::LookupState state;
+  std::unique_ptr<search::FoldedRoom> room = std::make_unique<search::FoldedRoom>();
+};
+
+std::vector<Pair> Words(const std::vector<std::string>& words) {
+  std::vector<Pair> pairs;
+  for (const std::string& w : words) pairs.push_back({w, "t " + w});
+  return pairs;
+}
+
+struct OrderCase {
+  const char* Name;
+  std::string Term;
+  Listed Expected;  // the first entries listed, all from slot 1
+};
+
+class FoldedOrderCases : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(FoldedOrderCases, ListsInFoldedOrderTheTermItselfFirst) {
+  FoldedLookups l;
+  l.files.Add(Words({"apple", "Bank", "bank", "BANK", kFullBank, "banks", "Bankside", "Bar", kAkaru, kAgaru, kKana,
+                     kKanaKatakana, kKanaHalfWidth, kKanari, "internationalA", "Internationalb", "internationalc"}));
+  l.Index();
+  const OrderCase& c = GetParam();
+  ASSERT_EQ(l.Run(c.Term, static_cast<std::uint8_t>(c.Expected.size())), LookupRun::CarriedOut);
+  Listed expected;
+  for (const std::string& w : c.Expected) expected.push_back(w + "/1");
+  EXPECT_EQ(l.List(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FoldedOrderCases,
+    ::testing::Values(OrderCase{"SmallLetters", "bank", {"bank", "BANK", "Bank", kFullBank, "banks", "Bankside"}},
+                      OrderCase{"Capital", "Bank", {"Bank", "BANK", "bank", kFullBank, "banks", "Bankside"}},
+                      OrderCase{"FullWidth", kFullBank, {kFullBank, "BANK", "Bank", "bank", "banks"}},
+                      OrderCase{
+                          "NoneIsTheTerm", "BAN", {"BANK", "Bank", "bank", kFullBank, "banks", "Bankside", "Bar"}},
+                      OrderCase{"KatakanaFindsHiragana", kAkaruKatakana, {kAkaru, kAgaru, kKana}},
+                      OrderCase{"VoicedIsAnotherWord", kAgaru, {kAgaru, kKana}},
+                      OrderCase{"HalfWidthKana", kKanaHalfWidth, {kKanaHalfWidth, kKana, kKanaKatakana, kKanari}},
+                      OrderCase{"Hiragana", kKana, {kKana, kKanaKatakana, kKanaHalfWidth, kKanari}},
+                      OrderCase{"PastThePrefixCompared", "INTERNATIONALB", {"Internationalb", "internationalc"}}),
+    [](const ::testing::TestParamInfo<OrderCase>& param) { return std::string(param.param.Name); });
+
+TEST(FoldedLookup, TheTermItselfComesFirstFromEveryDictionary) {
+  FoldedLookups l;
+  l.files.Add(Words({"Bank", "bank", "bar"}));
+  l.files.Add(Words({"BANK", "bank"}));
+  l.Index();
+  l.Run("BANK", 6);
+  EXPECT_EQ(l.List(), (Listed{"BANK/2", "Bank/1", "bank/1", "bank/2", "bar/1"}));
+  l.Run("bank", 3);
+  EXPECT_EQ(l.List(), (Listed{"bank/1", "bank/2", "BANK/2"}));
+  EXPECT_EQ(l.state.List.Entries[2].Translation, Text("t bank"));
+}
+
+TEST(FoldedLookup, ASlotWithoutIndexIsReadInByteOrder) {
+  FoldedLookups l;
+  l.files.Add(Words({"Bank", "bank"}));
+  l.files.Add(Words({"Bank", "bank", "bar"}));
+  l.Index();
+  l.indexes.Stop();  // forgets both
+  l.files.slots.Folded = &l.indexes;
+  l.Run("bank", 5);
+  EXPECT_EQ(l.List(), (Listed{"bank/1", "bank/2", "bar/2"}));
+}
+
+TEST(FoldedLookup, SkipsOnlyWhatCouldNotListOtherwise) {
+  FoldedLookups l;
+  l.files.Add(Words({"bank", "Banking", "bar"}));
+  l.Index();
+  ASSERT_EQ(l.Run("ba", 2), LookupRun::CarriedOut);
+  EXPECT_EQ(l.Run("BAN", 2), LookupRun::Skipped);  // nothing folds to "ba".."ban"
+  EXPECT_EQ(l.Run("bank", 2), LookupRun::CarriedOut);
+  EXPECT_EQ(l.List(), (Listed{"bank/1", "Banking/1"}));
+}
+
+// Waits until the slot's index is current for its dictionary as a look-up
+// finds it, asking for it as a look-up would: the file just written looks
+// changed to each look at it for a moment.
+bool IndexCurrent(search::FoldedIndexes& indexes, Dictionary& dict, std::uint8_t slot) {
+  for (int i = 0; i < 500; ++i) {
+    {
+      const std::lock_guard<os::RecursiveTimedMutex> hold(dict.Lock());
+      dict.FollowFile();
+      const std::shared_ptr<const search::FoldedIndex> index = indexes.Current(slot);
+      if (index && index->CurrentFor(dict)) return true;
+    }
+    indexes.Want(slot);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(FoldedLookup, AnEditMakesTheIndexStaleAndItIsBuiltAgain) {
+  FoldedLookups l;
+  l.files.Add(Words({"apple"}));
+  std::vector<Pair> words;
+  for (int i = 0; i < 40; ++i) words.push_back({"k" + std::to_string(100 + i), "v"});
+  words.push_back({"zoo", "v"});
+  l.files.Add(words, true);
+  l.files.slots.Folded = &l.indexes;
+  l.indexes.StartBuilding(l.files.slots);
+  EditableDictionary& dict = l.files.Editable(2);
+  ASSERT_TRUE(IndexCurrent(l.indexes, dict, 2));
+  ASSERT_TRUE(dict.AddEntry(Text("Zebra"), Text("shimauma"), Text()).Changed());
+  EXPECT_FALSE(l.indexes.Current(2)->CurrentFor(dict));
+  // Until it is built again the slot is read in byte order, where "Zebra"
+  // sorts before "zebra"; the stale index's places are not read.
+  l.Run("zebra", 2);
+  EXPECT_EQ(l.List(), (Listed{"zoo/2"}));
+  ASSERT_TRUE(IndexCurrent(l.indexes, dict, 2));
+  l.Run("zebra", 2);
+  EXPECT_EQ(l.List(), (Listed{"Zebra/2", "zoo/2"}));
+  EXPECT_EQ(l.state.List.Entries[1].Translation, Text("shimauma"));
+}
+
+}  // namespace
+}  // namespace quildo::test
