@@ -73,7 +73,18 @@ std::shared_ptr<const FoldedIndex> BuildFoldedIndex(Dictionary& dict) {
   WalkedWords words;
   auto entry = std::make_unique<ResultEntry>();
   FoldedKey folded;
-  while (dict.Next(*reader, *entry)) {
+  // Each block passed without entries moves the reader on by a slot, so
+  // there can be no more of them than slots.
+  std::size_t emptyBlocks = 0;
+  for (;;) {
+    if (!dict.Next(*reader, *entry)) {
+      // A block without entries (emptied, or damaged) ends Next's walk
+      // although blocks with entries may follow it.
+      const std::uint16_t slots = dict.IndexCount();
+      if (reader->TimedOut || dict.BlockEpoch() != epoch || reader->At.IndexPos >= slots || ++emptyBlocks > slots)
+        break;
+      continue;
+    }
     const EntryCursor& at = reader->At;
     Fold(entry->Word.view(), folded);
     const auto ordinal = static_cast<std::uint32_t>(walked.size());

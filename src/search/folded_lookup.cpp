@@ -183,7 +183,9 @@ std::uint16_t IndexedSlots(const LexSlots& slots) {
 
 // Whether the term's list must be the one listed: no entry of any slot has
 // a folded form from the last term's to this one's.
-bool SameListAsBefore(const LookupState& state, const FoldedRoom& room, std::uint16_t indexed) {
+bool SameListAsBefore(const Text& term, const LookupState& state, const FoldedRoom& room, std::uint16_t indexed) {
+  // As the set opens nothing is shown, and the emptied field shows nothing.
+  if (!room.Valid) return !state.Stale && term.empty() && state.PreviousTerm.empty() && state.List.Count == 0;
   return !state.Stale && room.Valid && room.Indexed == indexed &&
          std::is_lteq(FoldedCompare(room.PreviousTerm, room.Term)) && std::is_lt(FoldedCompare(room.Term, room.First));
 }
@@ -194,7 +196,7 @@ LookupRun FoldedMergedLookup(const Text& term, const LexSlots& slots, std::uint8
                              FoldedRoom& room) {
   Fold(term.view(), room.Term);
   const std::uint16_t indexedBefore = IndexedSlots(slots);
-  if (SameListAsBefore(state, room, indexedBefore)) return LookupRun::Skipped;
+  if (SameListAsBefore(term, state, room, indexedBefore)) return LookupRun::Skipped;
   const std::uint8_t n = std::min(dispItems, kMaxDispItems);
   FoldedList list(room, n);
   std::uint16_t indexed = 0;

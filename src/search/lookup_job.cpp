@@ -34,8 +34,9 @@ void LookupJob::SetFolding(bool on) {
   if (on == folding_) return;
   folding_ = on;
   if (on && !foldedRoom_) foldedRoom_ = std::make_unique<FoldedRoom>();
-  // The list and the term before were had in the other order.
-  state_.Stale = true;
+  // A list had in the other order is looked up again; with none had yet,
+  // the state is as the set leaves it when it opens.
+  if (state_.List.Count != 0 || !state_.PreviousTerm.empty()) state_.Stale = true;
   if (foldedRoom_) foldedRoom_->Valid = false;
 }
 

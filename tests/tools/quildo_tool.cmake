@@ -10,3 +10,6 @@ add_dependencies(multi_lookup_tests quildo-tool samples)
 find_package(nlohmann_json 3 REQUIRED)
 quildo_test(json_output_tests SOURCES json_output_test.cpp LIBS quildo_tool_runner nlohmann_json::nlohmann_json LABEL process)
 add_dependencies(json_output_tests quildo-tool)
+
+quildo_test(folded_lookup_tool_tests SOURCES folded_lookup_tool_test.cpp LIBS quildo_tool_runner quildo_dict LABEL process)
+add_dependencies(folded_lookup_tool_tests quildo-tool)

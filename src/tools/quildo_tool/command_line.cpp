@@ -23,6 +23,7 @@ enum OptionGroup : unsigned {
   kSourceOptions = 32,  // --from, --report
   kDiscardOption = 64,  // --discard
   kExactOption = 128,   // --exact
+  kFoldOptions = 256,   // --fold, --no-fold
 };
 
 struct CommandForm {
@@ -40,9 +41,10 @@ constexpr std::size_t kWordAndDictionaries = 1 + kMaxDictionaries;
 
 constexpr auto kCommands = std::to_array<CommandForm>({
     {"lookup", Command::Lookup, 2, kWordAndDictionaries, "WORD DICT [DICT...]",
-     kCountOption | kTermsOption | kJsonOption | kExactOption, true},
+     kCountOption | kTermsOption | kJsonOption | kExactOption | kFoldOptions, true},
     {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kJsonOption, true},
-    {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kJsonOption | kExactOption, true},
+    {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kJsonOption | kExactOption | kFoldOptions,
+     true},
     {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false},
     {"check", Command::Check, 1, 1, "DICT", kNoOptions, false},
     {"repair", Command::Repair, 2, 2, "DICT NEW", kNoOptions, false},
@@ -86,6 +88,8 @@ constexpr auto kFlagOptions = std::to_array<FlagOption>({
     {"--json", kJsonOption, &Invocation::json},
     {"--discard", kDiscardOption, &Invocation::discard},
     {"--exact", kExactOption, &Invocation::exact},
+    {"--fold", kFoldOptions, &Invocation::fold},
+    {"--no-fold", kFoldOptions, &Invocation::noFold},
 });
 
 const CommandForm* FindCommand(std::string_view name) {
@@ -225,6 +229,7 @@ ParsedCommandLine Parser::CheckOperands(const CommandForm& form) {
   const bool terms = result_.invocation.termsSource.has_value();
   if (terms && result_.invocation.json) return Bad("--json does not go with --terms");
   if (terms && result_.invocation.exact) return Bad("--exact does not go with --terms");
+  if (result_.invocation.fold && result_.invocation.noFold) return Bad("--fold and --no-fold do not go together");
   const std::size_t least = form.minOperands - (terms ? 1 : 0);
   const std::size_t most = form.maxOperands - (terms ? 1 : 0);
   if (given < least || given > most) {

@@ -35,6 +35,10 @@ struct Invocation {
   bool json = false;          // lookup, search, show: the output as one JSON document
   bool discard = false;       // journal: set the stale journals aside for good
   bool exact = false;         // lookup, show: only entries whose headword is the word
+  // lookup, show: in byte order, as before the look-up folded case, width
+  // and kana kind (--no-fold); --fold asks for the default.
+  bool noFold = false;
+  bool fold = false;
   int count = kDefaultCount;  // lookup: entries to list
   // lookup: the file of terms to look up one after the other, "-" for
   // standard input; the operands are then the dictionaries alone.

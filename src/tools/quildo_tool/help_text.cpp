@@ -15,14 +15,20 @@ Usage: quildo-tool [--raw] COMMAND [OPTIONS] [--] OPERANDS
        quildo-tool --help | --version
 
 Commands:
-  lookup [-n N] [--json] [--exact] WORD DICT [DICT...]
-      Lists the entries that follow WORD in byte order, taken from all the
-      DICTs together, as the window lists them, one line each: "*" when the
-      headword equals WORD exactly (else a blank), the headword, a blank and
-      the translation. Equal headwords come in the order of the DICTs.
-      -n N lists up to N entries (0 to 20, default 5). Exit code 1 when
-      nothing is listed.
-  lookup [-n N] --terms FILE DICT [DICT...]
+  lookup [-n N] [--json] [--exact] [--no-fold] WORD DICT [DICT...]
+      Lists the entries that follow WORD in folded order, taken from all
+      the DICTs together, as the window lists them, one line each: "*" when
+      the headword equals WORD exactly (else a blank), the headword, a
+      blank and the translation. Folded order takes case, full and half
+      width and katakana and hiragana as the same ("bank" lists "Bank",
+      "BANK" and "ＢＡＮＫ", "かな" lists "カナ"), voiced kana not: the
+      entries whose headword is WORD's very bytes come first, then the
+      others that fold to the same, then what follows. With --no-fold the
+      entries follow WORD in the byte order of the files, as before
+      folding was. Equal headwords come in the order of the DICTs. -n N
+      lists up to N entries (0 to 20, default 5). Exit code 1 when nothing
+      is listed.
+  lookup [-n N] [--no-fold] --terms FILE DICT [DICT...]
       Looks up the terms of FILE ("-" for standard input; one a line, an
       empty line for an emptied field) one after the other, as the window
       does while a user types them: each term is printed after "> ",
@@ -40,7 +46,7 @@ Commands:
       translation. The hits of the last DICT come first, and those of each
       DICT in the reverse of the order they were found. Exit code 1 when
       nothing is found.
-  show [--json] [--exact] WORD DICT [DICT...]
+  show [--json] [--exact] [--no-fold] WORD DICT [DICT...]
       Shows the first entry that lookup would list for WORD, with its
       headword, meaning and the example from its own DICT. Exit code 1 when
       nothing follows WORD.
@@ -133,8 +139,11 @@ Options:
               characters, print as \xNN). With --json it applies to the
               arguments only.
   -n N        (lookup) the number of entries to list, 0 to 20.
-  --exact     (lookup, show) only the entries whose headword is WORD
-              exactly, the same bytes; exit code 1 when there is none.
+  --exact     (lookup, show) only the entries whose headword is WORD:
+              folded the same, or with --no-fold the same bytes; exit code
+              1 when there is none.
+  --fold      (lookup, show) in folded order: the default.
+  --no-fold   (lookup, show) in the byte order of the files.
   --json      (lookup, search, show) prints one JSON document in UTF-8 in
               place of the lines: for lookup and search an array of an
               object a line, with "headword", "translation", for lookup
@@ -184,6 +193,11 @@ a "!" in front of a later one opens that file as the editable dictionary
 (for reading and writing where it can), while a "!" in front of the first is
 part of its name. A DICT that cannot be used is reported on a line of its
 own and left out; when it is the first, the command stops with exit code 2.
+
+In folded order, lookup and show read each DICT's folded index from
+$XDG_CACHE_HOME/quildo (~/.cache/quildo when it is unset), where it is kept
+for the file as it is, or make it and keep it there; a folder that cannot be
+written leaves it unkept, and nothing is said.
 
 A WORD, TEXT, TRANSLATION, EXAMPLE or term may hold at most 254 bytes in
 CP932; a longer one, or a character that CP932 cannot hold, is refused, never

@@ -21,10 +21,11 @@ int RunLookup(const Invocation& invocation, const Terminal& terminal) {
   if (!ReadWordOperand(invocation.operands[0], invocation.raw, terminal, word)) return kExitFailure;
   app::DictionarySet set;
   if (!OpenDictionaryList(std::span(invocation.operands).subspan(1), terminal, set)) return kExitFailure;
+  PrepareLookUp(invocation, set);
   search::LookupState state;
   const auto dispItems = static_cast<std::uint8_t>(invocation.count);
-  if (!LookUpAlone(word, set.Lexicons(), dispItems, terminal, state)) return kExitFailure;
-  if (invocation.exact) state.List.Count = ExactCount(state.List, word);
+  if (!LookUpAlone(word, set.Lexicons(), dispItems, Folds(invocation), terminal, state)) return kExitFailure;
+  if (invocation.exact) state.List.Count = ExactCount(state.List, word, Folds(invocation));
   const std::string text = search::BuildListText(state.List, word);
   if (invocation.json) {
     PrintJson(LookupJson(state.List, word, set));
