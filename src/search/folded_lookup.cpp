@@ -62,8 +62,20 @@ class FoldedList {
     }
   }
 
-  std::uint8_t Count() const { return count_; }
-  const FoldedKey& KeyAt(std::uint8_t place) const { return room_.Keys[room_.Order[place]]; }
+  // The folded forms of the first and the last listed entry (HighestWord's
+  // past the end of a list with room for more), and whether an entry was
+  // listed first for being the term.
+  void NoteEnds(FoldedRoom& room) const {
+    if (count_ != 0)
+      room.First = room_.Keys[room_.Order[1]];
+    else
+      Fold(HighestWord().view(), room.First);
+    if (Full() && count_ != 0)
+      room.Last = room_.Keys[room_.Order[count_]];
+    else
+      Fold(HighestWord().view(), room.Last);
+    room.ListedExact = count_ != 0 && room_.Exact[room_.Order[1]];
+  }
 
   void WriteTo(ResultList& list) const {
     list.Count = count_;
@@ -181,13 +193,34 @@ std::uint16_t IndexedSlots(const LexSlots& slots) {
   return mask;
 }
 
+// Whether a listed entry's headword is term's bytes.
+bool ListsTerm(const ResultList& list, const Text& term) {
+  for (std::uint8_t i = 1; i <= list.Count; ++i) {
+    if (list.Entries[i].Word == term) return true;
+  }
+  return false;
+}
+
 // Whether the term's list must be the one listed: no entry of any slot has
-// a folded form from the last term's to this one's.
-bool SameListAsBefore(const Text& term, const LookupState& state, const FoldedRoom& room, std::uint16_t indexed) {
+// a folded form from the last term's up to this one's, or those of this
+// one's form are listed whole already in the order the term puts them.
+bool SameListAsBefore(const Text& term, const LookupState& state, const FoldedRoom& room, std::uint16_t indexed,
+                      std::uint16_t allSlots) {
   // As the set opens nothing is shown, and the emptied field shows nothing.
   if (!room.Valid) return !state.Stale && term.empty() && state.PreviousTerm.empty() && state.List.Count == 0;
-  return !state.Stale && room.Valid && room.Indexed == indexed &&
-         std::is_lteq(FoldedCompare(room.PreviousTerm, room.Term)) && std::is_lt(FoldedCompare(room.Term, room.First));
+  // A slot read in byte order lists what follows the term's own bytes,
+  // which another term's list need not hold.
+  if (state.Stale || room.Indexed != indexed || indexed != allSlots) return false;
+  if (std::is_gt(FoldedCompare(room.PreviousTerm, room.Term))) return false;
+  const std::strong_ordering toFirst = FoldedCompare(room.Term, room.First);
+  if (std::is_lt(toFirst)) return true;
+  // The list begins with the entries of the term's folded form, in their
+  // bytes' order, none put first for the last term. Those that are the
+  // term's bytes stand first already when the first one is; when none is
+  // listed, there is none when the list holds all of that form.
+  if (std::is_gt(toFirst) || room.ListedExact) return false;
+  if (state.List.Entries[1].Word == term) return true;
+  return !ListsTerm(state.List, term) && std::is_lt(FoldedCompare(room.Term, room.Last));
 }
 
 }  // namespace
@@ -196,7 +229,8 @@ LookupRun FoldedMergedLookup(const Text& term, const LexSlots& slots, std::uint8
                              FoldedRoom& room) {
   Fold(term.view(), room.Term);
   const std::uint16_t indexedBefore = IndexedSlots(slots);
-  if (SameListAsBefore(term, state, room, indexedBefore)) return LookupRun::Skipped;
+  const auto allSlots = static_cast<std::uint16_t>(((1u << slots.Count) - 1u) << 1);
+  if (SameListAsBefore(term, state, room, indexedBefore, allSlots)) return LookupRun::Skipped;
   const std::uint8_t n = std::min(dispItems, kMaxDispItems);
   FoldedList list(room, n);
   std::uint16_t indexed = 0;
@@ -209,6 +243,7 @@ LookupRun FoldedMergedLookup(const Text& term, const LexSlots& slots, std::uint8
       const LockHold hold(dict.Lock(), dict.LockWait());
       if (!hold) {
         state.Generations = generationsBefore;
+        room.Valid = false;  // the pool holds what was read meanwhile
         return LookupRun::Abandoned;
       }
       if (hold.Waited()) now = Dictionary::FollowClockNs();
@@ -219,6 +254,7 @@ LookupRun FoldedMergedLookup(const Text& term, const LexSlots& slots, std::uint8
         indexed = static_cast<std::uint16_t>(indexed | (1u << s));
       } else if (!ReadInByteOrder(term, s, dict, n, now, state, list)) {
         state.Generations = generationsBefore;
+        room.Valid = false;
         return LookupRun::Abandoned;
       }
     }
@@ -227,10 +263,7 @@ LookupRun FoldedMergedLookup(const Text& term, const LexSlots& slots, std::uint8
   state.PreviousTerm = term;
   state.Stale = false;
   room.PreviousTerm = room.Term;
-  if (list.Count() != 0)
-    room.First = list.KeyAt(1);
-  else
-    Fold(HighestWord().view(), room.First);
+  list.NoteEnds(room);
   room.Indexed = indexed;
   room.Valid = true;
   return LookupRun::CarriedOut;

@@ -29,11 +29,13 @@ struct FoldedRoom {
   std::array<PlacedReader, kMaxLexCount + 1> Readers{};
   FoldedKey Term;
   FoldedKey PreviousTerm;
-  FoldedKey First;  // the folded form of the list's first entry
+  FoldedKey First;           // the folded form of the list's first entry
+  FoldedKey Last;            // of its last, when it is full
+  bool ListedExact = false;  // its first entry is the previous term itself
   // The slots read through their folded index by the last look-up, a bit
   // each: a slot whose index came or went since may list otherwise.
   std::uint16_t Indexed = 0;
-  bool Valid = false;  // the three above describe the state's list
+  bool Valid = false;  // the above describe the state's list
 };
 
 // The entries of all dictionaries from term's folded form on, at most

@@ -116,12 +116,19 @@ TEST(FoldedLookup, ASlotWithoutIndexIsReadInByteOrder) {
 
 TEST(FoldedLookup, SkipsOnlyWhatCouldNotListOtherwise) {
   FoldedLookups l;
-  l.files.Add(Words({"bank", "Banking", "bar"}));
+  l.files.Add(Words({"Bank", "bank", "bar", "bat"}));
   l.Index();
   ASSERT_EQ(l.Run("ba", 2), LookupRun::CarriedOut);
-  EXPECT_EQ(l.Run("BAN", 2), LookupRun::Skipped);  // nothing folds to "ba".."ban"
+  EXPECT_EQ(l.List(), (Listed{"Bank/1", "bank/1"}));
+  EXPECT_EQ(l.Run("BAN", 2), LookupRun::Skipped);   // nothing folds to "ba".."ban"
+  EXPECT_EQ(l.Run("Bank", 2), LookupRun::Skipped);  // listed first already
   EXPECT_EQ(l.Run("bank", 2), LookupRun::CarriedOut);
-  EXPECT_EQ(l.List(), (Listed{"bank/1", "Banking/1"}));
+  EXPECT_EQ(l.List(), (Listed{"bank/1", "Bank/1"}));
+  // Of a folded form listed whole, no entry is "bANK".
+  ASSERT_EQ(l.Run("ba", 3), LookupRun::CarriedOut);
+  EXPECT_EQ(l.Run("bANK", 3), LookupRun::Skipped);
+  EXPECT_EQ(l.Run("bar", 3), LookupRun::CarriedOut);
+  EXPECT_EQ(l.List(), (Listed{"bar/1", "bat/1"}));
 }
 
 // Waits until the slot's index is current for its dictionary as a look-up
