@@ -162,13 +162,15 @@ std::vector<Text> Keystrokes() {
 
 // One iteration is one keystroke: the look-up the worker runs for the
 // field's text, resuming from the cursors the keystroke before left.
-void IncrementalTyping(benchmark::State& state) {
+void IncrementalTypingOf(benchmark::State& state, bool folded) {
   app::DictionarySet set;
   if (!OpenSet(set, state.range(0))) {
     state.SkipWithError("the dictionaries could not be made");
     return;
   }
+  if (folded) set.BuildFoldedIndexes(app::FoldedBuild::Now);
   search::LookupJob job(set.Lexicons());
+  job.SetFolding(folded);
   const std::vector<Text> keystrokes = Keystrokes();
   std::size_t next = 0;
   std::int64_t carriedOut = 0;
@@ -192,7 +194,12 @@ void IncrementalTyping(benchmark::State& state) {
   state.counters["carried_out"] =
       benchmark::Counter(static_cast<double>(carriedOut), benchmark::Counter::kAvgIterations);
 }
+void IncrementalTyping(benchmark::State& state) { IncrementalTypingOf(state, false); }
 BENCHMARK(IncrementalTyping)->ArgName("dictionaries")->Arg(1)->Arg(kDictionaries)->Unit(benchmark::kMicrosecond);
+
+// The same in folded order, every folded index ready.
+void FoldedIncrementalTyping(benchmark::State& state) { IncrementalTypingOf(state, true); }
+BENCHMARK(FoldedIncrementalTyping)->ArgName("dictionaries")->Arg(kDictionaries)->Unit(benchmark::kMicrosecond);
 
 // One iteration is one look-up of a whole word with every cursor fresh, as
 // the first look-up after the set opens.

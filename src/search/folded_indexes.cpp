@@ -17,6 +17,12 @@ void FoldedIndexes::StartBuilding(const LexSlots& slots) {
 }
 
 void FoldedIndexes::BuildNow(const LexSlots& slots) {
+  Stop();
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    slots_ = slots;
+    onCall_ = true;
+  }
   for (std::uint8_t s = 1; s <= slots.Count; ++s) Publish(s, Make(slots[s]));
 }
 
@@ -31,6 +37,7 @@ void FoldedIndexes::Stop() {
   indexes_.fill(nullptr);
   wanted_.fill(false);
   slots_ = {};
+  onCall_ = false;
 }
 
 std::shared_ptr<const FoldedIndex> FoldedIndexes::Current(std::uint8_t slot) const {
@@ -39,6 +46,15 @@ std::shared_ptr<const FoldedIndex> FoldedIndexes::Current(std::uint8_t slot) con
 }
 
 void FoldedIndexes::Want(std::uint8_t slot) {
+  Dictionary* now = nullptr;
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (onCall_ && slot >= 1 && slot <= slots_.Count) now = slots_.Slot[slot];
+  }
+  if (now != nullptr) {
+    Publish(slot, Make(*now));
+    return;
+  }
   {
     const std::lock_guard<std::mutex> hold(mutex_);
     if (slot > kMaxLexCount || !builder_.joinable() || wanted_[slot]) return;

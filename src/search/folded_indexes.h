@@ -30,7 +30,8 @@ class FoldedIndexes {
   // Builds (or reads from the cache) every slot's index on a thread of the
   // lowest priority; look-ups meanwhile read those slots in byte order.
   void StartBuilding(const LexSlots& slots);
-  // The same, now, on the calling thread (quildo-tool).
+  // The same, now, on the calling thread (quildo-tool); an index found
+  // stale later is built again at once too.
   void BuildNow(const LexSlots& slots);
   // Ends the thread between two builds, and forgets every index: before
   // the dictionaries close.
@@ -39,8 +40,8 @@ class FoldedIndexes {
   // The slot's index as last built, or null. It may be stale: the caller
   // compares it with the dictionary under its Lock.
   std::shared_ptr<const FoldedIndex> Current(std::uint8_t slot) const;
-  // A look-up found the slot's index stale or missing: it is built again
-  // in the background (when building in the background at all).
+  // A look-up found the slot's index stale or missing: it is built again,
+  // in the background or, after BuildNow, before this returns.
   void Want(std::uint8_t slot);
   // How many indexes were read from the cache rather than built.
   std::uint32_t CacheReads() const;
@@ -56,6 +57,7 @@ class FoldedIndexes {
   std::array<bool, kMaxLexCount + 1> wanted_{};
   LexSlots slots_;
   bool stopping_ = false;
+  bool onCall_ = false;  // built on the calling thread, not in the background
   std::uint32_t cacheReads_ = 0;
   std::string cacheFolder_;
   std::thread builder_;

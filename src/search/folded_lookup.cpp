@@ -115,14 +115,23 @@ bool EntryBelow(const FoldedIndexEntry& e, const FoldedPrefix& termPrefix, const
   return std::is_lt(FoldedCompare(scratch, term));
 }
 
-// The first entry of index whose folded form is not below term's.
-std::size_t LowerBound(const FoldedIndex& index, const FoldedKey& term, Dictionary& dict, PlacedReader& reader) {
+// The first entry of index whose folded form is not below term's, those
+// before from being below it: found in steps that double from there, as
+// typing one more letter moves it only a little, then by halving.
+std::size_t LowerBound(const FoldedIndex& index, const FoldedKey& term, Dictionary& dict, PlacedReader& reader,
+                       std::size_t from) {
   const std::vector<FoldedIndexEntry>& entries = index.Entries();
   const FoldedPrefix termPrefix = FoldedPrefix::Of(term.view());
   FoldedKey scratch;
   Text word;
-  std::size_t lo = 0;
-  std::size_t hi = entries.size();
+  std::size_t lo = std::min(from, entries.size());
+  std::size_t hi = lo;
+  for (std::size_t step = 1;
+       hi < entries.size() && EntryBelow(entries[hi], termPrefix, term, dict, reader, scratch, word); step *= 2) {
+    lo = hi + 1;
+    hi = lo + step;
+  }
+  hi = std::min(hi, entries.size());
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
     if (EntryBelow(entries[mid], termPrefix, term, dict, reader, scratch, word))
@@ -144,7 +153,13 @@ void ReadIndexed(const FoldedIndex& index, const Text& term, std::uint8_t s, Dic
                  FoldedRoom& room, FoldedList& list) {
   const std::vector<FoldedIndexEntry>& entries = index.Entries();
   const FoldedPrefix termPrefix = FoldedPrefix::Of(room.Term.view());
-  for (std::size_t i = LowerBound(index, room.Term, dict, reader); i < entries.size(); ++i) {
+  FoldedRoom::Resume& resume = room.Resumes[s];
+  // The last term's place holds for a term not below it in the same index.
+  const bool onward = room.Valid && resume.Index == &index && resume.Epoch == index.Epoch() &&
+                      std::is_lteq(FoldedCompare(room.PreviousTerm, room.Term));
+  const std::size_t first = LowerBound(index, room.Term, dict, reader, onward ? resume.Bound : 0);
+  resume = {&index, index.Epoch(), first};
+  for (std::size_t i = first; i < entries.size(); ++i) {
     const FoldedIndexEntry& e = entries[i];
     if (PastBound(e.Prefix(), termPrefix, list.BoundKey())) return;
     if (!reader.Read(dict, e.Block, e.Pos, list.Reading(s))) continue;
@@ -180,7 +195,9 @@ std::shared_ptr<const FoldedIndex> CurrentIndex(const LexSlots& slots, std::uint
   std::shared_ptr<const FoldedIndex> index = slots.Folded->Current(s);
   if (index && index->CurrentFor(dict)) return index;
   slots.Folded->Want(s);
-  return nullptr;
+  // Built again at once where nothing builds in the background.
+  index = slots.Folded->Current(s);
+  return index && index->CurrentFor(dict) ? index : nullptr;
 }
 
 std::uint16_t IndexedSlots(const LexSlots& slots) {
@@ -252,12 +269,17 @@ LookupRun FoldedMergedLookup(const Text& term, const LexSlots& slots, std::uint8
         state.Generations[s] = dict.Generation();
         ReadIndexed(*index, term, s, dict, room.Readers[s], room, list);
         indexed = static_cast<std::uint16_t>(indexed | (1u << s));
-      } else if (!ReadInByteOrder(term, s, dict, n, now, state, list)) {
-        state.Generations = generationsBefore;
-        room.Valid = false;
-        return LookupRun::Abandoned;
+      } else {
+        room.Resumes[s] = {};  // no place of this term to go on from
+        if (!ReadInByteOrder(term, s, dict, n, now, state, list)) {
+          state.Generations = generationsBefore;
+          room.Valid = false;
+          return LookupRun::Abandoned;
+        }
       }
     }
+  } else {
+    room.Resumes.fill({});  // nothing was placed for this term
   }
   list.WriteTo(state.List);
   state.PreviousTerm = term;

@@ -10,6 +10,7 @@
 #include "dict/records.h"
 #include "dict/text.h"
 #include "search/fold.h"
+#include "search/folded_index.h"
 #include "search/folded_reader.h"
 #include "search/lex_slots.h"
 #include "search/merged_lookup.h"
@@ -27,6 +28,13 @@ struct FoldedRoom {
   std::array<bool, kMaxDispItems + 1> Exact{};
   std::array<std::uint8_t, kMaxDispItems + 2> Order{};
   std::array<PlacedReader, kMaxLexCount + 1> Readers{};
+  // Where each slot's index placed the last term, to go on from.
+  struct Resume {
+    const FoldedIndex* Index = nullptr;
+    std::uint32_t Epoch = 0;
+    std::size_t Bound = 0;
+  };
+  std::array<Resume, kMaxLexCount + 1> Resumes{};
   FoldedKey Term;
   FoldedKey PreviousTerm;
   FoldedKey First;           // the folded form of the list's first entry

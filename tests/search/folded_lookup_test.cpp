@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -129,6 +130,37 @@ TEST(FoldedLookup, SkipsOnlyWhatCouldNotListOtherwise) {
   EXPECT_EQ(l.Run("bANK", 3), LookupRun::Skipped);
   EXPECT_EQ(l.Run("bar", 3), LookupRun::CarriedOut);
   EXPECT_EQ(l.List(), (Listed{"bar/1", "bat/1"}));
+}
+
+// Typing on one state, with its skips and the places it goes on from,
+// lists what a look-up of each term afresh lists.
+TEST(FoldedLookup, TypingListsWhatAFreshLookUpLists) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 300; ++i) {
+    std::string w = {static_cast<char>('a' + i % 5), static_cast<char>('a' + i / 5 % 4),
+                     static_cast<char>('a' + i / 20 % 3)};
+    w += std::string(static_cast<std::size_t>(i % 4), 'x');
+    if (i % 3 != 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
+    words.push_back(w);
+  }
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  std::vector<std::string> half[2];
+  for (std::size_t i = 0; i < words.size(); ++i) half[i % 2].push_back(words[i]);
+  FoldedLookups typing;
+  typing.files.Add(Words(half[0]));
+  typing.files.Add(Words(half[1]));
+  typing.Index();
+  const std::vector<std::string> terms = {"b",  "ba",   "bac",   "bacx", "BACXX", "bacxxx", "bacx", "ba",  "B",   "c",
+                                          "cb", "cbax", "Cbaxx", "d",    "e",     "ea",     "ec",   "ecc", "ecd", "z"};
+  for (const std::string& term : terms) {
+    typing.Run(term, 4);
+    FoldedLookups fresh;
+    fresh.files.slots = typing.files.slots;
+    fresh.state.PreviousTerm = HighestWord();  // nothing to skip
+    ASSERT_EQ(fresh.Run(term, 4), LookupRun::CarriedOut);
+    EXPECT_EQ(typing.List(), fresh.List()) << term;
+  }
 }
 
 // Waits until the slot's index is current for its dictionary as a look-up
