@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -201,6 +202,36 @@ TEST(FoldedLookup, AnEditMakesTheIndexStaleAndItIsBuiltAgain) {
   l.Run("zebra", 2);
   EXPECT_EQ(l.List(), (Listed{"Zebra/2", "zoo/2"}));
   EXPECT_EQ(l.state.List.Entries[1].Translation, Text("shimauma"));
+}
+
+// The window's look-up worker reads while the window edits and the builder
+// builds again: every look-up sees a whole index or none, and once the
+// edits end the folded look-up finds each added word.
+TEST(FoldedLookup, LookUpsOnAnotherThreadMeetEditsAndRebuilds) {
+  FoldedLookups l;
+  l.files.Add(Words({"Apple", "bank", "Cherry"}));
+  l.files.Add(Words({"Bank", "date"}), true);
+  l.files.slots.Folded = &l.indexes;
+  l.indexes.StartBuilding(l.files.slots);
+  EditableDictionary& dict = l.files.Editable(2);
+  std::atomic<bool> editing{true};
+  std::thread worker([&] {
+    search::LookupState state;
+    state.Reset();
+    auto room = std::make_unique<search::FoldedRoom>();
+    const std::vector<std::string> terms = {"b", "ba", "BAN", "bank", "c", "w", "wo", "Wor"};
+    for (std::size_t i = 0; editing || i < terms.size(); ++i) {
+      search::FoldedMergedLookup(Text(terms[i % terms.size()]), l.files.slots, 5, state, *room);
+    }
+  });
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(dict.AddEntry(Text("Word" + std::to_string(10 + i)), Text("w"), Text()).Changed());
+  }
+  editing = false;
+  worker.join();
+  ASSERT_TRUE(IndexCurrent(l.indexes, dict, 2));
+  l.Run("word3", 3);
+  EXPECT_EQ(l.List(), (Listed{"Word30/2", "Word31/2", "Word32/2"}));
 }
 
 }  // namespace
