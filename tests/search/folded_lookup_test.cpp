@@ -186,12 +186,14 @@ TEST(FoldedLookup, AnEditMakesTheIndexStaleAndItIsBuiltAgain) {
   l.files.Add(Words({"apple"}));
   std::vector<Pair> words;
   for (int i = 0; i < 40; ++i) words.push_back({"k" + std::to_string(100 + i), "v"});
-  words.push_back({"zoo", "v"});
+  for (const char* w : {"yak", "zoo"}) words.push_back({w, "v"});
   l.files.Add(words, true);
   l.files.slots.Folded = &l.indexes;
   l.indexes.StartBuilding(l.files.slots);
   EditableDictionary& dict = l.files.Editable(2);
   ASSERT_TRUE(IndexCurrent(l.indexes, dict, 2));
+  // "zeal" takes the place in the file that the index names for "zoo".
+  ASSERT_TRUE(dict.AddEntry(Text("zeal"), Text("nesshin"), Text()).Changed());
   ASSERT_TRUE(dict.AddEntry(Text("Zebra"), Text("shimauma"), Text()).Changed());
   EXPECT_FALSE(l.indexes.Current(2)->CurrentFor(dict));
   // Until it is built again the slot is read in byte order, where "Zebra"
