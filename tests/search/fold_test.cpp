@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FoldCase{"TrailBytesAreNotAscii", "\x83\x5C\x83\x41", "\x82\xBB\x82\xA0"},
                       FoldCase{"LoneLeadByteAtTheEnd", std::string("a\x83", 2), std::string("a\x83", 2)},
                       FoldCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& param) { return std::string(param.param.Name); });
 
 // Every half-width katakana against its full-width form as Unicode's
 // compatibility mapping gives it, turned to hiragana.
