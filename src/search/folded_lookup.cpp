@@ -157,6 +157,7 @@ void ReadIndexed(const FoldedIndex& index, const Text& term, std::uint8_t s, Dic
   // The last term's place holds for a term not below it in the same index.
   const bool onward = room.Valid && resume.Index == &index && resume.Epoch == index.Epoch() &&
                       std::is_lteq(FoldedCompare(room.PreviousTerm, room.Term));
+  reader.BeginLookUp();
   const std::size_t first = LowerBound(index, room.Term, dict, reader, onward ? resume.Bound : 0);
   resume = {&index, index.Epoch(), first};
   for (std::size_t i = first; i < entries.size(); ++i) {

@@ -23,6 +23,9 @@ PlacedBlock* PlacedReader::Load(Dictionary& dict, std::uint16_t block) {
   b.Epoch = epoch;
   b.WalkPos = 1;
   b.WalkWord.Clear();
+  b.AnchorPos = 1;
+  b.AnchorWord.Clear();
+  b.AnchorLookUp = 0;
   b.LastUse = ++uses_;
   return &b;
 }
@@ -31,8 +34,12 @@ bool PlacedReader::WalkTo(PlacedBlock& b, std::uint16_t pos, bool withBody, Entr
   // Headwords are stored as the bytes they share with the one before and
   // the rest, so a place before the walk's is reached from the start.
   if (pos < b.WalkPos) {
-    b.WalkPos = 1;
-    b.WalkWord.Clear();
+    const bool fromAnchor = pos >= b.AnchorPos;
+    b.WalkPos = fromAnchor ? b.AnchorPos : std::uint16_t{1};
+    if (fromAnchor)
+      b.WalkWord.Assign(b.AnchorWord.data(), b.AnchorWord.size());
+    else
+      b.WalkWord.Clear();
   }
   for (;;) {
     const EntryLayout e = ReadHeadwordLayout(b.Bytes.data(), b.Size, b.WalkPos);
@@ -58,6 +65,11 @@ bool PlacedReader::Read(Dictionary& dict, std::uint16_t block, std::uint16_t pos
   PlacedBlock* b = Load(dict, block);
   EntryLayout layout;
   if (b == nullptr || !WalkTo(*b, pos, true, layout)) return false;
+  if (b->AnchorLookUp != lookUps_) {
+    b->AnchorLookUp = lookUps_;
+    b->AnchorPos = pos;
+    b->AnchorWord.Assign(b->WalkWord.data(), b->WalkWord.size());
+  }
   ExpandHeadword(b->Bytes.data(), layout, b->WalkWord, entry.Word);
   entry.Translation.Assign(b->Bytes.data() + layout.TranslationPos - 1, layout.TranslationLength);
   entry.Block = block;

@@ -21,6 +21,11 @@ struct PlacedBlock {
   std::uint32_t Epoch = 0;
   std::uint16_t WalkPos = 1;  // an entry whose headword follows WalkWord
   Text WalkWord;              // the headword before WalkPos; empty at the block's start
+  // The same for the first entry given from the block in the look-up of
+  // AnchorLookUp: the next look-up, a letter longer, begins at or after it.
+  std::uint16_t AnchorPos = 1;
+  Text AnchorWord;
+  std::uint32_t AnchorLookUp = 0;
   std::uint32_t LastUse = 0;
 };
 
@@ -34,6 +39,9 @@ class PlacedReader {
   bool Read(Dictionary& dict, std::uint16_t block, std::uint16_t pos, ResultEntry& entry);
   // Its headword alone.
   bool ReadWord(Dictionary& dict, std::uint16_t block, std::uint16_t pos, Text& word);
+  // A new look-up begins: the first entry it reads from each block is
+  // where the next one goes on from in it.
+  void BeginLookUp() { ++lookUps_; }
 
  private:
   PlacedBlock* Load(Dictionary& dict, std::uint16_t block);
@@ -42,6 +50,7 @@ class PlacedReader {
 
   std::array<PlacedBlock, 2> blocks_{};
   std::uint32_t uses_ = 0;
+  std::uint32_t lookUps_ = 1;
 };
 
 }  // namespace quildo::search
