@@ -84,6 +84,9 @@ class DictionaryFiles {
     std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/quildo-bench-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) return;
     dir_ = pattern;
+    // The folded indexes are kept beside the files, never in the user's
+    // own cache folder.
+    ::setenv("XDG_CACHE_HOME", (dir_ + "/cache").c_str(), 1);
     ok_ = true;
     for (std::size_t d = 0; d < kDictionaries; ++d) {
       paths_.push_back(dir_ + "/lex" + std::to_string(d + 1) + ".dic");
