@@ -66,7 +66,10 @@ int main(int argc, char** argv) {
   if (!settings.LexFromCommandLine && pm::HandToRunningWindow(request)) return kExitHandedOver;
   app::LoadConfig(settings);
   app::DictionarySet set;
-  if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) set.Open(settings);
+  if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) {
+    set.Open(settings);
+    set.BuildFoldedIndexes(app::FoldedBuild::InBackground);
+  }
 
   if (std::getenv(kAnswerBoxesVariable) != nullptr) pm::AnswerMessageBoxesWithEnter();
   {

@@ -48,8 +48,10 @@ struct Invocation {
   // lookup: every headword that the word, a pattern of this kind, takes.
   std::optional<search::MatchKind> match;
   std::optional<std::size_t> limit;                                // lookup --match: matches listed at most
-  bool fold = false;                                               // lookup --match: compare folded forms (the default)
-  bool noFold = false;                                             // lookup --match: compare the bytes as they are
+  bool fold = false;  // lookup, show: fold case, width and kana kind (the default)
+  // lookup, show: in byte order, as before the look-up folded case, width
+  // and kana kind; lookup --match: compare the bytes as they are.
+  bool noFold = false;
   LayoutChoice layout;                                             // create, import
   tsv::SourceEncoding sourceEncoding = tsv::SourceEncoding::Utf8;  // import
   std::optional<SourceKind> sourceKind;                            // import: else told by the source's name
