@@ -68,7 +68,6 @@ class LookupJob {
   std::unique_ptr<FoldedRoom> foldedRoom_;
   bool folding_ = false;
   Text lastShownWord_;
-  bool folding_ = false;
 };
 
 }  // namespace quildo::search
