@@ -6,6 +6,8 @@
 
 #include "app/dictionary_set.h"
 #include "app/settings.h"
+#include "main/desktop_start.h"
+#include "main/first_start.h"
 #include "main/terminal_answer.h"
 #include "os/program.h"
 #include "pm/application.h"
@@ -31,13 +33,18 @@ int main(int argc, char** argv) {
   os::IgnoreFileSizeSignal();
   app::Settings& settings = app::ProgramSettings();
   app::SetDefaults(settings);
-  app::ParseCommandLine(settings, argc, argv);
+  const program::CommandWords words = program::ReadCommandWords(argc, argv);
+  app::ParseCommandLine(settings, words.Names, os::ProgramPath());
   app::LoadConfig(settings);
-  app::DictionarySet set;
-  if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) set.Open(settings);
 
   pm::Application application(argc, argv);
-  if (std::getenv(kAnswerBoxesVariable) != nullptr) pm::AnswerMessageBoxesWithEnter();
+  const bool answerBoxes = std::getenv(kAnswerBoxesVariable) != nullptr;
+  if (answerBoxes) pm::AnswerMessageBoxesWithEnter();
+  if (words.FromDesktop && program::NeedsFirstStart(settings) && !program::RunFirstStart(settings, answerBoxes)) {
+    return kExitNoDictionaryList;
+  }
+  app::DictionarySet set;
+  if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) set.Open(settings);
   {
     ui::MainWindow window(settings, set);
     // The window is gone then; what is left ends as the objects go.

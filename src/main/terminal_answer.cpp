@@ -12,6 +12,7 @@ std::string_view HelpText() {
 once, in a window that lists the headwords following the typed word.
 
 Usage: quildo [/C] [DICT...]
+       quildo --desktop [DICT...]
        quildo --help
        quildo --version
 
@@ -22,6 +23,16 @@ Arguments:
               deletes and changes. Each argument is one name, blanks and
               all. Without a DICT the names come from the settings file.
   /C          As the first argument, is passed over.
+  --desktop   As the first argument: the program was started from the
+              desktop (its menu entry, or files opened with it), and the
+              DICTs are the files handed over. Without a DICT and without a
+              usable list in the settings file, a dialog offers the
+              dictionaries already on the system (the bundled samples, and
+              the dictd and StarDict dictionaries of
+              $XDG_DATA_DIRS/dictd, $XDG_DATA_DIRS/stardict/dic and
+              ~/.stardict/dic, imported into $XDG_DATA_HOME/quildo/) or the
+              configurator, and starts with the list that it saves; without
+              --desktop such a start ends with exit code 1.
   --help      Prints this text, when it is the whole command line (any
               other command line names dictionaries).
   --version   Prints the program's version, when it is the whole command
@@ -37,7 +48,8 @@ Settings:
   missing, the window says so at start.
 
 Exit codes: 0 when the window was closed; 1 when no usable list of
-dictionaries was given (none, or more than eight).
+dictionaries was given (none, or more than eight), or the first-start
+dialog of --desktop was closed without one.
 
 See also: quildo-tool(1), ganvix12(1).
 )HELP";
