@@ -122,16 +122,6 @@ std::vector<std::string> PrepareFound(const std::vector<FoundDictionary>& found,
   return files;
 }
 
-// The settings file's list, as a start would read it.
-void ReadListAgain(app::Settings& settings) {
-  for (Text& name : settings.LexFiles) name.Clear();
-  settings.LexCount = 0;
-  settings.LexFromCommandLine = false;
-  settings.ConfigLoaded = false;
-  settings.ConfigTooLarge = false;
-  app::LoadConfig(settings);
-}
-
 // Imports and writes the list; the reason when no list came of it.
 QString UseFound(app::Settings& settings, const std::vector<FoundDictionary>& found) {
   QString problems;
@@ -140,7 +130,7 @@ QString UseFound(app::Settings& settings, const std::vector<FoundDictionary>& fo
   if (app::WriteConfigWithConfigurator(settings, files) != 0) {
     return Q(texts::kWriteFailed) + QString::fromStdString(app::ConfigFilePath(settings));
   }
-  ReadListAgain(settings);
+  settings = app::ReadSavedList(settings);
   return problems;
 }
 
@@ -149,7 +139,7 @@ QString Configure(app::Settings& settings) {
   if (const int error = run.Run(settings, app::WindowBox{}); error != 0) {
     return QString::fromStdString(std::string(app::kConfiguratorName) + ": " + std::strerror(error));
   }
-  ReadListAgain(settings);
+  settings = app::ReadSavedList(settings);
   return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "os/file.h"
 #include "ui/ui_resources.h"
 
 namespace quildo::ui {
@@ -73,6 +74,21 @@ std::string PlaceNote(const CheckPlace& place) {
 
 std::string DamageReason(const CheckViolation& damage) {
   return std::string(resources::GetText(TextOf(damage.Fault))) + PlaceNote(damage.Place);
+}
+
+resources::TextId UnusableReason(const DictionaryStatus& status) {
+  switch (status.Fault) {
+    case DictionaryFault::HeaderUnreadable:
+      return TextId::HeaderUnreadableReason;
+    case DictionaryFault::BlockSizeInvalid:
+      return TextId::BlockSizeInvalidReason;
+    case DictionaryFault::IndexSizeTooSmall:
+      return TextId::IndexSizeTooSmallReason;
+    case DictionaryFault::IndexUnreadable:
+      return TextId::IndexUnreadableReason;
+    default:
+      return os::IsRefusedKind(status.Error) ? TextId::NotRegularFileReason : TextId::CannotOpenReason;
+  }
 }
 
 }  // namespace quildo::ui

@@ -20,26 +20,11 @@ namespace {
 
 using resources::TextId;
 
-TextId ReasonOf(const DictionaryStatus& status) {
-  switch (status.Fault) {
-    case DictionaryFault::HeaderUnreadable:
-      return TextId::HeaderUnreadableReason;
-    case DictionaryFault::BlockSizeInvalid:
-      return TextId::BlockSizeInvalidReason;
-    case DictionaryFault::IndexSizeTooSmall:
-      return TextId::IndexSizeTooSmallReason;
-    case DictionaryFault::IndexUnreadable:
-      return TextId::IndexUnreadableReason;
-    default:
-      return os::IsRefusedKind(status.Error) ? TextId::NotRegularFileReason : TextId::CannotOpenReason;
-  }
-}
-
 Rect RectOf(const pm::WindowPos& pos) { return {pos.X, pos.Y, pos.Cx, pos.Cy}; }
 
 }  // namespace
 
-MainWindow::MainWindow(app::Settings& settings, const app::DictionarySet& set) : settings_(settings), set_(set) {
+MainWindow::MainWindow(app::Settings& settings, app::DictionarySet& set) : settings_(settings), set_(set) {
   workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
   fullCheck_ = std::make_unique<search::BackgroundCheck>(*this);
 }
@@ -95,7 +80,7 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
       OnCommand(pm::Short1FromMp(mp1));
       return 0;
     case pm::WM_TIMER:
-      workers_->RetryTick();
+      OnTimer(pm::Short1FromMp(mp1));
       return 0;
     case pm::WM_WINDOWPOSCHANGED: {
       const pm::MRESULT result = pm::WinDefDlgProc(window, message, mp1, mp2);
@@ -115,6 +100,7 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
       settings_.DispItems = static_cast<app::DispItemNums>(mp1);
       settings_.RunMode = static_cast<app::RunModes>(mp2);
       configuratorRunning_ = false;
+      OpenSavedList();
       return 0;
     case pm::WM_CLOSE:
       if (workers_->LookupTimerRunning()) pm::WinStopTimer(window, search::kLookupTimerId);
@@ -156,7 +142,7 @@ void MainWindow::ReportUnusable(const std::vector<app::DamagedSlot>& damaged) {
     text += reason;
   };
   if (!unusable.empty()) text += resources::GetText(TextId::UnusableDictionariesText);
-  for (const app::UnusableSlot& slot : unusable) line(slot.FileName, resources::GetText(ReasonOf(slot.Status)));
+  for (const app::UnusableSlot& slot : unusable) line(slot.FileName, resources::GetText(UnusableReason(slot.Status)));
   if (!damaged.empty()) {
     if (!text.empty()) text += "\r\n";
     text += resources::GetText(TextId::DamagedDictionariesText);
@@ -329,11 +315,24 @@ void MainWindow::StartConfigurator() {
     configurator_ = std::thread([this, frame = frame_, copy = settings_, box]() mutable {
       configuratorRun_.Run(copy, box);
       app::ReloadConfig(copy);
+      {
+        const std::lock_guard hold(savedMutex_);
+        saved_ = app::ReadSavedList(copy);
+      }
       pm::WinPostMsg(frame, WM_CONFIGRELOADED, copy.DispItems, static_cast<pm::MPARAM>(copy.RunMode));
     });
   } catch (const std::system_error&) {
     configuratorRunning_ = false;
   }
+}
+
+void MainWindow::OnTimer(std::uint16_t id) {
+  if (id == kListSwitchTimerId) {
+    pm::WinStopTimer(frame_, kListSwitchTimerId);
+    OpenSavedList();
+    return;
+  }
+  workers_->RetryTick();
 }
 
 void MainWindow::ClipboardSearch() {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -20,8 +22,12 @@ namespace quildo::ui {
 // resource script (kMainDialogId, kSearchFieldId, kAddCommand, ...).
 
 // Posted by the configurator thread when the program has ended: mp1 the
-// re-read DispItems, mp2 the RunMode.
+// re-read DispItems, mp2 the RunMode; the list it saved waits in the window.
 inline constexpr std::uint32_t WM_CONFIGRELOADED = 0x1002;
+// While a modal dialog runs, the saved list waits for it to end; this
+// timer looks again.
+inline constexpr std::uint16_t kListSwitchTimerId = 2;
+inline constexpr std::uint32_t kListSwitchRetryMs = 200;
 
 // The roles of the word dialog.
 enum class WordRole { Add, Delete, Modify };
@@ -35,7 +41,7 @@ inline constexpr std::size_t kFieldBufferBytes = kMaxFieldBytes + 1;
 // shows what the look-up worker publishes, and guards the edit commands.
 class MainWindow : public search::SearchWindow {
  public:
-  MainWindow(app::Settings& settings, const app::DictionarySet& set);
+  MainWindow(app::Settings& settings, app::DictionarySet& set);
   ~MainWindow() override;
 
   // What the action button does: show the details of the selected entry
@@ -82,6 +88,12 @@ class MainWindow : public search::SearchWindow {
   void ClipboardSearch();
   void ShowDetails();
   void StartConfigurator();
+  // The list the configurator saved, opened in place of the one in use
+  // when it differs; one that cannot be opened leaves the set as it is.
+  void OpenSavedList();
+  bool CanOpen(const app::Settings& saved);
+  void SwitchTo(const app::Settings& saved);
+  void OnTimer(std::uint16_t id);
   void OnTranslationDone(pm::MPARAM length);
   // The dialogs, each run modally with this window as owner.
   void RunDialog(std::uint16_t id, pm::WindowProc procedure, pm::MPARAM parameter = 0);
@@ -96,7 +108,7 @@ class MainWindow : public search::SearchWindow {
   void ShowMessage(resources::TextId text, resources::TextId title);
 
   app::Settings& settings_;
-  const app::DictionarySet& set_;
+  app::DictionarySet& set_;
   pm::HWND frame_ = pm::kNullHandle;
   ButtonMode buttonMode_ = ButtonMode::Details;
   std::int32_t importPos_ = 0;
@@ -112,6 +124,9 @@ class MainWindow : public search::SearchWindow {
   std::thread configurator_;
   app::ConfiguratorRun configuratorRun_;
   bool configuratorRunning_ = false;
+  // The settings file as the configurator left it, read on its thread.
+  std::mutex savedMutex_;
+  std::optional<app::Settings> saved_;
 };
 
 }  // namespace quildo::ui

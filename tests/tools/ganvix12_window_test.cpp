@@ -76,12 +76,12 @@ TEST(GanvixWindow, StartsWithTheNamesThatTheProgramHandsOver) {
   EXPECT_EQ(ListedNames(window), (QStringList{"/my dicts/a.dic", "!b.dic"}));
   EXPECT_EQ(window.findChild<QSpinBox*>()->value(), 9);
   EXPECT_TRUE(ShowsText(window, texts::kNamesFromProgram));
-  EXPECT_TRUE(ShowsText(window, texts::kRestartNote));
+  EXPECT_TRUE(ShowsText(window, texts::kSavedListNote));
 
   Ganvix12Window fromFile("cfg", FileChoices(), {}, false);
   EXPECT_EQ(ListedNames(fromFile), QStringList{"file.dic"});
   EXPECT_FALSE(ShowsText(fromFile, texts::kNamesFromProgram));
-  EXPECT_TRUE(ShowsText(fromFile, texts::kRestartNote));
+  EXPECT_TRUE(ShowsText(fromFile, texts::kSavedListNote));
 }
 
 QPushButton* ButtonLabelled(const Ganvix12Window& window, std::string_view label) {

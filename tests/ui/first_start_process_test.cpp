@@ -56,10 +56,19 @@ bool HasLineStartingWith(const std::string& err, std::string_view start) {
   return err.starts_with(start) || err.find("\n" + std::string(start)) != std::string::npos;
 }
 
-// The dialog names what it found; its default choice imports the two
-// foreign dictionaries, writes the list through the configurator and opens
-// the window, which then waits for its user.
+// From a terminal the start ends as it always did, with its boxes and exit
+// code 1, and writes nothing. From the desktop the dialog names what it
+// found; its default choice imports the two foreign dictionaries, writes
+// the list through the configurator and opens the window, which then waits
+// for its user.
 TEST_F(FirstStart, FromTheDesktopTheDictionariesOfTheSystemBecomeTheList) {
+  const test::ToolRun terminal = test::RunProgramFile(program_, {}, kHangLimit);
+  EXPECT_EQ(terminal.exitCode, 1) << terminal.err;
+  EXPECT_TRUE(HasLineStartingWith(terminal.err, kNoListBoxLine)) << terminal.err;
+  EXPECT_FALSE(HasLineStartingWith(terminal.err, kFirstStartLine)) << terminal.err;
+  EXPECT_FALSE(fs::exists(ConfigPath()));
+  EXPECT_FALSE(fs::exists(dir_.File("data/quildo")));
+
   const test::ToolRun run = test::RunProgramFileUntilWaiting(program_, {"--desktop"}, kHangLimit);
   EXPECT_TRUE(run.waitedForInput) << "the window should be open: " << run.err;
   EXPECT_TRUE(HasLineStartingWith(run.err, kFirstStartLine)) << run.err;
@@ -86,17 +95,6 @@ TEST_F(FirstStart, FromTheDesktopTheDictionariesOfTheSystemBecomeTheList) {
   const test::ToolRun again = test::RunProgramFileUntilWaiting(program_, {"--desktop"}, kHangLimit);
   EXPECT_TRUE(again.waitedForInput) << again.err;
   EXPECT_FALSE(HasLineStartingWith(again.err, kFirstStartLine)) << again.err;
-}
-
-// From a terminal the same start ends as it always did, with its boxes and
-// exit code 1, and writes nothing.
-TEST_F(FirstStart, FromATerminalTheStartWithoutAListStillEnds) {
-  const test::ToolRun run = test::RunProgramFile(program_, {}, kHangLimit);
-  EXPECT_EQ(run.exitCode, 1) << run.err;
-  EXPECT_TRUE(HasLineStartingWith(run.err, kNoListBoxLine)) << run.err;
-  EXPECT_FALSE(HasLineStartingWith(run.err, kFirstStartLine)) << run.err;
-  EXPECT_FALSE(fs::exists(ConfigPath()));
-  EXPECT_FALSE(fs::exists(dir_.File("data/quildo")));
 }
 
 }  // namespace

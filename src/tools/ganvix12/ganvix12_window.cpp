@@ -110,7 +110,7 @@ void Ganvix12Window::BuildControls(bool namesFromProgram) {
   layout->addWidget(new QLabel(Q(texts::kDictionaries), this));
   if (namesFromProgram) layout->addWidget(Note(texts::kNamesFromProgram, this));
   layout->addLayout(list, 1);
-  layout->addWidget(Note(texts::kRestartNote, this));
+  layout->addWidget(Note(texts::kSavedListNote, this));
   layout->addLayout(endButtons);
 
   connect(names_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
