@@ -13,7 +13,7 @@ once, in a window that lists the headwords following the typed word.
 
 Usage: quildo [/C] [DICT...]
        quildo --desktop [DICT...]
-       quildo --help
+       quildo --help | -h
        quildo --version
 
 Arguments:
@@ -33,7 +33,7 @@ Arguments:
               ~/.stardict/dic, imported into $XDG_DATA_HOME/quildo/) or the
               configurator, and starts with the list that it saves; without
               --desktop such a start ends with exit code 1.
-  --help      Prints this text, when it is the whole command line (any
+  --help, -h  Prints this text, when it is the whole command line (any
               other command line names dictionaries).
   --version   Prints the program's version, when it is the whole command
               line.
@@ -45,7 +45,9 @@ Settings:
   configurator ganvix12, which the menu item 初期設定 starts, writes it: the
   number of entries a look-up lists, incremental search, the window's place
   and the dictionaries, a "!" in front of the editable one. When the file is
-  missing, the window says so at start.
+  missing, the window says so at start. Every notice of the start is also
+  printed on standard error, in UTF-8. A list that the configurator saves
+  while the window runs is opened at once.
 
 Exit codes: 0 when the window was closed; 1 when no usable list of
 dictionaries was given (none, or more than eight), or the first-start
@@ -58,7 +60,7 @@ See also: quildo-tool(1), ganvix12(1).
 std::optional<int> AnswerOnTerminal(int argc, const char* const* argv) {
   if (argc != 2) return std::nullopt;
   const std::string_view argument = argv[1];
-  if (argument == "--help") {
+  if (argument == "--help" || argument == "-h") {
     std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
   } else if (argument == "--version") {
     std::fputs(app::VersionLine(kProgramName).c_str(), stdout);

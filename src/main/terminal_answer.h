@@ -1,6 +1,6 @@
 #pragma once
 
-// quildo --help and quildo --version: answered on the terminal before any
+// quildo --help (or -h) and quildo --version: answered on the terminal before any
 // window exists. Any other command line names dictionaries.
 
 #include <optional>

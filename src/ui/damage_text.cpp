@@ -1,6 +1,7 @@
 #include "ui/damage_text.h"
 
 #include <array>
+#include <cerrno>
 
 #include "os/file.h"
 #include "ui/ui_resources.h"
@@ -87,6 +88,8 @@ resources::TextId UnusableReason(const DictionaryStatus& status) {
     case DictionaryFault::IndexUnreadable:
       return TextId::IndexUnreadableReason;
     default:
+      if (status.Error == ENOENT) return TextId::NotFoundReason;
+      if (status.Error == EISDIR) return TextId::IsFolderReason;
       return os::IsRefusedKind(status.Error) ? TextId::NotRegularFileReason : TextId::CannotOpenReason;
   }
 }

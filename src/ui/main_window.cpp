@@ -1,8 +1,12 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <system_error>
 
+#include "os/cp932.h"
 #include "pm/clipboard.h"
 #include "pm/dialogs.h"
 #include "pm/menu.h"
@@ -21,6 +25,16 @@ namespace {
 using resources::TextId;
 
 Rect RectOf(const pm::WindowPos& pos) { return {pos.X, pos.Y, pos.Cx, pos.Cy}; }
+
+constexpr const char* kProgramName = "quildo";
+constexpr std::string_view kCountPlace = "%1";
+
+std::string TooManyNamesText(std::int32_t count) {
+  std::string text(resources::GetText(TextId::TooManyDictionariesText));
+  const std::size_t at = text.find(kCountPlace);
+  if (at != std::string::npos) text.replace(at, kCountPlace.size(), std::to_string(count));
+  return text;
+}
 
 }  // namespace
 
@@ -117,10 +131,11 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
 // end from here while the toolkit's objects live.
 bool MainWindow::InitDialog() {
   if (!settings_.ConfigLoaded) {
-    ShowMessage(settings_.ConfigTooLarge ? TextId::ConfigTooLargeText : TextId::NoConfigText, TextId::StartupTitle);
+    ShowStartupNotice(resources::GetText(settings_.ConfigTooLarge ? TextId::ConfigTooLargeText : TextId::NoConfigText));
   }
   if (settings_.LexCount < 1 || settings_.LexCount > app::kLexSlots) {
-    ShowMessage(TextId::NoDictionaryText, TextId::StartupTitle);
+    ShowStartupNotice(settings_.LexCount > app::kLexSlots ? TooManyNamesText(settings_.LexCount)
+                                                          : std::string(resources::GetText(TextId::NoDictionaryText)));
     pm::WinDismissDlg(frame_, pm::DID_ERROR);
     return false;
   }
@@ -152,7 +167,7 @@ void MainWindow::ReportUnusable(const std::vector<app::DamagedSlot>& damaged) {
     text += "\r\n";
     text += resources::GetText(TextId::DamagedRepairHint);
   }
-  pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
+  ShowStartupNotice(text);
 }
 
 void MainWindow::ReportInterruptedEdits() {
@@ -179,6 +194,19 @@ void MainWindow::ReportInterruptedEdits() {
     text += "\r\n";
     text += resources::GetText(TextId::UnappliedJournalHint);
   }
+  ShowStartupNotice(text);
+}
+
+// A start from a terminal, or from the desktop with its output kept, tells
+// the same on standard error, where it can be read back or copied.
+void MainWindow::ShowStartupNotice(std::string_view text) {
+  const std::optional<std::string> title = os::Utf8FromCp932(resources::GetText(TextId::StartupTitle));
+  const std::optional<std::string> body = os::Utf8FromCp932(text);
+  std::string line = title.value_or(std::string()) + ": " + body.value_or(std::string(text));
+  for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at)) {
+    line.replace(at, 2, "\n  ");
+  }
+  std::fprintf(stderr, "%s: %s\n", kProgramName, line.c_str());
   pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
 }
 

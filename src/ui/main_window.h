@@ -106,6 +106,9 @@ class MainWindow : public search::SearchWindow {
   void ReportEdit(pm::HWND owner, const EditResult& result, resources::TextId title, const Text& word);
   pm::MRESULT DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   void ShowMessage(resources::TextId text, resources::TextId title);
+  // A box of the start-up checks (CP932 text), also printed on standard
+  // error in UTF-8.
+  void ShowStartupNotice(std::string_view text);
 
   app::Settings& settings_;
   app::DictionarySet& set_;
