@@ -32,6 +32,7 @@ using quildo::Text;
 class AllHits final : public quildo::HitSink {
  public:
   bool Take(std::string_view, std::string_view) override { return true; }
+  void Skip(std::size_t) override {}
 };
 
 std::string MemoryFile(const char* name) {

@@ -28,7 +28,9 @@
 // eight edits without any of the checks 2,284, with them 1,989. Up to two
 // edits ran 2,935 inputs a second, four 2,218 and eight 1,912, but in 20
 // seconds eight reached 13,013 features, four 12,028 and two 10,293, so
-// eight stay.
+// eight stay. Of the 2,250 inputs a second now, libFuzzer's collection of
+// the features an input reached takes 29 % of the time and the edits 20 %,
+// so that no cut in the edit path alone brings 10,000.
 
 #include <algorithm>
 #include <array>
@@ -341,7 +343,7 @@ void Edit(EditableDictionary& dict, Model& model, Kind kind, const Entry& e, std
   }
   // A refused addition may have split blocks on its way.
   const bool keepsFile = !result.Changed() && (kind == Kind::Modify || !roomRefusal);
-  if (keepsFile) FUZZ_CHECK(FileBytes() == before);
+  if (keepsFile) FUZZ_CHECK(Files().Holds(kFilePath, before));
 }
 
 std::unique_ptr<EditableDictionary> Open() {

@@ -58,10 +58,12 @@ class Dictionary {
   // cannot be used leaves a dictionary without entries; Status() tells why.
   void Init(const Text& fileName);
 
-  // Gives hits every entry whose translation contains term (an empty term
-  // matches nothing), from the file's last entry back, until hits wants no
-  // more. False when the scan could not run.
-  virtual bool SearchTranslations(const Text& term, HitSink& hits, ScanPause pause = ScanPause::BeforeEachBlock);
+  // Gives hits every entry whose translation contains term where match
+  // allows (an empty term matches nothing), from the file's last entry
+  // back; once hits takes no more, the rest are only counted. False when
+  // the scan could not run.
+  virtual bool SearchTranslations(const Text& term, HitSink& hits, ScanPause pause = ScanPause::BeforeEachBlock,
+                                  TermMatch match = TermMatch::Anywhere);
   // Releases the index.
   virtual void Done();
 
@@ -127,6 +129,14 @@ class Dictionary {
   std::string ResolvedName() const;
   // Whether blocks are copied from a mapping of the file by now.
   bool ReadsBlocksFromMapping() const;
+  // The file's stamp as the dictionary last took it (reading header and
+  // index, or looking at the file since), so that what was made from the
+  // file as it read it can be known again; racy when a change soon after
+  // could have kept the stamp.
+  const os::FileStamp& StampAsRead(bool& racy) const QUILDO_REQUIRES(lock_) {
+    racy = file_.TakenStampRacy();
+    return file_.TakenStamp();
+  }
 
   // Set by Init only, before the dictionary is shared with other threads
   // (a reload opens the same name again), so it is read without the lock.
@@ -171,6 +181,13 @@ class Dictionary {
   // The same, but returns how many of the block's bytes the file gave (0
   // when the read failed); the rest of buffer is left as it was.
   std::size_t ReadBlockBytes(std::uint16_t block, std::uint8_t* buffer) const;
+  // The blocks of the index's slots from first on whose blocks follow each
+  // other in the file, at most maxBlocks of them, into buffer (BlockSize()
+  // bytes each) with one read; returns how many. A block the file does not
+  // hold whole is zeroed, so that it holds no entries. 0 when first is past
+  // the last slot or the dictionary is unusable.
+  std::uint16_t ReadSlotRun(std::uint16_t first, std::uint16_t maxBlocks, std::uint8_t* buffer) const
+      QUILDO_REQUIRES(lock_);
 
   // Guards the index, the header and the file's state: held while a reader
   // searches the index and copies a block, around each run of a scan, and

@@ -102,6 +102,10 @@ class DictionaryFile {
   [[nodiscard]] int Stamp(os::FileStamp& stamp) const { return file_ ? file_->Stamp(stamp) : EBADF; }
   bool ReadsBlocksFromMapping() const { return mapping_.Mapped(); }
   void Unmap() { mapping_.Unmap(); }
+  // The stamp as last taken, and whether a change soon after could have
+  // kept it.
+  const os::FileStamp& TakenStamp() const { return stamp_; }
+  bool TakenStampRacy() const { return StampRacy(); }
 
   // ---- Following ----
   // Whether a look at asked is due: looks of one burst of typing share one,
@@ -146,6 +150,10 @@ class DictionaryFile {
   CommitResult Commit();
 
  private:
+  // How much of the file the check before a write reads at a time.
+  static constexpr std::size_t kComparePiece = 1024;
+  // Whether the file as reads see it holds count bytes at offset already.
+  bool Holds(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) const;
   void TakeJournal(bool locked);
   void TakeWholeJournal(const RollbackJournal& journal, bool locked, bool mayRepair);
   // Leaves a journal unapplied for reason, moving it aside when mayRepair.

@@ -2,6 +2,7 @@
 // file's lock, and all or nothing.
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -25,10 +26,22 @@ int DictionaryFile::Write(std::uint32_t offset, const std::uint8_t* bytes, std::
   if (!inChange_) return ENOLCK;  // never outside a change
   // A write-back that finds the file as it would leave it need not be
   // journalled, written or flushed.
-  std::vector<std::uint8_t> now(count);
-  if (ReadAt(offset, now.data(), count).Complete(count) && std::memcmp(now.data(), bytes, count) == 0) return 0;
+  if (Holds(offset, bytes, count)) return 0;
   pending_.push_back(PendingWrite{offset, std::vector<std::uint8_t>(bytes, bytes + count)});
   return 0;
+}
+
+bool DictionaryFile::Holds(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) const {
+  // In pieces through a buffer on the stack: a write-back runs after every
+  // edit, and a buffer of its size from the heap cost more than the reads.
+  std::array<std::uint8_t, kComparePiece> now;
+  for (std::size_t done = 0; done < count;) {
+    const std::size_t piece = std::min(count - done, now.size());
+    if (!ReadAt(offset + done, now.data(), piece).Complete(piece)) return false;
+    if (std::memcmp(now.data(), bytes + done, piece) != 0) return false;
+    done += piece;
+  }
+  return true;
 }
 
 void DictionaryFile::RollBack(std::size_t keep) {

@@ -25,6 +25,21 @@ bool OnlyReadable(int error) { return error == EACCES || error == EROFS || error
 EditableDictionary::EditableDictionary(FileStore& store) : Dictionary(store) {}
 EditableDictionary::~EditableDictionary() = default;
 
+bool EditableDictionary::Editable() const {
+  const UntimedHold hold(Lock());
+  return EditableLocked();
+}
+
+EditRefusal EditableDictionary::Refusal() const {
+  const UntimedHold hold(Lock());
+  return refusal_;
+}
+
+BlockNumberSet EditableDictionary::UsedBlocks() const {
+  const UntimedHold hold(Lock());
+  return usedBlocks_;
+}
+
 void EditableDictionary::Init(const Text& fileName) {
   const UntimedHold hold(Lock());
   writable_ = true;
@@ -97,10 +112,10 @@ void EditableDictionary::FindBlockerBesideFile() {
   }
 }
 
-bool EditableDictionary::SearchTranslations(const Text& term, HitSink& hits, ScanPause pause) {
+bool EditableDictionary::SearchTranslations(const Text& term, HitSink& hits, ScanPause pause, TermMatch match) {
   const LockHold hold(Lock(), LockWait());
   if (!hold) return false;
-  return Dictionary::SearchTranslations(term, hits, pause);
+  return Dictionary::SearchTranslations(term, hits, pause, match);
 }
 
 // ---- Index slots -------------------------------------------------------------
@@ -276,7 +291,7 @@ EditResult EditableDictionary::RunUndoable(const std::function<EditResult()>& ed
   if (!hold) return EditResult::Of(EditOutcome::LockTimeout);
   if (undo_ != nullptr) {
     // Part of a change already, whose journal covers this edit too.
-    if (!Editable()) return NotEditable();
+    if (!EditableLocked()) return NotEditable();
     return edit();
   }
   if (const EditStep s = BeginChange(); s.Stops()) return s.Outcome();
@@ -286,7 +301,7 @@ EditResult EditableDictionary::RunUndoable(const std::function<EditResult()>& ed
 }
 
 EditResult EditableDictionary::RunInChange(const std::function<EditResult()>& edit, Undo undo, bool countsAsEdit) {
-  if (!Editable()) return NotEditable();
+  if (!EditableLocked()) return NotEditable();
   if (const EditStep refused = RefuseDamage(*this); refused.Stops()) return refused.Outcome();
   if (countsAsEdit) {
     ++generation_;  // even a refused edit may move entries (a split stays)

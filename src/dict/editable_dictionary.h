@@ -55,7 +55,8 @@ class EditableDictionary : public Dictionary {
   // once, so a scan that went on from its slot number could pass a block
   // over or scan one twice, and the window shows the hits of this
   // dictionary as it was at one generation.
-  bool SearchTranslations(const Text& term, HitSink& hits, ScanPause pause = ScanPause::BeforeEachBlock) override;
+  bool SearchTranslations(const Text& term, HitSink& hits, ScanPause pause = ScanPause::BeforeEachBlock,
+                          TermMatch match = TermMatch::Anywhere) override;
 
   // Adds one entry; an empty example means none. Equal headwords may
   // repeat; a new one goes in front of those already there.
@@ -84,9 +85,11 @@ class EditableDictionary : public Dictionary {
   // the thread that opened the dictionary.
   bool TakeRollBackNote() QUILDO_NO_THREAD_SAFETY_ANALYSIS { return file_.TakeRollBackNote(); }
 
-  bool Editable() const { return refusal_.Blocker == EditBlocker::None; }
-  const EditRefusal& Refusal() const { return refusal_; }
-  const BlockNumberSet& UsedBlocks() const { return usedBlocks_; }
+  // These take the lock for the moment they read, as the base's value
+  // accessors do: an edit on another thread changes what they give.
+  bool Editable() const;
+  EditRefusal Refusal() const;
+  BlockNumberSet UsedBlocks() const;
 
  protected:
   void LoadIndex() override QUILDO_REQUIRES(lock_);
@@ -100,11 +103,11 @@ class EditableDictionary : public Dictionary {
 
   // The edits' own cursor and block, used only under the hold of Lock that
   // each edit keeps from start to end; the names are the edit code's.
-  BlockCursor work_;
-  EntryCursor& Cursor = work_.At;
-  BlockBytes& BlockBuffer = work_.Block;
-  bool& LoadFailed = work_.LoadFailed;
-  void ResetCursor() { InitCursor(Cursor); }
+  BlockCursor work_ QUILDO_GUARDED_BY(lock_);
+  EntryCursor& Cursor QUILDO_GUARDED_BY(lock_) = work_.At;
+  BlockBytes& BlockBuffer QUILDO_GUARDED_BY(lock_) = work_.Block;
+  bool& LoadFailed QUILDO_GUARDED_BY(lock_) = work_.LoadFailed;
+  void ResetCursor() QUILDO_REQUIRES(lock_) { InitCursor(Cursor); }
   // An edit writes entries into the block it decodes, whatever was read.
   void DecodeEntry() QUILDO_REQUIRES(lock_) {
     work_.BlockSize = ValidBlockSize();
@@ -198,7 +201,8 @@ class EditableDictionary : public Dictionary {
 
   EditStep WriteAt(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) QUILDO_REQUIRES(lock_);
   EditStep WriteIndexThenHeader() QUILDO_REQUIRES(lock_);
-  EditResult NotEditable() const;
+  bool EditableLocked() const QUILDO_REQUIRES(lock_) { return refusal_.Blocker == EditBlocker::None; }
+  EditResult NotEditable() const QUILDO_REQUIRES(lock_);
   static EditResult WriteFailure(int error);
   static EditResult ReadFailure(std::uint32_t place, int error);
   void FindBlocker() QUILDO_REQUIRES(lock_);
@@ -207,16 +211,17 @@ class EditableDictionary : public Dictionary {
   State Snapshot() const QUILDO_REQUIRES(lock_);
   void Restore(const State& state) QUILDO_REQUIRES(lock_);
 
-  BlockNumberSet usedBlocks_;
-  bool writable_ = false;
-  int writeOpenError_ = 0;
-  EditRefusal refusal_;
+  // Changed with the index and the file's state, so guarded as they are.
+  BlockNumberSet usedBlocks_ QUILDO_GUARDED_BY(lock_);
+  bool writable_ QUILDO_GUARDED_BY(lock_) = false;
+  int writeOpenError_ QUILDO_GUARDED_BY(lock_) = 0;
+  EditRefusal refusal_ QUILDO_GUARDED_BY(lock_);
   // While an addition runs: index keys it replaced, with the blocks they
   // belong to, so that they can be put back and their room is kept.
-  std::vector<IndexSlot> replacedKeys_;
-  EditUndo* undo_ = nullptr;
+  std::vector<IndexSlot> replacedKeys_ QUILDO_GUARDED_BY(lock_);
+  EditUndo* undo_ QUILDO_GUARDED_BY(lock_) = nullptr;
   // The last commit's folder flush after the journal's removal failed.
-  bool committedMayBeUndone_ = false;
+  bool committedMayBeUndone_ QUILDO_GUARDED_BY(lock_) = false;
 };
 
 }  // namespace quildo

@@ -52,6 +52,10 @@ class FileStore {
   [[nodiscard]] virtual int SyncFolderOf(const std::string& path) = 0;
   // Gives from the name to unless to exists (EEXIST); 0 or errno.
   [[nodiscard]] virtual int MoveAside(const std::string& from, const std::string& to) = 0;
+  // False only when no name begins with prefix, so that a search through
+  // numbered names can stop before its first look-up. A file system cannot
+  // tell without reading the folder, which costs more than the look-ups.
+  virtual bool MayHaveNamesStartingWith(const std::string& /*prefix*/) const { return true; }
 };
 
 // The file system itself.

@@ -44,6 +44,7 @@ std::vector<std::string> StaleJournalsOf(const std::string& dictionaryPath) {
 
 std::vector<std::string> StaleJournalsOf(const FileStore& store, const std::string& dictionaryPath) {
   std::vector<std::string> found;
+  if (!store.MayHaveNamesStartingWith(dictionaryPath + kStaleJournalSuffix)) return found;
   for (int n = 1; n <= kMostStaleJournals; ++n) {
     if (Exists(store, StaleJournalPathOf(dictionaryPath, n))) found.push_back(StaleJournalPathOf(dictionaryPath, n));
   }

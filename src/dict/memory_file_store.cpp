@@ -85,13 +85,27 @@ void MemoryFiles::Put(const std::string& path, const std::vector<std::uint8_t>& 
 }
 
 void MemoryFiles::Put(const std::string& path, const std::string& bytes) {
-  Put(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  const std::shared_ptr<Node> node = Made(path);
+  node->Bytes.assign(bytes.begin(), bytes.end());
+  Touch(*node);
 }
 
 std::string MemoryFiles::Bytes(const std::string& path) const {
   const auto found = files_.find(path);
   if (found == files_.end()) return {};
   return std::string(found->second->Bytes.begin(), found->second->Bytes.end());
+}
+
+bool MemoryFiles::Holds(const std::string& path, const std::string& bytes) const {
+  const auto found = files_.find(path);
+  if (found == files_.end()) return bytes.empty();
+  const std::vector<std::uint8_t>& held = found->second->Bytes;
+  return held.size() == bytes.size() && (held.empty() || std::memcmp(held.data(), bytes.data(), held.size()) == 0);
+}
+
+bool MemoryFiles::MayHaveNamesStartingWith(const std::string& prefix) const {
+  const auto first = files_.lower_bound(prefix);
+  return first != files_.end() && first->first.starts_with(prefix);
 }
 
 int MemoryFiles::Open(const std::string& path, os::FileAccess access, std::unique_ptr<StoredFile>& file) {

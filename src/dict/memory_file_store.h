@@ -24,6 +24,9 @@ class MemoryFiles : public FileStore {
   void Put(const std::string& path, const std::vector<std::uint8_t>& bytes);
   // What path holds; empty when it is not there.
   std::string Bytes(const std::string& path) const;
+  // Whether path holds exactly bytes (a file that is not there holds
+  // none), compared where they lie instead of through a copy.
+  bool Holds(const std::string& path, const std::string& bytes) const;
   bool Has(const std::string& path) const { return files_.count(path) != 0; }
   // How many flushes (of files, folders and journals) were asked for.
   std::uint64_t Flushes() const { return flushes_; }
@@ -36,6 +39,7 @@ class MemoryFiles : public FileStore {
   int RemoveFile(const std::string& path) override;
   int SyncFolderOf(const std::string& path) override;
   int MoveAside(const std::string& from, const std::string& to) override;
+  bool MayHaveNamesStartingWith(const std::string& prefix) const override;
 
   // One file's bytes and stamp, shared by its name and its opens.
   struct Node {

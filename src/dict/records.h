@@ -97,16 +97,33 @@ inline void ClearEntry(ResultEntry& entry) {
   entry.LineEnd = 0;
 }
 
+// Where a translation search's term may stand. It always starts on a
+// character of the translation, never on a trail byte: a match that began
+// there would be half of one character and half of the next.
+enum class TermMatch {
+  Anywhere,
+  // Also not inside a word: a term that begins (ends) with a one-byte
+  // character is not preceded (followed) by an ASCII letter or digit. A
+  // double-byte end needs nothing more, as Japanese has no spaces.
+  WholeWord,
+};
+
 // Takes the hits of a translation search in the order they are shown: the
 // newest first, that is the last dictionary's first and in each dictionary
-// from its last entry back. The scan runs from the end of the file, so a
-// sink whose text is full stops it: hits found earlier could never be
-// shown behind a full text.
+// from its last entry back. The scan runs from the end of the file, so once
+// a sink's text is full, hits found later could never be shown behind it;
+// they are still counted, without their texts, so that the user learns how
+// many were left out.
 class HitSink {
  public:
-  // False once the sink wants no more hits (the one given may or may not
-  // have been taken); the scan then stops.
+  // False when the hit was not taken and none will be: the scan then gives
+  // every later hit to Skip alone.
   virtual bool Take(std::string_view word, std::string_view translation) = 0;
+  // hits more that were found after Take refused one.
+  virtual void Skip(std::size_t hits) = 0;
+  // Whether the hits after a refusal are wanted even as a count; a sink that
+  // only looks for one hit says no, and the scan then stops at the refusal.
+  virtual bool CountsSkipped() const { return true; }
 
  protected:
   ~HitSink() = default;

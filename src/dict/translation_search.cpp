@@ -1,9 +1,9 @@
 // The scan of a whole dictionary for translations that contain a term.
 //
 // Hits are shown newest first, the last entry of the file first, and only
-// as many as the text holds; so the scan runs from the end of the file and
-// stops as soon as its sink is full: a frequent term costs the few blocks
-// at the end, not the whole file.
+// as many as the text holds; so the scan runs from the end of the file, and
+// once its sink is full it goes on counting alone: the user is told how
+// many hits were left out, and a count needs no headword expanded.
 //
 // Blocks are read in runs, as many neighbours as one read can take, and the
 // term is looked for in each block's bytes as a whole. Only a block where
@@ -42,14 +42,14 @@ class BlockHits {
     hits_.push_back(Hit{words_.size(), word.size(), translation});
     words_.append(word.view());
   }
-  // False once the sink wants no more.
-  bool GiveBackwards(HitSink& sink) const {
+  // How many of the hits, counted from the last, sink did not take.
+  std::size_t GiveBackwards(HitSink& sink) const {
     for (auto hit = hits_.rbegin(); hit != hits_.rend(); ++hit) {
       if (!sink.Take(std::string_view(words_).substr(hit->wordStart, hit->wordLength), hit->translation)) {
-        return false;
+        return static_cast<std::size_t>(hits_.rend() - hit);
       }
     }
-    return true;
+    return 0;
   }
 
  private:
@@ -63,37 +63,48 @@ class BlockHits {
 };
 
 // Walks the entries of one block where the term occurs, with a private
-// headword, and keeps a hit for every entry whose translation (its first
-// 255 bytes, as a Text holds it) contains the whole term.
-void ScanBlock(const std::uint8_t* block, std::uint16_t blockSize, const TermFinder& finder, BlockHits& hits) {
-  hits.Clear();
+// headword, and counts every entry whose translation (its first 255 bytes,
+// as a Text holds it) holds a hit; with hits, also keeps them. Counting
+// alone expands no headword.
+std::size_t ScanBlock(const std::uint8_t* block, std::uint16_t blockSize, const TermFinder& finder, BlockHits* hits) {
+  if (hits != nullptr) hits->Clear();
   const std::uint8_t* end = block + blockSize;
   // The first occurrence at or after the last place searched from.
   const std::uint8_t* found = finder.Find(block, blockSize);
-  if (found == nullptr) return;  // before a headword is made: most blocks hold no hit
+  if (found == nullptr) return 0;  // before a headword is made: most blocks hold no hit
   Text word;
+  std::size_t count = 0;
   std::uint16_t pos = 1;
   while (found != nullptr) {
     const EntryLayout entry = ReadEntryLayout(block, blockSize, pos, true);
-    if (entry.AtEnd()) return;
-    ExpandHeadword(block, entry, word, word);
+    if (entry.AtEnd()) break;
+    if (hits != nullptr) ExpandHeadword(block, entry, word, word);
     const std::size_t length = std::min<std::size_t>(entry.TranslationLength, Text::kCapacity);
     const std::uint8_t* translation = block + entry.TranslationPos - 1;
+    const std::uint8_t* translationEnd = translation + length;
     if (found < translation) found = finder.Find(translation, static_cast<std::size_t>(end - translation));
-    if (found != nullptr && found + finder.size() <= translation + length) {
-      hits.Add(word, std::string_view(reinterpret_cast<const char*>(translation), length));
+    if (found != nullptr && found < translationEnd) {
+      if (finder.FindInText(translation, length, found) != nullptr) {
+        ++count;
+        if (hits != nullptr) hits->Add(word, std::string_view(reinterpret_cast<const char*>(translation), length));
+      } else {
+        // Only matches across characters here: on from behind them.
+        found = finder.Find(translationEnd, static_cast<std::size_t>(end - translationEnd));
+      }
     }
     pos = entry.NextPos(pos);
   }
+  return count;
 }
 
 }  // namespace
 
-bool Dictionary::SearchTranslations(const Text& term, HitSink& hits, ScanPause pause) {
+bool Dictionary::SearchTranslations(const Text& term, HitSink& hits, ScanPause pause, TermMatch match) {
   if (term.empty()) return true;
-  const TermFinder finder(term);
+  const TermFinder finder(term, match);
   std::vector<std::uint8_t> run;
   BlockHits blockHits;
+  bool counting = false;  // hits takes no more texts
   // The slot of the last block not scanned yet; 0 once all are.
   std::uint16_t last = 0;
   for (bool started = false;; started = true) {
@@ -127,8 +138,16 @@ bool Dictionary::SearchTranslations(const Text& term, HitSink& hits, ScanPause p
       // A run that came short is read again block by block, so that every
       // block that is whole in the file is still scanned.
       if (!whole && !ReadBlock(Index.Block(first + k), block)) continue;
-      ScanBlock(block, blockSize, finder, blockHits);
-      if (!blockHits.GiveBackwards(hits)) return true;
+      if (counting) {
+        if (const std::size_t found = ScanBlock(block, blockSize, finder, nullptr)) hits.Skip(found);
+      } else {
+        ScanBlock(block, blockSize, finder, &blockHits);
+        if (const std::size_t left = blockHits.GiveBackwards(hits)) {
+          if (!hits.CountsSkipped()) return true;
+          hits.Skip(left);
+          counting = true;
+        }
+      }
     }
     last = static_cast<std::uint16_t>(first - 1);
   }

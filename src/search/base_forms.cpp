@@ -121,6 +121,10 @@ class ReadingSink final : public HitSink {
     }
     return ++seen_ < kMaxReadingHits;
   }
+  // The scan looks for one reading: once found, or once too many hits held
+  // none, nothing further is wanted, not even a count.
+  void Skip(std::size_t) override {}
+  bool CountsSkipped() const override { return false; }
   const std::optional<Text>& Found() const { return found_; }
 
  private:

@@ -23,6 +23,11 @@ class MergedList {
     e.Slot = slot;
     return e;
   }
+  // Empty again, for a pass that starts over.
+  void Clear() {
+    count_ = 0;
+    reading_ = 0;
+  }
   bool Full() const { return count_ == capacity_; }
   // What an entry must sort below to be listed: the last listed headword of
   // a full list, else HighestWord.
@@ -96,6 +101,12 @@ class MergedList {
   std::uint8_t reading_ = 0;  // the pool's places 0..count_ - 1 are listed until it is full
 };
 
+// How often a look-up starts over because an edit overtook it between two
+// blocks of one slot, before it reads each slot under one hold of its
+// lock: edits come from one person, so a second pass mostly finds none,
+// and the bound keeps a writer that never pauses from starving the list.
+constexpr int kMostOvertakenPasses = 2;
+
 // Puts back the resume points of the slots up to slot as they were before
 // this look-up. Each reader keeps its block with its cursor: they belong
 // together, whatever the look-up left.
@@ -104,6 +115,74 @@ void PutBackMarks(LookupState& state, std::uint8_t slot) {
     CopyUsed(state.Room.MarksBefore[s], state.Cursors[s].Mark);
     state.Generations[s] = state.Room.GenerationsBefore[s];
   }
+}
+
+enum class SlotRead : std::uint8_t { Read, Overtaken, Abandoned };
+
+// What one pass over the slots carries from slot to slot.
+struct Pass {
+  const Text& Term;
+  LookupState& State;
+  MergedList& List;
+  std::int64_t& ClockNs;
+  bool Ascending = true;  // as the main dictionary's entries came
+};
+
+// Reads slot s into the list through the slot's reader, whose calls take
+// the dictionary's lock only for an index search or a block copy, so that
+// an edit on another thread may land between two of its blocks. The reader
+// then goes on in the dictionary as it is now, which would list the slot as
+// it was before the edit up to there and after it from there on, a state
+// the dictionary never was in: the epoch of the reader's first block tells
+// such a read, and the pass is made again.
+SlotRead ReadSlot(Pass& pass, Dictionary& dict, std::uint8_t s) {
+  BlockCursor& reader = pass.State.Cursors[s];
+  if (!dict.FollowAndLookup(pass.Term, reader, pass.ClockNs)) return SlotRead::Abandoned;
+  // A look-up that found blocks leaves the reader at the epoch it read at.
+  const std::uint32_t epoch = reader.Epoch;
+  pass.State.Generations[s] = reader.Generation;
+  MergedList& list = pass.List;
+  bool found = dict.Next(reader, list.Reading(s));
+  if (s == 1) {
+    // The main dictionary's entries are taken in its own order.
+    for (; !list.Full() && found; found = dict.Next(reader, list.Reading(s))) list.Append();
+  } else {
+    if (s == 2) pass.Ascending = list.Ascending();
+    for (; found && list.Reading(s).Word < list.Bound(); found = dict.Next(reader, list.Reading(s))) {
+      list.Insert(pass.Ascending);
+    }
+  }
+  if (reader.TimedOut) return SlotRead::Abandoned;
+  // Without blocks the reader read nothing an edit could have moved.
+  const bool overtaken = reader.BlockSize != 0 && dict.BlockEpoch() != epoch;
+  return overtaken ? SlotRead::Overtaken : SlotRead::Read;
+}
+
+// ReadSlot under one hold of the lock, which no edit can overtake: only
+// this thread could move the epoch meanwhile, and its reader goes on from
+// the last headword it passed as a reader on its own does.
+SlotRead ReadSlotHeld(Pass& pass, Dictionary& dict, std::uint8_t s) {
+  const LockHold hold(dict.Lock(), dict.LockWait());
+  if (!hold) return SlotRead::Abandoned;
+  if (hold.Waited()) pass.ClockNs = Dictionary::FollowClockNs();
+  const SlotRead read = ReadSlot(pass, dict, s);
+  return read == SlotRead::Overtaken ? SlotRead::Read : read;
+}
+
+// One pass over all slots into a fresh list; a pass that does not read
+// every slot puts their resume points back as they were.
+SlotRead ReadSlots(Pass& pass, const LexSlots& slots, bool holdEach) {
+  LookupState& state = pass.State;
+  for (std::uint8_t s = 1; s <= slots.Count; ++s) {
+    CopyUsed(state.Cursors[s].Mark, state.Room.MarksBefore[s]);
+    state.Room.GenerationsBefore[s] = state.Generations[s];
+    const SlotRead read = holdEach ? ReadSlotHeld(pass, slots[s], s) : ReadSlot(pass, slots[s], s);
+    if (read != SlotRead::Read) {
+      PutBackMarks(state, s);
+      return read;
+    }
+  }
+  return SlotRead::Read;
 }
 
 }  // namespace
@@ -122,43 +201,17 @@ LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dis
   if (!state.Stale && state.PreviousTerm <= term && term <= state.List.Entries[1].Word) return LookupRun::Skipped;
   const std::uint8_t n = std::min(dispItems, kMaxDispItems);
   MergedList list(state.Room, n);
-  bool ascending = true;  // as the main dictionary's entries came
   // With no entry to list, no dictionary is read.
-  if (n != 0) {
-    // One reading of the clock serves the file checks of the look-up, read
-    // again after whatever may have taken long: a wait for a lock here, a
-    // look at the file in FollowFile.
+  for (int passes = 0; n != 0; ++passes) {
+    list.Clear();
+    // One reading of the clock serves the file checks of the pass, read
+    // again after whatever may have taken long: a wait for a lock, a look
+    // at the file in FollowFile.
     std::int64_t now = Dictionary::FollowClockNs();
-    for (std::uint8_t s = 1; s <= slots.Count; ++s) {
-      Dictionary& dict = slots[s];
-      BlockCursor& reader = state.Cursors[s];
-      CopyUsed(reader.Mark, state.Room.MarksBefore[s]);
-      state.Room.GenerationsBefore[s] = state.Generations[s];
-      // Each slot is read under one hold, so that no edit on another
-      // thread comes between its blocks: the list shows every dictionary as
-      // it was at one moment, as the window's edits and refinds expect.
-      // Readers of other threads still walk their own blocks meanwhile.
-      const LockHold hold(dict.Lock(), dict.LockWait());
-      if (!hold || !dict.FollowAndLookup(term, reader, now)) {
-        PutBackMarks(state, s);
-        return LookupRun::Abandoned;
-      }
-      state.Generations[s] = reader.Generation;
-      bool found = dict.Next(reader, list.Reading(s));
-      if (s == 1) {
-        // The main dictionary's entries are taken in its own order.
-        for (; !list.Full() && found; found = dict.Next(reader, list.Reading(s))) list.Append();
-      } else {
-        if (s == 2) ascending = list.Ascending();
-        for (; found && list.Reading(s).Word < list.Bound(); found = dict.Next(reader, list.Reading(s))) {
-          list.Insert(ascending);
-        }
-      }
-      if (reader.TimedOut) {
-        PutBackMarks(state, s);
-        return LookupRun::Abandoned;
-      }
-    }
+    Pass pass{term, state, list, now};
+    const SlotRead read = ReadSlots(pass, slots, passes >= kMostOvertakenPasses);
+    if (read == SlotRead::Abandoned) return LookupRun::Abandoned;
+    if (read == SlotRead::Read) break;
   }
   list.WriteTo(state.List);
   state.PreviousTerm = term;

@@ -50,8 +50,10 @@ enum class LookupRun : std::uint8_t {
 
 // The entries that follow term in all dictionaries together, at most
 // dispItems of them, into state.List. Each slot is read with the state's
-// own reader for it, under the dictionary's Lock, so that edits on other
-// threads never meet a slot half-read.
+// own reader for it, which holds the dictionary's Lock only for an index
+// search or a block copy; a pass that an edit on another thread overtook
+// between two blocks of a slot is made again, so that the list shows each
+// dictionary as it was at one moment.
 LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dispItems, LookupState& state);
 
 // FetchExample for a listed entry on the dictionary of its slot, under that

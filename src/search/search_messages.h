@@ -12,6 +12,9 @@ inline constexpr std::uint32_t WM_TRANSLATIONDONE = 0x1001;
 // Posted by the full check of the open dictionaries when it has read them
 // all: mp1 is the number of damaged files it found.
 inline constexpr std::uint32_t WM_CHECKDONE = 0x1003;
+// Posted by the look-up worker after every look-up that was not abandoned,
+// whether or not it left a new text: its answer is LatestAnswer().
+inline constexpr std::uint32_t WM_LOOKUPANSWERED = 0x1004;
 
 // The main window's timer that retries a put-off look-up.
 inline constexpr std::uint16_t kLookupTimerId = 1;

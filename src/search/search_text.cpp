@@ -38,6 +38,10 @@ void WriteListText(ResultList& list, const Text& term, std::string& text, std::s
   }
 }
 
+void AppendTranslationLine(std::string& text, std::string_view word, std::string_view translation) {
+  AppendLine(text, word, translation);
+}
+
 std::size_t TranslationLineSize(std::string_view word, std::string_view translation) {
   return word.size() + 1 + translation.size() + kLineEnd.size();
 }
@@ -47,8 +51,7 @@ bool TranslationTextWriter::Take(std::string_view word, std::string_view transla
   if (full_) return false;
   AppendLine(text_, word, translation);
   ++lines_;
-  full_ = lines_ == kTranslationTextLines;
-  return !full_;
+  return true;
 }
 
 }  // namespace quildo::search

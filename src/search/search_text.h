@@ -26,6 +26,8 @@ std::string BuildListText(ResultList& list, const Text& term, std::size_t capaci
 // text has room for capacity bytes.
 void WriteListText(ResultList& list, const Text& term, std::string& text, std::size_t capacity = kLookupTextSize);
 
+// Appends a hit's line of the translation text to text.
+void AppendTranslationLine(std::string& text, std::string_view word, std::string_view translation);
 // The bytes of a hit's line in the translation text.
 std::size_t TranslationLineSize(std::string_view word, std::string_view translation);
 
@@ -33,19 +35,23 @@ std::size_t TranslationLineSize(std::string_view word, std::string_view translat
 // gives them: per hit headword, blank, translation, CR LF; whole lines only,
 // at most capacity bytes and kTranslationTextLines lines. Once a line
 // does not fit, no later one is put behind the gap: the writer is full and
-// tells the scan to stop.
+// counts the hits it is given from then on.
 class TranslationTextWriter final : public HitSink {
  public:
   explicit TranslationTextWriter(std::string& text, std::size_t capacity = kTranslationTextSize)
       : text_(text), capacity_(capacity) {}
 
   bool Take(std::string_view word, std::string_view translation) override;
+  void Skip(std::size_t hits) override { notShown_ += hits; }
   bool Full() const { return full_; }
+  // The hits found that the text has no line for.
+  std::size_t NotShown() const { return notShown_; }
 
  private:
   std::string& text_;
   std::size_t capacity_;
   std::size_t lines_ = 0;
+  std::size_t notShown_ = 0;
   bool full_ = false;
 };
 

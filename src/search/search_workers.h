@@ -33,6 +33,14 @@ class SearchWindow {
   virtual void ReportLookupStuck() = 0;
 };
 
+// What a look-up answered for its term, published or not: the term and the
+// first headword of its list (empty when the list is empty).
+struct LookupAnswer {
+  Text Term;
+  Text FirstWord;
+  bool Folded = false;  // whether the look-up ignored case, width and kana
+};
+
 // The look-up and translation workers and the protocol by which the main
 // window starts them. Every member function but the workers' own is called
 // on the main thread. A worker builds its list and text privately and
@@ -50,17 +58,26 @@ class SearchWorkers {
   // A look-up of the search field's text now, or put off and retried by
   // the timer while one runs.
   void StartLookup();
+  // Whether the look-ups that start from now on fold; a change makes the
+  // next look-up publish its list whatever it holds.
+  void SetFolding(bool on);
+  bool Folding() const { return folding_; }
   // The main window's WM_TIMER.
   void RetryTick();
   // The translation search dialog's OK: a search for term unless one runs.
-  void StartTranslation(const Text& term);
+  void StartTranslation(const Text& term, TermMatch match = TermMatch::Anywhere);
   // Blocks until no worker runs; before the dictionaries close.
   void WaitForWorkers();
 
   // The list and text of the newest WM_LOOKUPDONE; none before the first.
   std::shared_ptr<const PublishedLookup> LatestLookup() const;
+  // The answer of the newest WM_LOOKUPANSWERED.
+  LookupAnswer LatestAnswer() const;
   // The text of the newest WM_TRANSLATIONDONE, handed over once.
   std::string TakeTranslationText();
+  // How many hits of the newest WM_TRANSLATIONDONE's search its text had
+  // no room for.
+  std::size_t TranslationNotShown() const;
   // After an edit of the dictionary in slot: its look-up cursor starts
   // afresh with the next look-up. Never waits, even while a look-up runs.
   void ResetLookupCursor(std::uint8_t slot);
@@ -79,8 +96,8 @@ class SearchWorkers {
   bool LookupTimerRunning() const { return timerRunning_; }
 
  private:
-  void LookupWorker(Text term, std::uint8_t dispItems);
-  void TranslationWorker(Text term);
+  void LookupWorker(Text term, std::uint8_t dispItems, bool folding);
+  void TranslationWorker(Text term, TermMatch match);
   void StopLookupTimer();
 
   const LexSlots& slots_;
@@ -92,6 +109,9 @@ class SearchWorkers {
   Text translationTerm_;
   std::uint8_t lookupRetries_ = 0;
   bool timerRunning_ = false;
+  // Handed to each worker as it starts, so the worker reads no member of
+  // the main thread's.
+  bool folding_ = false;
 
   std::atomic<bool> lookupBusy_{false};
   std::atomic<bool> translationBusy_{false};
@@ -108,7 +128,9 @@ class SearchWorkers {
 
   mutable std::mutex publishedMutex_;
   std::shared_ptr<const PublishedLookup> latestLookup_;
+  LookupAnswer latestAnswer_;
   std::string translationText_;
+  std::size_t translationNotShown_ = 0;
 };
 
 }  // namespace quildo::search

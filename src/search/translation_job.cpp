@@ -4,12 +4,13 @@
 
 namespace quildo::search {
 
-TranslationOutcome RunTranslationSearch(const Text& term, const LexSlots& slots, ScanPause pause) {
+TranslationOutcome RunTranslationSearch(const Text& term, const LexSlots& slots, ScanPause pause, TermMatch match) {
   TranslationOutcome outcome;
   TranslationTextWriter text(outcome.TranslationText);
-  for (std::uint8_t s = slots.Count; s >= 1 && !text.Full(); --s) {
-    if (!slots[s].SearchTranslations(term, text, pause)) outcome.AllScanned = false;
+  for (std::uint8_t s = slots.Count; s >= 1; --s) {
+    if (!slots[s].SearchTranslations(term, text, pause, match)) outcome.AllScanned = false;
   }
+  outcome.NotShown = text.NotShown();
   return outcome;
 }
 

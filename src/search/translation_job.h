@@ -13,13 +13,16 @@ struct TranslationOutcome {
   // False when a dictionary whose hits the text had room for stayed locked
   // and was left out.
   bool AllScanned = true;
+  // The hits found after the text was full.
+  std::size_t NotShown = 0;
 };
 
 // The translation search as its worker does it, without the thread: the
-// dictionaries from the last slot down, each from its end, until the
-// translation text is full; hits found before could not be shown behind
-// it, so the dictionaries and blocks left are not scanned.
+// dictionaries from the last slot down, each from its end, into the
+// translation text until it is full; hits found after that could not be
+// shown behind it and are only counted.
 TranslationOutcome RunTranslationSearch(const Text& term, const LexSlots& slots,
-                                        ScanPause pause = ScanPause::BeforeEachBlock);
+                                        ScanPause pause = ScanPause::BeforeEachBlock,
+                                        TermMatch match = TermMatch::Anywhere);
 
 }  // namespace quildo::search

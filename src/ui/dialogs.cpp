@@ -2,6 +2,8 @@
 // search settings, the details and the about box.
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "pm/dialogs.h"
 #include "pm/message_box.h"
@@ -11,6 +13,20 @@
 #include "ui/main_window.h"
 
 namespace quildo::ui {
+
+namespace {
+
+constexpr std::string_view kCountPlace = "%1";
+
+std::string NotShownLine(std::size_t notShown) {
+  std::string line(resources::GetText(resources::TextId::NotShownText));
+  if (const std::size_t place = line.find(kCountPlace); place != std::string::npos) {
+    line.replace(place, kCountPlace.size(), std::to_string(notShown));
+  }
+  return line;
+}
+
+}  // namespace
 
 void MainWindow::RunDialog(std::uint16_t id, pm::WindowProc procedure, pm::MPARAM parameter) {
   if (const pm::DialogTemplate* dialog = resources::FindDialog(id)) {
@@ -26,7 +42,9 @@ pm::MRESULT MainWindow::TranslationSearchProc(pm::HWND dialog, pm::ULONG message
   if (message != pm::WM_COMMAND) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
   const std::uint16_t command = pm::Short1FromMp(mp1);
   if (command == pm::DID_OK) {
-    workers_->StartTranslation(Text(pm::WinQueryDlgItemText(dialog, kTranslationTermId, kFieldBufferBytes)));
+    const bool wholeWord = pm::WinSendDlgItemMsg(dialog, kWholeWordBoxId, pm::BM_QUERYCHECK, 0, 0) == 1;
+    workers_->StartTranslation(Text(pm::WinQueryDlgItemText(dialog, kTranslationTermId, kFieldBufferBytes)),
+                               wholeWord ? TermMatch::WholeWord : TermMatch::Anywhere);
     pm::WinDismissDlg(dialog, 1);
   } else if (command == pm::DID_CANCEL) {
     workers_->ClearTranslationTerm();
@@ -57,6 +75,9 @@ pm::MRESULT MainWindow::TranslationResultProc(pm::HWND dialog, pm::ULONG message
   pm::WinSetDlgItemText(dialog, kTranslationResultId, "");
   pm::WinSendDlgItemMsg(dialog, kTranslationResultId, pm::MLM_IMPORT, reinterpret_cast<pm::MPARAM>(&importPos_),
                         static_cast<pm::MPARAM>(count));
+  if (const std::size_t notShown = workers_->TranslationNotShown(); notShown > 0) {
+    pm::WinSetDlgItemText(dialog, kTranslationNotShownId, NotShownLine(notShown));
+  }
   return 0;
 }
 
@@ -65,6 +86,7 @@ pm::MRESULT MainWindow::SearchSettingsProc(pm::HWND dialog, pm::ULONG message, p
   if (message == pm::WM_INITDLG) {
     const bool incremental = settings_.RunMode == app::RunModes::IncMode;
     pm::WinSendDlgItemMsg(dialog, kIncrementalBoxId, pm::BM_SETCHECK, incremental ? 1 : 0, 0);
+    pm::WinSendDlgItemMsg(dialog, kFoldBoxId, pm::BM_SETCHECK, preferences_.Values.Fold ? 1 : 0, 0);
     return 0;
   }
   if (message != pm::WM_COMMAND) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
@@ -72,7 +94,9 @@ pm::MRESULT MainWindow::SearchSettingsProc(pm::HWND dialog, pm::ULONG message, p
     const pm::MRESULT state = pm::WinSendDlgItemMsg(dialog, kIncrementalBoxId, pm::BM_QUERYCHECK, 0, 0);
     if (state == 0) settings_.RunMode = app::RunModes::NormalMode;
     if (state == 1) settings_.RunMode = app::RunModes::IncMode;
+    const pm::MRESULT fold = pm::WinSendDlgItemMsg(dialog, kFoldBoxId, pm::BM_QUERYCHECK, 0, 0);
     pm::WinDismissDlg(dialog, 1);
+    if (fold == 0 || fold == 1) ChangeFolding(fold == 1);
   }
   return 0;
 }

@@ -1,8 +1,12 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <system_error>
 
+#include "os/cp932.h"
 #include "pm/clipboard.h"
 #include "pm/dialogs.h"
 #include "pm/menu.h"
@@ -20,27 +24,24 @@ namespace {
 
 using resources::TextId;
 
-TextId ReasonOf(const DictionaryStatus& status) {
-  switch (status.Fault) {
-    case DictionaryFault::HeaderUnreadable:
-      return TextId::HeaderUnreadableReason;
-    case DictionaryFault::BlockSizeInvalid:
-      return TextId::BlockSizeInvalidReason;
-    case DictionaryFault::IndexSizeTooSmall:
-      return TextId::IndexSizeTooSmallReason;
-    case DictionaryFault::IndexUnreadable:
-      return TextId::IndexUnreadableReason;
-    default:
-      return os::IsRefusedKind(status.Error) ? TextId::NotRegularFileReason : TextId::CannotOpenReason;
-  }
-}
-
 Rect RectOf(const pm::WindowPos& pos) { return {pos.X, pos.Y, pos.Cx, pos.Cy}; }
+
+constexpr const char* kProgramName = "quildo";
+constexpr std::string_view kCountPlace = "%1";
+
+std::string TooManyNamesText(std::int32_t count) {
+  std::string text(resources::GetText(TextId::TooManyDictionariesText));
+  const std::size_t at = text.find(kCountPlace);
+  if (at != std::string::npos) text.replace(at, kCountPlace.size(), std::to_string(count));
+  return text;
+}
 
 }  // namespace
 
-MainWindow::MainWindow(app::Settings& settings, const app::DictionarySet& set) : settings_(settings), set_(set) {
+MainWindow::MainWindow(app::Settings& settings, app::DictionarySet& set, app::PreferencesFile preferences)
+    : settings_(settings), set_(set), preferences_(std::move(preferences)) {
   workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
+  workers_->SetFolding(preferences_.Values.Fold);
   fullCheck_ = std::make_unique<search::BackgroundCheck>(*this);
 }
 
@@ -95,7 +96,7 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
       OnCommand(pm::Short1FromMp(mp1));
       return 0;
     case pm::WM_TIMER:
-      workers_->RetryTick();
+      OnTimer(pm::Short1FromMp(mp1));
       return 0;
     case pm::WM_WINDOWPOSCHANGED: {
       const pm::MRESULT result = pm::WinDefDlgProc(window, message, mp1, mp2);
@@ -105,8 +106,14 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
     case search::WM_LOOKUPDONE:
       OnLookupDone(mp1);
       return 0;
+    case search::WM_LOOKUPANSWERED:
+      OnLookupAnswered();
+      return 0;
     case search::WM_TRANSLATIONDONE:
       OnTranslationDone(mp1);
+      return 0;
+    case pm::WM_SESSIONLOOKUP:
+      SearchFor(std::string_view(reinterpret_cast<const char*>(mp1), static_cast<std::size_t>(mp2)));
       return 0;
     case search::WM_CHECKDONE:
       ShowDamageNotice();
@@ -115,6 +122,7 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
       settings_.DispItems = static_cast<app::DispItemNums>(mp1);
       settings_.RunMode = static_cast<app::RunModes>(mp2);
       configuratorRunning_ = false;
+      OpenSavedList();
       return 0;
     case pm::WM_CLOSE:
       if (workers_->LookupTimerRunning()) pm::WinStopTimer(window, search::kLookupTimerId);
@@ -131,10 +139,11 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
 // end from here while the toolkit's objects live.
 bool MainWindow::InitDialog() {
   if (!settings_.ConfigLoaded) {
-    ShowMessage(settings_.ConfigTooLarge ? TextId::ConfigTooLargeText : TextId::NoConfigText, TextId::StartupTitle);
+    ShowStartupNotice(resources::GetText(settings_.ConfigTooLarge ? TextId::ConfigTooLargeText : TextId::NoConfigText));
   }
   if (settings_.LexCount < 1 || settings_.LexCount > app::kLexSlots) {
-    ShowMessage(TextId::NoDictionaryText, TextId::StartupTitle);
+    ShowStartupNotice(settings_.LexCount > app::kLexSlots ? TooManyNamesText(settings_.LexCount)
+                                                          : std::string(resources::GetText(TextId::NoDictionaryText)));
     pm::WinDismissDlg(frame_, pm::DID_ERROR);
     return false;
   }
@@ -156,7 +165,7 @@ void MainWindow::ReportUnusable(const std::vector<app::DamagedSlot>& damaged) {
     text += reason;
   };
   if (!unusable.empty()) text += resources::GetText(TextId::UnusableDictionariesText);
-  for (const app::UnusableSlot& slot : unusable) line(slot.FileName, resources::GetText(ReasonOf(slot.Status)));
+  for (const app::UnusableSlot& slot : unusable) line(slot.FileName, resources::GetText(UnusableReason(slot.Status)));
   if (!damaged.empty()) {
     if (!text.empty()) text += "\r\n";
     text += resources::GetText(TextId::DamagedDictionariesText);
@@ -166,7 +175,7 @@ void MainWindow::ReportUnusable(const std::vector<app::DamagedSlot>& damaged) {
     text += "\r\n";
     text += resources::GetText(TextId::DamagedRepairHint);
   }
-  pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
+  ShowStartupNotice(text);
 }
 
 void MainWindow::ReportInterruptedEdits() {
@@ -193,6 +202,19 @@ void MainWindow::ReportInterruptedEdits() {
     text += "\r\n";
     text += resources::GetText(TextId::UnappliedJournalHint);
   }
+  ShowStartupNotice(text);
+}
+
+// A start from a terminal, or from the desktop with its output kept, tells
+// the same on standard error, where it can be read back or copied.
+void MainWindow::ShowStartupNotice(std::string_view text) {
+  const std::optional<std::string> title = os::Utf8FromCp932(resources::GetText(TextId::StartupTitle));
+  const std::optional<std::string> body = os::Utf8FromCp932(text);
+  std::string line = title.value_or(std::string()) + ": " + body.value_or(std::string(text));
+  for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at)) {
+    line.replace(at, 2, "\n  ");
+  }
+  std::fprintf(stderr, "%s: %s\n", kProgramName, line.c_str());
   pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
 }
 
@@ -269,13 +291,9 @@ void MainWindow::OnCommand(std::uint16_t id) {
 void MainWindow::OnLookupDone(pm::MPARAM length) {
   shown_ = workers_->LatestLookup();
   if (!shown_) return;
-  const std::size_t count =
+  shownLength_ =
       std::min<std::size_t>(static_cast<std::size_t>(std::max<pm::MPARAM>(length, 0)), shown_->ListText.size());
-  pm::WinSetDlgItemText(frame_, kResultPaneId, "");
-  pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_SETIMPORTEXPORT,
-                        reinterpret_cast<pm::MPARAM>(shown_->ListText.data()), search::kLookupTextSize);
-  pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_IMPORT, reinterpret_cast<pm::MPARAM>(&importPos_),
-                        static_cast<pm::MPARAM>(count));
+  ShowPane();
 }
 
 void MainWindow::OnWindowPosChanged(pm::MPARAM mp1) {
@@ -307,7 +325,10 @@ void MainWindow::ShowDetails() {
   if (!shown_) return;
   const auto offset =
       static_cast<std::int16_t>(pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0));
-  const std::uint8_t entry = EntryAtCursor(shown_->List, offset);
+  // The notice's line is no entry; the list's offsets start below it.
+  const auto noticeBytes = static_cast<std::int16_t>(paneText_.size() - shownLength_);
+  if (offset < noticeBytes) return;
+  const std::uint8_t entry = EntryAtCursor(shown_->List, static_cast<std::int16_t>(offset - noticeBytes));
   if (entry == 0) return;
   detailsText_ = BuildDetailsText(set_.Lexicons(), *shown_, shown_->List.Entries[entry]);
   RunDialog(kDetailsDialogId,
@@ -329,6 +350,10 @@ void MainWindow::StartConfigurator() {
     configurator_ = std::thread([this, frame = frame_, copy = settings_, box]() mutable {
       configuratorRun_.Run(copy, box);
       app::ReloadConfig(copy);
+      {
+        const std::lock_guard hold(savedMutex_);
+        saved_ = app::ReadSavedList(copy);
+      }
       pm::WinPostMsg(frame, WM_CONFIGRELOADED, copy.DispItems, static_cast<pm::MPARAM>(copy.RunMode));
     });
   } catch (const std::system_error&) {
@@ -336,12 +361,30 @@ void MainWindow::StartConfigurator() {
   }
 }
 
+void MainWindow::OnTimer(std::uint16_t id) {
+  if (id == kListSwitchTimerId) {
+    pm::WinStopTimer(frame_, kListSwitchTimerId);
+    OpenSavedList();
+    return;
+  }
+  workers_->RetryTick();
+}
+
+// The primary selection when it is newer than the clipboard, so that text
+// just selected anywhere is looked up without copying it first; the
+// clipboard alone when the preferences say so.
 void MainWindow::ClipboardSearch() {
-  const pm::ClipboardText clipboard = pm::WinQueryClipboardText();
+  const pm::ClipboardText clipboard =
+      preferences_.Values.ClipboardOnly ? pm::WinQueryClipboardText() : pm::WinQueryNewerSelectionText();
   if (clipboard.Status != pm::ClipboardStatus::Text) return;
   const Text term = ClipboardTerm(clipboard.Bytes);
   if (term.empty()) return;
-  pm::WinSetDlgItemText(frame_, kSearchFieldId, term.view());
+  SearchFor(term.view());
+}
+
+// The word goes into the field as if typed, and is looked up.
+void MainWindow::SearchFor(std::string_view cp932) {
+  pm::WinSetDlgItemText(frame_, kSearchFieldId, cp932);
   pm::WinSendMsg(frame_, pm::WM_COMMAND, kActionButtonId, 0);
 }
 

@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "app/configurator.h"
 #include "app/dictionary_set.h"
+#include "app/preferences.h"
 #include "app/settings.h"
 #include "dict/edit_result.h"
 #include "pm/types.h"
@@ -20,8 +24,12 @@ namespace quildo::ui {
 // resource script (kMainDialogId, kSearchFieldId, kAddCommand, ...).
 
 // Posted by the configurator thread when the program has ended: mp1 the
-// re-read DispItems, mp2 the RunMode.
+// re-read DispItems, mp2 the RunMode; the list it saved waits in the window.
 inline constexpr std::uint32_t WM_CONFIGRELOADED = 0x1002;
+// While a modal dialog runs, the saved list waits for it to end; this
+// timer looks again.
+inline constexpr std::uint16_t kListSwitchTimerId = 2;
+inline constexpr std::uint32_t kListSwitchRetryMs = 200;
 
 // The roles of the word dialog.
 enum class WordRole { Add, Delete, Modify };
@@ -35,7 +43,8 @@ inline constexpr std::size_t kFieldBufferBytes = kMaxFieldBytes + 1;
 // shows what the look-up worker publishes, and guards the edit commands.
 class MainWindow : public search::SearchWindow {
  public:
-  MainWindow(app::Settings& settings, const app::DictionarySet& set);
+  // A choice made in the search settings is saved in preferences.Path.
+  MainWindow(app::Settings& settings, app::DictionarySet& set, app::PreferencesFile preferences = {});
   ~MainWindow() override;
 
   // What the action button does: show the details of the selected entry
@@ -68,6 +77,12 @@ class MainWindow : public search::SearchWindow {
   const std::string& DetailsText() const { return detailsText_; }
   search::SearchWorkers& Workers() { return *workers_; }
 
+  // A note of one line at the top of the result pane, above the list; kept
+  // until it is set again or cleared. The text is CP932.
+  void SetNotice(std::string text);
+  void ClearNotice() { SetNotice({}); }
+  const std::string& Notice() const { return notice_; }
+
  private:
   bool InitDialog();
   void ReportUnusable(const std::vector<app::DamagedSlot>& damaged);
@@ -77,11 +92,22 @@ class MainWindow : public search::SearchWindow {
   void OnControl(pm::MPARAM mp1);
   void OnCommand(std::uint16_t id);
   void OnLookupDone(pm::MPARAM length);
+  void OnLookupAnswered();
+  // The pane's text: the notice, when there is one, then the list shown.
+  void ShowPane();
+  void ChangeFolding(bool on);
   void OnWindowPosChanged(pm::MPARAM mp1);
   void SetButtonMode(ButtonMode mode);
   void ClipboardSearch();
+  void SearchFor(std::string_view cp932);
   void ShowDetails();
   void StartConfigurator();
+  // The list the configurator saved, opened in place of the one in use
+  // when it differs; one that cannot be opened leaves the set as it is.
+  void OpenSavedList();
+  bool CanOpen(const app::Settings& saved);
+  void SwitchTo(const app::Settings& saved);
+  void OnTimer(std::uint16_t id);
   void OnTranslationDone(pm::MPARAM length);
   // The dialogs, each run modally with this window as owner.
   void RunDialog(std::uint16_t id, pm::WindowProc procedure, pm::MPARAM parameter = 0);
@@ -94,9 +120,13 @@ class MainWindow : public search::SearchWindow {
   void ReportEdit(pm::HWND owner, const EditResult& result, resources::TextId title, const Text& word);
   pm::MRESULT DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   void ShowMessage(resources::TextId text, resources::TextId title);
+  // A box of the start-up checks (CP932 text), also printed on standard
+  // error in UTF-8.
+  void ShowStartupNotice(std::string_view text);
 
   app::Settings& settings_;
-  const app::DictionarySet& set_;
+  app::DictionarySet& set_;
+  app::PreferencesFile preferences_;
   pm::HWND frame_ = pm::kNullHandle;
   ButtonMode buttonMode_ = ButtonMode::Details;
   std::int32_t importPos_ = 0;
@@ -104,6 +134,10 @@ class MainWindow : public search::SearchWindow {
   std::unique_ptr<search::BackgroundCheck> fullCheck_;
   // The look-up whose text the pane shows.
   std::shared_ptr<const search::PublishedLookup> shown_;
+  // How much of shown_'s text the pane shows, and the pane's whole text.
+  std::size_t shownLength_ = 0;
+  std::string notice_;
+  std::string paneText_;
   std::string detailsText_;
   // The text of the translation result dialog while it is open.
   std::string translationText_;
@@ -112,6 +146,9 @@ class MainWindow : public search::SearchWindow {
   std::thread configurator_;
   app::ConfiguratorRun configuratorRun_;
   bool configuratorRunning_ = false;
+  // The settings file as the configurator left it, read on its thread.
+  std::mutex savedMutex_;
+  std::optional<app::Settings> saved_;
 };
 
 }  // namespace quildo::ui

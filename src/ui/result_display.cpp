@@ -1,5 +1,6 @@
 #include "ui/result_display.h"
 
+#include "search/fold.h"
 #include "search/merged_lookup.h"
 #include "ui/ui_resources.h"
 
@@ -17,6 +18,13 @@ std::uint8_t EntryAtCursor(const search::ResultList& list, std::int16_t offset) 
     if (offset <= static_cast<std::int32_t>(list.Entries[i].LineEnd)) found = i;
   }
   return found;
+}
+
+bool AnswersTheTerm(const search::LookupAnswer& answer) {
+  if (answer.Term.empty()) return true;
+  if (answer.FirstWord.empty()) return false;
+  if (answer.Folded) return search::FoldedStartsWith(answer.FirstWord.view(), search::FoldToString(answer.Term.view()));
+  return answer.FirstWord.view().starts_with(answer.Term.view());
 }
 
 std::string BuildDetailsText(const search::LexSlots& slots, const search::PublishedLookup& published,

@@ -10,6 +10,7 @@
 #include "search/lex_slots.h"
 #include "search/lookup_job.h"
 #include "search/result_list.h"
+#include "search/search_workers.h"
 
 namespace quildo::ui {
 
@@ -17,6 +18,11 @@ namespace quildo::ui {
 // offset at the first byte of a line still gives the entry before it);
 // 0 when none is, so the details command does nothing.
 std::uint8_t EntryAtCursor(const search::ResultList& list, std::int16_t offset);
+
+// Whether the look-up found a word that begins with its term: its first
+// headword does, folded when the look-up folded, byte for byte when not.
+// An empty term is answered by any list.
+bool AnswersTheTerm(const search::LookupAnswer& answer);
 
 // "[単語]" CR LF word CR LF "[意味]" CR LF translation CR LF "[例]" CR LF
 // example; the example is fetched from the entry's own dictionary first.

@@ -82,6 +82,27 @@ TEST_F(DictionaryFileTest, AChangesWritesAreReadAtOnceAndReachTheFileOnlyWhenCom
   EXPECT_EQ(file.Look(DictionaryFile::ClockNs()), FileChange::None);  // its own change is no other's
 }
 
+// The check before a write compares in pieces: a difference in a later
+// piece, or in bytes past the file's end, keeps the write.
+TEST_F(DictionaryFileTest, AWriteOfWhatALongerFileHoldsIsDroppedAndAnyDifferenceKeepsIt) {
+  std::string held(3000, 'a');
+  for (std::size_t i = 0; i < held.size(); ++i) held[i] = static_cast<char>('a' + i % 26);
+  files_.Put(kPath, held);
+  DictionaryFile file(files_);
+  ASSERT_EQ(file.Open(kPath, os::FileAccess::ReadWrite), 0);
+  file.EndLoad(file.BeginLoad(kWait), held.size());
+  ASSERT_EQ(file.BeginChange(kWait), 0);
+  ASSERT_EQ(WriteText(file, 0, held), 0);
+  EXPECT_EQ(file.PendingWrites(), 0u);
+  std::string late = held;
+  late[2500] = '!';
+  ASSERT_EQ(WriteText(file, 0, late), 0);
+  EXPECT_EQ(file.PendingWrites(), 1u);
+  ASSERT_EQ(WriteText(file, 2000, late.substr(2000) + "z"), 0);  // reads see the write before
+  EXPECT_EQ(file.PendingWrites(), 2u);
+  file.EndChange();
+}
+
 TEST_F(DictionaryFileTest, ARollBackDropsTheWritesAfterTheOnesKept) {
   DictionaryFile file(files_);
   Load(file, os::FileAccess::ReadWrite);
@@ -172,6 +193,29 @@ TEST_F(DictionaryFileTest, AJournalThatFailsItsChecksIsSetAsideByAWriterAndLeftB
   EXPECT_EQ(writer.UnappliedJournal().MovedTo, StaleJournalPathOf(kPath, 1));
   EXPECT_EQ(writer.StaleJournals(), std::vector<std::string>{StaleJournalPathOf(kPath, 1)});
   EXPECT_EQ(files_.Bytes(kPath), kStart);
+}
+
+// Files in memory answer whether a name begins with a prefix from their
+// own names, so that a search for numbered journals among none is one
+// look-up; every stale journal there is still found, in order.
+TEST_F(DictionaryFileTest, FilesInMemoryTellWhetherANameBeginsWithAPrefix) {
+  const std::string stale = kPath + kStaleJournalSuffix;
+  EXPECT_FALSE(files_.MayHaveNamesStartingWith(stale));
+  EXPECT_TRUE(files_.MayHaveNamesStartingWith("d."));
+  EXPECT_FALSE(files_.MayHaveNamesStartingWith("d.dicx"));
+  files_.Put(StaleJournalPathOf(kPath, 9), "x");
+  files_.Put(StaleJournalPathOf(kPath, 2), "x");
+  EXPECT_TRUE(files_.MayHaveNamesStartingWith(stale));
+  EXPECT_EQ(StaleJournalsOf(files_, kPath),
+            (std::vector<std::string>{StaleJournalPathOf(kPath, 2), StaleJournalPathOf(kPath, 9)}));
+}
+
+TEST_F(DictionaryFileTest, FilesInMemoryCompareTheirBytesInPlace) {
+  EXPECT_TRUE(files_.Holds(kPath, kStart));
+  EXPECT_FALSE(files_.Holds(kPath, "0123456789abcdeF"));
+  EXPECT_FALSE(files_.Holds(kPath, kStart + "0"));
+  EXPECT_TRUE(files_.Holds("none.dic", ""));
+  EXPECT_FALSE(files_.Holds("none.dic", "0"));
 }
 
 }  // namespace

@@ -409,8 +409,8 @@ TEST(SearchTranslations, PrependsEveryHitByteForByte) {
     std::string term;
     Words expected;
   } cases[] = {
-      {neko, {"kitten", "cat"}},        // newest hit first
-      {"\x6c\x83", {"kitten", "cat"}},  // across a character boundary
+      {neko, {"kitten", "cat"}},  // newest hit first
+      {"\x6c\x83", {}},           // across a character boundary: no hit
       {"inu", {"dog"}},
       {"cat", {}},  // headwords are not searched
       {"", {}},

@@ -2,6 +2,7 @@
 // in front of the hits before, when its translation holds the term.
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "dict/entry_reader.h"
 #include "dict/term_finder.h"
 #include "dict_fixture.h"
+#include "support/cp932_holds.h"
 #include "support/hit_collector.h"
 
 namespace quildo {
@@ -30,22 +32,22 @@ struct Hit {
 };
 using Hits = std::vector<Hit>;
 
-Hits Scanned(Dictionary& dict, const std::string& term) {
+Hits Scanned(Dictionary& dict, const std::string& term, TermMatch match = TermMatch::Anywhere) {
   test::HitCollector hits;
-  EXPECT_TRUE(dict.SearchTranslations(Text(term), hits, ScanPause::None));
+  EXPECT_TRUE(dict.SearchTranslations(Text(term), hits, ScanPause::None, match));
   Hits out;
   for (const test::CollectedHit& hit : hits) out.push_back({hit.word, hit.translation});
   return out;
 }
 
 // The entries as iteration reads them, each translation searched on its own.
-Hits Modelled(Dictionary& dict, const std::string& term) {
+Hits Modelled(Dictionary& dict, const std::string& term, TermMatch match = TermMatch::Anywhere) {
   Hits out;
   if (term.empty()) return out;
   EntryReader entries(dict, LowestWord());
   ResultEntry e;
   while (entries.Next(e)) {
-    if (e.Translation.view().find(term) != std::string_view::npos) {
+    if (test::HoldsTerm(e.Translation.view(), term, match == TermMatch::WholeWord)) {
       out.push_back(Hit{e.Word.str(), e.Translation.str()});
     }
   }
@@ -88,7 +90,10 @@ TEST(TranslationScan, FindsWhatTheEntryByEntryModelFinds) {
       ASSERT_TRUE(opened.dict.Status().Ok());
       for (int t = 0; t < 40; ++t) {
         const std::string term = RandomText(random, t < 30 ? 3 : 8);
-        EXPECT_EQ(Scanned(opened.dict, term), Modelled(opened.dict, term)) << blockSize << " " << term;
+        for (const TermMatch match : {TermMatch::Anywhere, TermMatch::WholeWord}) {
+          EXPECT_EQ(Scanned(opened.dict, term, match), Modelled(opened.dict, term, match))
+              << blockSize << " " << term << " " << static_cast<int>(match);
+        }
       }
     }
   }
@@ -134,6 +139,121 @@ TEST(TranslationScan, SearchesTheFirst255BytesOfALongTranslation) {
   OpenedImage opened(image);
   EXPECT_EQ(Scanned(opened.dict, "xy").size(), 1u);
   EXPECT_TRUE(Scanned(opened.dict, "yz").empty());
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  for (const char c : bytes) {
+    char two[4];
+    std::snprintf(two, sizeof two, "%02X ", static_cast<unsigned char>(c));
+    hex += two;
+  }
+  return hex;
+}
+
+// A term counts only where it starts on a character of the translation:
+// a trail byte can be any of 0x40..0xFC, so ASCII and the lead bytes of
+// double-byte terms stand inside many Japanese characters.
+TEST(TranslationScan, FindsATermOnlyWhereACharacterStarts) {
+  const std::string a = "\x83\x41";     // ア, whose trail byte is "A"
+  const std::string so = "\x83\x5C";    // ソ, whose trail byte is "\\"
+  const std::string kana = "\xB1";      // half-width ｱ, one byte
+  const std::string hira = "\x82\xA0";  // あ
+  struct Case {
+    std::string translation;
+    std::string term;
+    bool hit;
+  } cases[] = {
+      {a + "\x83\x57" + a, "A", false},                // アジア
+      {so + "\x83\x62\x83\x4E\x83\x58", "\\", false},  // ソックス
+      {"Asia", "A", true},                             // at the start
+      {a + "A", "A", true},                            // after a double-byte character
+      {kana + "A", "A", true},                         // after a half-width kana
+      {kana + a, a, true},                             // a kana takes one byte
+      {a + "A" + a, "A", true},                        // the second place is a character
+      {a + "A" + a, "A" + std::string("\x83"), true},
+      {"\x83\x83\x83\x83\x41", "\x83\x41", false},  // 8383 8383 41: each place a trail
+      {"\x83\x83\x83\x41", "\x83\x41", true},       // 8383 8341
+      {hira + "\x83", "\xA0\x83", false},           // across two characters
+  };
+  for (const Case& c : cases) {
+    DictImage image(0x0100, 64, 32);
+    image.AddIndexEntry(0, "w");
+    image.SetBlock(0, PackEntries({{"w", c.translation, ""}}));
+    OpenedImage opened(image);
+    EXPECT_EQ(Scanned(opened.dict, c.term).size(), c.hit ? 1u : 0u) << Hex(c.translation) << " " << c.term;
+    EXPECT_EQ(test::HoldsTerm(c.translation, c.term), c.hit) << Hex(c.translation);
+  }
+}
+
+TEST(TranslationScan, AWholeWordHasNoLetterOrDigitBesideItsOneByteEnds) {
+  const std::string neko = "\x83\x6c\x83\x52";  // ネコ, its trail bytes "l" and "R"
+  struct Case {
+    std::string translation;
+    std::string term;
+    bool hit;
+  } cases[] = {
+      {"a cat.", "cat", true},
+      {"concat", "cat", false},
+      {"cats", "cat", false},
+      {"cat1", "cat", false},
+      {"2cat", "cat", false},
+      {"cat", "cat", true},
+      {neko + "cat" + neko, "cat", true},      // the bytes beside it are trail bytes
+      {"x" + neko + "y", neko, true},          // a double-byte term needs nothing more
+      {"ax" + neko + "y", "x" + neko, false},  // its one-byte start does
+      {"concat cat", "cat", true},             // a later place that stands alone
+  };
+  for (const Case& c : cases) {
+    DictImage image(0x0100, 64, 32);
+    image.AddIndexEntry(0, "w");
+    image.SetBlock(0, PackEntries({{"w", c.translation, ""}}));
+    OpenedImage opened(image);
+    EXPECT_EQ(Scanned(opened.dict, c.term, TermMatch::WholeWord).size(), c.hit ? 1u : 0u) << c.translation;
+    EXPECT_EQ(Scanned(opened.dict, c.term).size(), 1u) << c.translation;
+    EXPECT_EQ(test::HoldsTerm(c.translation, c.term, true), c.hit) << c.translation;
+  }
+}
+
+// Takes so many hits, then only counts.
+class TakesFirst final : public HitSink {
+ public:
+  explicit TakesFirst(std::size_t room) : room_(room) {}
+  bool Take(std::string_view word, std::string_view /*translation*/) override {
+    if (words.size() == room_) return false;
+    words.emplace_back(word);
+    return true;
+  }
+  void Skip(std::size_t hits) override { skipped += hits; }
+  std::vector<std::string> words;
+  std::size_t skipped = 0;
+
+ private:
+  std::size_t room_;
+};
+
+// The hits a full sink refuses are counted, in the block where it filled
+// and in every block before.
+TEST(TranslationScan, CountsTheHitsASinkHadNoRoomFor) {
+  std::vector<BuildEntry> entries;
+  for (int n = 0; n < 300; ++n) {
+    const std::string word = "w" + std::to_string(1000 + n);
+    entries.push_back({Text(word), Text(n % 3 == 0 ? "a hit" : "none"), Text()});
+  }
+  BuildOptions options;
+  options.BlockSize = 64;
+  const BuildResult built = BuildDictionary(entries, options);
+  ASSERT_TRUE(built.Ok());
+  OpenedImage opened(std::string(built.Bytes.begin(), built.Bytes.end()));
+  for (const std::size_t room : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{100}, std::size_t{200}}) {
+    TakesFirst hits(room);
+    EXPECT_TRUE(opened.dict.SearchTranslations(Text("hit"), hits, ScanPause::None));
+    ASSERT_EQ(hits.words.size(), std::min<std::size_t>(room, 100)) << room;
+    if (!hits.words.empty()) {
+      EXPECT_EQ(hits.words.front(), "w1297") << room;  // newest first
+    }
+    EXPECT_EQ(hits.skipped, 100 - hits.words.size()) << room;
+  }
 }
 
 TEST(TermFinder, FindsTheFirstPlaceAtEveryOffset) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -30,6 +31,11 @@ class FakeSearchWindow : public search::SearchWindow {
  public:
   Text SearchFieldText() override { return field; }
   void Post(std::uint32_t message, std::uintptr_t mp1, std::uintptr_t) override {
+    // Answers come after every look-up; the tests of them read the count.
+    if (message == search::WM_LOOKUPANSWERED) {
+      ++answers;
+      return;
+    }
     if (message == search::WM_TRANSLATIONDONE) HoldTranslationDone();
     const os::BackgroundPriority poster = os::ThisThreadPriority();
     const std::lock_guard<std::mutex> hold(mutex_);
@@ -76,6 +82,7 @@ class FakeSearchWindow : public search::SearchWindow {
   // timer can restart its count.
   int timerStarts = 0;
   int stuckReports = 0;
+  std::atomic<int> answers{0};
 
  private:
   void HoldTranslationDone() {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+
+#include "dict/memory_file_store.h"
 
 #include "search/merged_lookup.h"
 #include "search_fixture.h"
@@ -175,6 +178,53 @@ TEST(MergedLookup, ALockedDictionaryAbandonsTheLookUpAndChangesNothing) {
   EXPECT_EQ(l.state.Cursors[1].Mark.Block, before.Block);
   EXPECT_EQ(l.Run("a", 3), LookupRun::CarriedOut);
   EXPECT_EQ(List(l.state), (Listed{"a/1", "b/2"}));
+}
+
+// A run of one headword over several small blocks, listed while another
+// thread adds and deletes a headword behind it: every state of the file
+// lists the run alone, so a list that lost part of it met an edit between
+// two of its blocks and went on in the file as it was after the edit.
+TEST(MergedLookup, AnEditBetweenTwoBlocksOfASlotLeavesTheListAsOneStateShowsIt) {
+  constexpr int kRun = 20;
+  constexpr int kEdits = 4000;
+  std::vector<BuildEntry> entries{{Text("a"), Text("first"), Text()}};
+  for (int i = 0; i < kRun; ++i) entries.push_back({Text("m"), Text("t" + std::to_string(10 + i)), Text()});
+  BuildOptions options;
+  options.BlockSize = 64;
+  options.MinIndexSize = 4096;
+  MemoryFiles files;
+  files.Put("run.dic", BuildDictionary(entries, options).Bytes);
+  EditableDictionary dict(files);
+  dict.Init(Text("run.dic"));
+  ASSERT_TRUE(dict.Editable());
+  search::LexSlots slots;
+  slots.Slot[1] = &dict;
+  slots.Count = 1;
+  LookupState state;
+  state.Reset();
+  ASSERT_EQ(MergedLookup(Text("m"), slots, kRun, state), LookupRun::CarriedOut);
+  const Listed whole = List(state);
+  ASSERT_EQ(whole, Listed(kRun, "m/1"));
+
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 0; i < kEdits; ++i) {
+      const EditResult result =
+          i % 2 == 0 ? dict.AddEntry(Text("z"), Text("late"), Text()) : dict.DeleteEntry(Text("z"));
+      EXPECT_TRUE(result.Changed()) << DescribeEditResult(result);
+    }
+    done.store(true);
+  });
+  int wrong = 0;
+  int lists = 0;
+  while (!done.load()) {
+    state.Stale = true;  // as after an edit: carried out whatever the term
+    ASSERT_EQ(MergedLookup(Text("m"), slots, kRun, state), LookupRun::CarriedOut);
+    ++lists;
+    if (List(state) != whole && wrong++ == 0) ADD_FAILURE() << ::testing::PrintToString(List(state));
+  }
+  writer.join();
+  EXPECT_EQ(wrong, 0) << "of " << lists << " lists";
 }
 
 TEST(FetchExampleOf, ReadsTheExampleFromTheEntrysOwnSlot) {

@@ -69,10 +69,9 @@ TEST(TranslationTextWriter, TakesTheLineThatFillsItExactly) {
 TEST(TranslationTextWriter, HoldsNoMoreLinesThanItsLineLimit) {
   std::string text;
   search::TranslationTextWriter writer(text, 1 << 20);
-  for (std::size_t i = 1; i < search::kTranslationTextLines; ++i) ASSERT_TRUE(writer.Take("", "")) << i;
-  EXPECT_FALSE(writer.Take("", ""));  // the last one taken, and no more wanted
-  EXPECT_TRUE(writer.Full());
+  for (std::size_t i = 1; i <= search::kTranslationTextLines; ++i) ASSERT_TRUE(writer.Take("", "")) << i;
   EXPECT_FALSE(writer.Take("", ""));
+  EXPECT_TRUE(writer.Full());
   EXPECT_EQ(text.size(), 3 * search::kTranslationTextLines);
 }
 

@@ -56,6 +56,30 @@ TEST_F(Workers, PostsTheListTextUnlessNothingNewIsShown) {
   EXPECT_EQ(workers->LatestLookup()->Term, Text("apple"));
 }
 
+// Every look-up answers with its term and first headword, published or not,
+// and with the folding it ran with.
+TEST_F(Workers, EveryLookUpAnswersWithItsTermAndFirstHeadword) {
+  files.Add({{"apple", "ringo"}, {"banana", "banana"}});
+  Open();
+  struct AnswerCase {
+    const char* term;
+    bool folding;
+    const char* firstWord;
+  };
+  const AnswerCase cases[] = {{"ap", false, "apple"}, {"apz", true, "banana"}, {"zebra", true, ""}};
+  int answers = 0;
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.term);
+    workers->SetFolding(c.folding);
+    LookUp(c.term);
+    EXPECT_EQ(window.answers.load(), ++answers);
+    const search::LookupAnswer answer = workers->LatestAnswer();
+    EXPECT_EQ(answer.Term, Text(c.term));
+    EXPECT_EQ(answer.FirstWord, Text(c.firstWord));
+    EXPECT_EQ(answer.Folded, c.folding);
+  }
+}
+
 // A look-up asked for while one runs is put off and retried by the timer.
 TEST_F(Workers, APutOffLookUpIsRetriedAndServed) {
   files.Add({{"cat", "neko"}, {"dog", "inu"}});

@@ -35,6 +35,7 @@
 #include "search/merged_lookup.h"
 #include "search/search_text.h"
 #include "search/search_workers.h"
+#include "support/cp932_holds.h"
 #include "support/temp_dir.h"
 
 namespace quildo::test {
@@ -120,7 +121,7 @@ class EntryHistory {
   std::vector<Pair> Containing(const std::string& term, std::uint32_t generation) const {
     std::vector<Pair> pairs;
     for (const auto& [pair, record] : records_) {
-      if (HeldAt(record, generation) && pair.translation.find(term) != std::string::npos) pairs.push_back(pair);
+      if (HeldAt(record, generation) && test::HoldsTerm(pair.translation, term)) pairs.push_back(pair);
     }
     return pairs;
   }

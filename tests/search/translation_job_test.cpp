@@ -1,10 +1,11 @@
-// The translation search, which scans from the end and stops once its text
-// is full, against the search entry by entry: every dictionary from slot 1
-// up, each entry in index order put in front of the hits before, the text
-// made from the front of all of them.
+// The translation search, which scans from the end and only counts once its
+// text is full, against the search entry by entry: every dictionary from
+// slot 1 up, each entry in index order put in front of the hits before, the
+// text made from the front of all of them, the rest counted.
 
 #include <cstdio>
 #include <deque>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -16,32 +17,45 @@
 #include "search/search_text.h"
 #include "search/translation_job.h"
 #include "search_fixture.h"
+#include "support/cp932_holds.h"
 
 namespace quildo::test {
 namespace {
 
-std::string ModelledText(const search::LexSlots& slots, const std::string& term) {
+struct Outcome {
+  std::string text;
+  std::size_t notShown = 0;
+  bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+  return out << o.text.size() << " bytes, " << o.notShown << " not shown";
+}
+
+Outcome Modelled(const search::LexSlots& slots, const std::string& term) {
   std::deque<std::pair<std::string, std::string>> hits;
   for (std::uint8_t s = 1; s <= slots.Count; ++s) {
     EntryReader entries(slots[s], LowestWord());
     ResultEntry e;
     while (entries.Next(e)) {
-      if (e.Translation.view().find(term) != std::string_view::npos)
-        hits.emplace_front(e.Word.str(), e.Translation.str());
+      if (HoldsTerm(e.Translation.view(), term)) hits.emplace_front(e.Word.str(), e.Translation.str());
     }
   }
-  std::string text;
+  Outcome outcome;
   std::size_t lines = 0;
   for (const auto& [word, translation] : hits) {
     if (lines == search::kTranslationTextLines ||
-        text.size() + word.size() + 1 + translation.size() + 2 > search::kTranslationTextSize) {
+        outcome.text.size() + word.size() + 1 + translation.size() + 2 > search::kTranslationTextSize) {
       break;
     }
-    text += word + " " + translation + "\r\n";
+    outcome.text += word + " " + translation + "\r\n";
     ++lines;
   }
-  return text;
+  outcome.notShown = hits.size() - lines;
+  return outcome;
 }
+
+std::string ModelledText(const search::LexSlots& slots, const std::string& term) { return Modelled(slots, term).text; }
 
 // Headwords that name their dictionary, so that a text shows whose they are.
 std::string Headword(char dictionary, int n) {
@@ -62,10 +76,14 @@ std::vector<Pair> RandomPairs(std::mt19937& random, char dictionary, int count) 
   return pairs;
 }
 
-std::string Searched(const search::LexSlots& slots, const std::string& term, ScanPause pause = ScanPause::None) {
+Outcome SearchedOutcome(const search::LexSlots& slots, const std::string& term, ScanPause pause = ScanPause::None) {
   const search::TranslationOutcome outcome = search::RunTranslationSearch(Text(term), slots, pause);
   EXPECT_TRUE(outcome.AllScanned) << term;
-  return outcome.TranslationText;
+  return {outcome.TranslationText, outcome.NotShown};
+}
+
+std::string Searched(const search::LexSlots& slots, const std::string& term, ScanPause pause = ScanPause::None) {
+  return SearchedOutcome(slots, term, pause).text;
 }
 
 // Three dictionaries of many blocks each, the last the smallest: a frequent
@@ -82,10 +100,13 @@ TEST(TranslationSearch, GivesTheTextOfTheSearchEntryByEntry) {
   ASSERT_EQ(frequent.rfind("c", 0), 0u);
   ASSERT_NE(frequent.find("\nb"), std::string::npos);
   ASSERT_EQ(frequent.find("\na"), std::string::npos);
-  EXPECT_EQ(frequent, ModelledText(files.slots, "ab"));
-  EXPECT_EQ(Searched(files.slots, "ab", ScanPause::BeforeEachBlock), frequent);
+  // The hits left out are counted, the first dictionary's among them.
+  const Outcome modelled = Modelled(files.slots, "ab");
+  ASSERT_GT(modelled.notShown, 1000u);
+  EXPECT_EQ(SearchedOutcome(files.slots, "ab"), modelled);
+  EXPECT_EQ(SearchedOutcome(files.slots, "ab", ScanPause::BeforeEachBlock), modelled);
   for (const std::string term : {"abcabca", "ccccccccccccc", "aaaaaaaabbb", "d"}) {
-    EXPECT_EQ(Searched(files.slots, term), ModelledText(files.slots, term)) << term;
+    EXPECT_EQ(SearchedOutcome(files.slots, term), Modelled(files.slots, term)) << term;
   }
 }
 
@@ -141,6 +162,8 @@ TEST(TranslationSearch, StopsWhereTheTextIsFullToTheLastByteAtABlocksStart) {
               Headword('w', static_cast<int>(first)) + " term" + std::string(27, 'z') + "\r\n")
         << first;
     EXPECT_EQ(text, ModelledText(files.slots, "term")) << first;
+    // The second dictionary's hits before those shown, and both of the first's.
+    EXPECT_EQ(SearchedOutcome(files.slots, "term").notShown, first + 2) << first;
   }
 }
 

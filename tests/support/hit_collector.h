@@ -21,6 +21,7 @@ class HitCollector final : public HitSink {
     hits_.push_back({std::string(word), std::string(translation)});
     return true;
   }
+  void Skip(std::size_t /*hits*/) override {}  // it takes every hit
   bool empty() const { return hits_.empty(); }
   std::vector<CollectedHit>::const_iterator begin() const { return hits_.begin(); }
   std::vector<CollectedHit>::const_iterator end() const { return hits_.end(); }

@@ -321,7 +321,7 @@ TEST(Tool, HelpDescribesEveryCommandAndOption) {
     const Outcome r = RunTool({help});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* item : {"lookup", "search", "show", "dump", "check", "--raw", "-n N", "\"--\" ends the options",
-                             "--json", "_bytes"}) {
+                             "--json", "_bytes", "--all", "--word"}) {
       EXPECT_NE(r.out.find(item), std::string::npos) << item;
     }
   }

@@ -27,6 +27,7 @@
 #include "pm/messages.h"
 #include "pm/window.h"
 #include "pm/window_object.h"
+#include "search/search_text.h"
 #include "support/build_paths.h"
 #include "support/temp_dir.h"
 #include "ui/main_window.h"
@@ -103,7 +104,7 @@ class Window : public ::testing::Test {
   }
   bool Open() {
     if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) set.Open(settings);
-    window = std::make_unique<MainWindow>(settings, set);
+    window = std::make_unique<MainWindow>(settings, set, preferences);
     const bool created = window->Create();
     Flush();
     return created;
@@ -114,6 +115,7 @@ class Window : public ::testing::Test {
 
   app::Settings settings;
   app::DictionarySet set;
+  app::PreferencesFile preferences;
   std::unique_ptr<MainWindow> window;
   std::vector<pm::MessageBoxCall> boxes;
 };
@@ -125,6 +127,35 @@ TEST_F(Window, TheActionButtonLooksTheFieldUpAndThePaneShowsTheList) {
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
   ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
   EXPECT_EQ(Pane().rfind("*bank ", 0), 0u) << Pane();
+  EXPECT_EQ(Pane(), window->Workers().LatestLookup()->ListText);
+}
+
+std::string NotFoundLine(const std::string& term) {
+  std::string line(GetText(TextId::NotFoundNotice));
+  return line.replace(line.find("%1"), 2, term) + "\r\n";
+}
+
+// A term that nothing begins with gets a line that says so above the list,
+// whether the list changed (the words after it) or stayed (none follow);
+// the next term that is found takes the line away.
+TEST_F(Window, ATermThatIsNotFoundIsSaidSoUntilOneIsFound) {
+  ASSERT_TRUE(Open());
+  const auto lookUp = [&](const std::string& term, const std::string& paneStart) {
+    pm::WinSetDlgItemText(Frame(), kSearchFieldId, term);
+    pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+    return RunUntil([&] { return Pane().rfind(paneStart, 0) == 0; });
+  };
+  ASSERT_TRUE(lookUp("bank", "*bank ")) << Pane();
+  EXPECT_EQ(window->Notice(), "");
+  ASSERT_TRUE(lookUp("bankzzz", NotFoundLine("bankzzz"))) << Pane();
+  const std::string following = Pane().substr(NotFoundLine("bankzzz").size());
+  EXPECT_EQ(following, window->Workers().LatestLookup()->ListText);
+  EXPECT_FALSE(following.empty());
+  // Nothing sorts after it: the list stays, under the line.
+  ASSERT_TRUE(lookUp("zzzzzzzz", NotFoundLine("zzzzzzzz"))) << Pane();
+  EXPECT_EQ(Pane().substr(NotFoundLine("zzzzzzzz").size()), following);
+  ASSERT_TRUE(lookUp("bank", "*bank ")) << Pane();
+  EXPECT_EQ(window->Notice(), "");
   EXPECT_EQ(Pane(), window->Workers().LatestLookup()->ListText);
 }
 
@@ -331,13 +362,17 @@ TEST_F(Window, StartUpChecks) {
   EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
 }
 
+// Nine names are told that eight is the limit.
 TEST_F(Window, NoDictionaryListEndsTheProgram) {
-  for (const std::int32_t count : {0, 9}) {
+  std::string tooMany(GetText(TextId::TooManyDictionariesText));
+  tooMany.replace(tooMany.find("%1"), 2, "9");
+  for (const auto& [count, text] : std::vector<std::pair<std::int32_t, std::string>>{
+           {0, std::string(GetText(TextId::NoDictionaryText))}, {9, tooMany}}) {
     settings.LexCount = count;
     boxes.clear();
     EXPECT_FALSE(Open()) << count;
     ASSERT_EQ(boxes.size(), 1u) << count;
-    EXPECT_EQ(boxes[0].Text, GetText(TextId::NoDictionaryText));
+    EXPECT_EQ(boxes[0].Text, text);
     // No window is left for the program's entry to tear down.
     EXPECT_EQ(window->Handle(), pm::kNullHandle);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
@@ -352,7 +387,7 @@ TEST_F(Window, DictionariesThatCannotBeOpenedAreListedOnce) {
   ASSERT_TRUE(Open());
   ASSERT_EQ(boxes.size(), 1u);
   const std::string expected = std::string(GetText(TextId::UnusableDictionariesText)) +
-                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::CannotOpenReason));
+                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::NotFoundReason));
   EXPECT_EQ(boxes[0].Text, expected);
 }
 
@@ -375,7 +410,7 @@ TEST_F(Window, DictionariesWithADamagedIndexAreListedAndStillOpen) {
   EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
   const std::string expected = std::string(GetText(TextId::UnusableDictionariesText)) + "\r\n" + fifo + ": " +
                                std::string(GetText(TextId::NotRegularFileReason)) +
-                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::CannotOpenReason)) + "\r\n" +
+                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::NotFoundReason)) + "\r\n" +
                                std::string(GetText(TextId::DamagedDictionariesText)) + "\r\n" + cut + ": " +
                                std::string(GetText(TextId::FileCutShortDamage)) +
                                BlockPlace(set.Slot(2).IndexCount(), set.Slot(2).IndexBlock(set.Slot(2).IndexCount())) +
@@ -486,6 +521,86 @@ TEST_F(Dialogs, ATranslationSearchShowsItsHitsInTheResultDialog) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// A term in more translations than the text holds: the result dialog says
+// how many hits it does not show, the main dictionary's among them; with
+// every hit shown the line stays empty.
+TEST_F(Dialogs, TheTranslationResultSaysHowManyHitsItLeftOut) {
+  std::vector<BuildEntry> entries;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string word = "w" + std::to_string(10000 + i);
+    entries.push_back({Text(word), Text(i < 2 ? "rare term" : "frequent term"), Text()});
+  }
+  const BuildResult built = BuildDictionary(entries, BuildOptions());
+  ASSERT_EQ(built.Failure, BuildFailure::None) << built.Message;
+  test::TempDir dir;
+  const std::string file = dir.File("many.dic");
+  test::WriteBytes(file, std::string(built.Bytes.begin(), built.Bytes.end()));
+  settings.LexFile(1) = Text(file);
+  settings.LexFile(2) = Text(file);
+  settings.LexCount = 2;
+  ASSERT_TRUE(Open());
+  struct Case {
+    std::string term;
+    std::size_t hits;
+  } cases[] = {{"frequent", 2 * 2998}, {"rare", 4}};
+  for (const Case& c : cases) {
+    std::string shownText;
+    std::string notShownLine = "unread";
+    opened.clear();
+    answer = [&](std::uint16_t id, pm::HWND dialog) {
+      if (id == kTranslationSearchDialogId) {
+        pm::WinSetDlgItemText(dialog, kTranslationTermId, c.term);
+        pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+      } else if (id == kTranslationResultDialogId) {
+        shownText = pm::WinQueryDlgItemText(dialog, kTranslationResultId, 65536);
+        notShownLine = pm::WinQueryDlgItemText(dialog, kTranslationNotShownId, 256);
+        pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+      }
+    };
+    pm::WinSendMsg(Frame(), pm::WM_COMMAND, kTranslationCommand, 0);
+    ASSERT_TRUE(RunUntil([&] { return opened.size() == 2; })) << c.term;
+    const auto lines = static_cast<std::size_t>(std::count(shownText.begin(), shownText.end(), '\n'));
+    EXPECT_EQ(lines < c.hits, c.term == "frequent") << lines;
+    std::string expected;
+    if (lines < c.hits) {
+      EXPECT_GT(shownText.size(), search::kTranslationTextSize - 30) << c.term;
+      expected = GetText(TextId::NotShownText);
+      expected.replace(expected.find("%1"), 2, std::to_string(c.hits - lines));
+    }
+    EXPECT_EQ(notShownLine, expected) << c.term;
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+// The box of the search dialog: "cat" in "concat" counts only without it.
+TEST_F(Dialogs, TheWholeWordBoxKeepsALatinTermToWholeWords) {
+  std::vector<BuildEntry> entries = {{Text("a"), Text("a cat"), Text()}, {Text("b"), Text("concat"), Text()}};
+  const BuildResult built = BuildDictionary(entries, BuildOptions());
+  ASSERT_EQ(built.Failure, BuildFailure::None) << built.Message;
+  test::TempDir dir;
+  const std::string file = dir.File("cats.dic");
+  test::WriteBytes(file, std::string(built.Bytes.begin(), built.Bytes.end()));
+  settings.LexFile(1) = Text(file);
+  ASSERT_TRUE(Open());
+  for (const bool wholeWord : {false, true}) {
+    std::string shownText;
+    opened.clear();
+    answer = [&](std::uint16_t id, pm::HWND dialog) {
+      if (id == kTranslationSearchDialogId) {
+        pm::WinSetDlgItemText(dialog, kTranslationTermId, "cat");
+        if (wholeWord) pm::WinSendDlgItemMsg(dialog, kWholeWordBoxId, pm::BM_SETCHECK, 1, 0);
+        pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+      } else if (id == kTranslationResultDialogId) {
+        shownText = pm::WinQueryDlgItemText(dialog, kTranslationResultId, 65536);
+        pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+      }
+    };
+    pm::WinSendMsg(Frame(), pm::WM_COMMAND, kTranslationCommand, 0);
+    ASSERT_TRUE(RunUntil([&] { return opened.size() == 2; })) << wholeWord;
+    EXPECT_EQ(shownText, wholeWord ? "a a cat\r\n" : "b concat\r\na a cat\r\n");
+  }
+}
+
 TEST_F(Dialogs, ATranslationSearchWithoutHitsSaysSoAndACancelledOneStartsNothing) {
   ASSERT_TRUE(Open());
   answer = [&](std::uint16_t, pm::HWND dialog) {
@@ -518,6 +633,55 @@ TEST_F(Dialogs, SearchSettingsSwitchIncrementalSearch) {
   EXPECT_EQ(settings.RunMode, app::RunModes::IncMode);
   pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
   ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+}
+
+// The folding box starts from the preferences file, and OK with it changed
+// writes the file again, keeping the lines that are not the window's, so
+// that the next start shows the choice.
+TEST_F(Dialogs, TheFoldingChoiceIsSavedAndReadBackOnTheNextStart) {
+  test::TempDir dir;
+  preferences.Path = dir.File("quildo/preferences");
+  std::vector<pm::MRESULT> states;
+  pm::MRESULT tick = 0;
+  answer = [&](std::uint16_t, pm::HWND dialog) {
+    states.push_back(pm::WinSendDlgItemMsg(dialog, kFoldBoxId, pm::BM_QUERYCHECK, 0, 0));
+    pm::WinSendDlgItemMsg(dialog, kFoldBoxId, pm::BM_SETCHECK, tick, 0);
+    pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+  };
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(window->Workers().Folding());
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
+  EXPECT_FALSE(window->Workers().Folding());
+  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=0\nclipboard-only=0\n");
+  test::WriteBytes(preferences.Path, "# mine\nfold=0\nzoom=2\n");
+  TearDown();
+  SetUp();
+  preferences = {dir.File("quildo/preferences"), app::ReadPreferences(dir.File("quildo/preferences")).Values};
+  tick = 1;
+  ASSERT_TRUE(Open());
+  EXPECT_FALSE(window->Workers().Folding());
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
+  EXPECT_EQ(states, (std::vector<pm::MRESULT>{1, 0}));
+  EXPECT_TRUE(window->Workers().Folding());
+  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=1\nclipboard-only=0\n# mine\nzoom=2\n");
+}
+
+// A choice that cannot be saved is still used, and the box says why it
+// will not last.
+TEST_F(Dialogs, AFoldingChoiceThatCannotBeSavedIsToldAndUsed) {
+  test::TempDir dir;
+  test::WriteBytes(dir.File("quildo"), "a file where the folder should be");
+  preferences.Path = dir.File("quildo/preferences");
+  answer = [&](std::uint16_t, pm::HWND dialog) {
+    pm::WinSendDlgItemMsg(dialog, kFoldBoxId, pm::BM_SETCHECK, 0, 0);
+    pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+  };
+  ASSERT_TRUE(Open());
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
+  EXPECT_FALSE(window->Workers().Folding());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Title, GetText(TextId::PreferencesNotSavedTitle));
+  EXPECT_NE(boxes[0].Text.find(preferences.Path), std::string::npos) << boxes[0].Text;
 }
 
 TEST_F(Dialogs, TheDetailsDialogShowsTheDetailsText) {
@@ -740,11 +904,12 @@ TEST_F(WordDialog, AfterAnEditTheListAndTheDialogsShowWhatTheFileHolds) {
 }
 
 // Past the last word of both files, so that the list is empty once the
-// entry is gone: the pane then shows nothing rather than the deleted entry.
+// entry is gone: the pane then shows only that the word is not found rather
+// than the deleted entry.
 TEST_F(WordDialog, AnAdditionAndADeletionReachThePane) {
   ASSERT_TRUE(Open());
   LookUp("zzz");
-  EXPECT_EQ(Pane(), "");
+  EXPECT_EQ(Pane(), NotFoundLine("zzz"));
   Fill("zzz", "sleep", "");
   Command(kAddCommand);
   EXPECT_EQ(Pane(), "*zzz sleep\r\n");
@@ -752,7 +917,7 @@ TEST_F(WordDialog, AnAdditionAndADeletionReachThePane) {
   Command(kDeleteCommand);
   EXPECT_EQ(seenMeaning, "sleep");
   EXPECT_TRUE(InFile("zzz").empty());
-  EXPECT_EQ(Pane(), "");
+  EXPECT_EQ(Pane(), NotFoundLine("zzz"));
   Accept();
   Command(kDeleteCommand);
   EXPECT_EQ(seenMeaning, "");

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "os/cp932.h"
 #include "support/build_paths.h"
 #include "support/dict_image.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 #include "tools/tool_runner.h"
 #include "ui/ui_resources.h"
@@ -29,14 +31,26 @@ using resources::TextId;
 constexpr std::string_view kBoxLine = "message box ";
 constexpr std::string_view kNoticeLine = "non-modal message box ";
 
-// How the program logs a box: its title and text, line ends as blanks.
-std::string BoxLine(TextId text) {
-  std::string line = *os::Utf8FromCp932(resources::GetText(TextId::StartupTitle)) + ": " +
-                     *os::Utf8FromCp932(resources::GetText(text));
-  for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at)) {
-    line.replace(at, 2, " ");
+// The box's title and text as one UTF-8 line, each line end as sep.
+std::string StartupLine(std::string_view cp932, std::string_view sep) {
+  std::string line = *os::Utf8FromCp932(resources::GetText(TextId::StartupTitle)) + ": " + *os::Utf8FromCp932(cp932);
+  for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at + sep.size())) {
+    line.replace(at, 2, sep);
   }
   return line;
+}
+
+// How the program logs a box: its title and text, line ends as blanks.
+std::string BoxLine(TextId text) { return StartupLine(resources::GetText(text), " "); }
+
+// How the program prints a start-up notice on standard error for its user:
+// after its name, each later line of the text indented on a line of its own.
+std::string NoticeLine(std::string_view cp932) { return "quildo: " + StartupLine(cp932, "\n  ") + "\n"; }
+
+// The notice of too many names, as the program fills in their number.
+std::string TooManyText(int count) {
+  std::string text(resources::GetText(TextId::TooManyDictionariesText));
+  return text.replace(text.find("%1"), 2, std::to_string(count));
 }
 
 // The text that names a block's place, up to the first number.
@@ -65,9 +79,11 @@ std::vector<std::string> NoticesIn(const std::string& err) { return LoggedAs(kNo
 struct StartCase {
   const char* name;
   std::vector<std::string> arguments;
-  const char* config;  // QUILDO.CFG beside the program, or none
-  std::vector<TextId> boxes;
+  const char* config;              // QUILDO.CFG beside the program, or none
+  std::vector<std::string> boxes;  // CP932 texts
 };
+
+std::string TextOf(TextId text) { return std::string(resources::GetText(text)); }
 
 // A copy of the program in a folder of its own, so that the test decides
 // which QUILDO.CFG lies beside it; no other configuration is found.
@@ -107,15 +123,17 @@ class QuildoProgram : public ::testing::Test {
 TEST_F(QuildoProgram, WithoutAUsableDictionaryListItEndsWithExitCodeOne) {
   const std::vector<std::string> nine = {"1.dic", "2.dic", "3.dic", "4.dic", "5.dic",
                                          "6.dic", "7.dic", "8.dic", "9.dic"};
+  const std::string noConfig = TextOf(TextId::NoConfigText);
+  const std::string noList = TextOf(TextId::NoDictionaryText);
   const std::vector<StartCase> cases = {
-      {"no QUILDO.CFG and no names", {}, nullptr, {TextId::NoConfigText, TextId::NoDictionaryText}},
-      {"no QUILDO.CFG and nine names", nine, nullptr, {TextId::NoConfigText, TextId::NoDictionaryText}},
-      {"a QUILDO.CFG without names", {}, "0\r\n0\r\n0 0 0 0\r\n", {TextId::NoDictionaryText}},
+      {"no QUILDO.CFG and no names", {}, nullptr, {noConfig, noList}},
+      {"no QUILDO.CFG and nine names", nine, nullptr, {noConfig, TooManyText(9)}},
+      {"a QUILDO.CFG without names", {}, "0\r\n0\r\n0 0 0 0\r\n", {noList}},
       {"a QUILDO.CFG of nine names",
        {},
        "0\r\n0\r\n0 0 0 0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n",
-       {TextId::NoDictionaryText}},
-      {"a QUILDO.CFG with LF line ends and no names", {}, "0\n0\n0 0 0 0\n", {TextId::NoDictionaryText}},
+       {TooManyText(9)}},
+      {"a QUILDO.CFG with LF line ends and no names", {}, "0\n0\n0 0 0 0\n", {noList}},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,8 +141,10 @@ TEST_F(QuildoProgram, WithoutAUsableDictionaryListItEndsWithExitCodeOne) {
     EXPECT_FALSE(run.timedOut) << run.err;
     EXPECT_EQ(run.exitCode, 1) << run.err;
     std::vector<std::string> expected;
-    for (const TextId text : c.boxes) expected.push_back(BoxLine(text));
+    for (const std::string& text : c.boxes) expected.push_back(StartupLine(text, " "));
     EXPECT_EQ(BoxesIn(run.err), expected) << run.err;
+    // Each is told on standard error too, for a start from a terminal.
+    for (const std::string& text : c.boxes) EXPECT_NE(run.err.find(NoticeLine(text)), std::string::npos) << run.err;
   }
 }
 
@@ -161,6 +181,22 @@ TEST_F(QuildoProgram, TheStartUpBoxListsAFileCutShortAndAFifo) {
   EXPECT_EQ(boxes[0].substr(0, expected.size()), expected);
 }
 
+// A name that names nothing and one that names a folder: the start-up box
+// says which is which, and standard error says it too.
+TEST_F(QuildoProgram, TheStartUpBoxSaysWhichFileIsMissingAndWhichIsAFolder) {
+  const std::string missing = dir_.File("gone.dic");
+  const std::string folder = dir_.File("config");
+  const test::ToolRun run = StartUntilWaiting({"missing and folder",
+                                               {test::SamplesDir() + "/english-japanese.dic", missing, folder},
+                                               "0\r\n0\r\n0 0 0 0\r\n",
+                                               {}});
+  EXPECT_TRUE(run.waitedForInput) << "the window should still be open: " << run.err;
+  const std::string text = TextOf(TextId::UnusableDictionariesText) + "\r\n" + missing + ": " +
+                           TextOf(TextId::NotFoundReason) + "\r\n" + folder + ": " + TextOf(TextId::IsFolderReason);
+  EXPECT_EQ(BoxesIn(run.err), std::vector<std::string>{StartupLine(text, " ")}) << run.err;
+  EXPECT_NE(run.err.find(NoticeLine(text)), std::string::npos) << run.err;
+}
+
 // A copy of a sample whose block at index position 2 begins with an entry
 // length of 0xFFFF; its index is sound, so start-up says nothing of it.
 std::string WriteBlockDamagedCopy(const std::string& path) {
@@ -193,6 +229,52 @@ TEST_F(QuildoProgram, TheFullCheckNamesOnlyTheBlockDamagedDictionaryInANonModalN
     EXPECT_TRUE(run.waitedForInput) << "the window should still be open: " << run.err;
     EXPECT_TRUE(BoxesIn(run.err).empty()) << run.err;
     EXPECT_EQ(NoticesIn(run.err), c.notices) << run.err;
+  }
+}
+
+// The preferences file in the user's configuration folder is read at start:
+// a line that is not understood is named on the standard error, and the
+// file, which the program has no reason to write, stays as it was.
+TEST_F(QuildoProgram, APreferencesLineThatIsNotUnderstoodIsNamedAndTheFileKept) {
+  std::filesystem::create_directory(dir_.File("config/quildo"));
+  const std::string path = dir_.File("config/quildo/preferences");
+  const std::string text = "zoom=2\nfold=perhaps\n";
+  test::WriteBytes(path, text);
+  const std::string sample = test::SamplesDir() + "/english-japanese.dic";
+  const test::ToolRun run = StartUntilWaiting({"preferences", {sample}, "0\r\n0\r\n0 0 0 0\r\n", {}});
+  EXPECT_TRUE(run.waitedForInput) << "the window should still be open: " << run.err;
+  EXPECT_NE(run.err.find("quildo: " + path + ":2: value not 0 or 1, default used: fold=perhaps\n"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(test::ReadBytes(path), text);
+}
+
+// --lookup WORD with no session bus to hand it to, or one that cannot be
+// reached, opens the window of the settings file's dictionaries as a plain
+// start does, and says nothing of the bus.
+TEST_F(QuildoProgram, ALookupWithoutASessionBusStartsItsOwnWindow) {
+  const std::string config = "5\r\n0\r\n0 0 0 0\r\n" + test::SamplesDir() + "/english-japanese.dic\r\n";
+  const std::vector<std::optional<std::string>> buses = {std::nullopt, "unix:path=" + dir_.File("no-bus")};
+  for (const std::optional<std::string>& bus : buses) {
+    SCOPED_TRACE(bus.value_or("no bus"));
+    const test::ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", bus);
+    const test::ToolRun run = StartUntilWaiting({"lookup", {"--lookup", "bank"}, config.c_str(), {}});
+    EXPECT_TRUE(run.waitedForInput) << "the window should be open: " << run.err;
+    EXPECT_TRUE(BoxesIn(run.err).empty()) << run.err;
+    EXPECT_EQ(run.err.find("bus"), std::string::npos) << run.err;
+  }
+}
+
+// --lookup takes one word; without it, or with more, the program says how
+// it is used and opens no window.
+TEST_F(QuildoProgram, ALookupWithoutExactlyOneWordIsRefused) {
+  const std::vector<std::vector<std::string>> commandLines = {{"--lookup"}, {"--lookup", "bank", "bath"}};
+  for (const std::vector<std::string>& arguments : commandLines) {
+    SCOPED_TRACE(arguments.size());
+    const test::ToolRun run = Start({"bad lookup", arguments, "0\r\n0\r\n0 0 0 0\r\n", {}});
+    EXPECT_FALSE(run.timedOut) << run.err;
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("quildo: --lookup takes exactly one word: quildo --lookup WORD"), std::string::npos)
+        << run.err;
   }
 }
 

@@ -77,15 +77,20 @@ TEST(Resources, DialogTemplates) {
        titled | pm::kFrameDialogBorder,
        {{104, K::EntryField, {5, 20, 155, 10}},
         {1, K::PushButton, {5, 2, 30, 10}},
-        {2, K::PushButton, {40, 2, 30, 10}}}},
+        {2, K::PushButton, {40, 2, 30, 10}},
+        {108, K::CheckBox, {80, 2, 80, 10}}}},
       {105,
        {108, 43, 200, 96},
        titled | pm::kFrameMinButton | pm::kFrameDialogBorder,
-       {{106, K::MultiLineEdit, {3, 15, 193, 75}}, {1, K::PushButton, {5, 2, 30, 10}}}},
+       {{106, K::MultiLineEdit, {3, 15, 193, 75}},
+        {1, K::PushButton, {5, 2, 30, 10}},
+        {107, K::StaticText, {40, 2, 155, 10}}}},
       {200,
-       {109, 73, 103, 60},
+       {109, 73, 150, 70},
        pm::kFrameDialogBorder,
-       {{201, K::CheckBox, {10, 28, 78, 10}}, {1, K::PushButton, {35, 10, 30, 10}}}},
+       {{201, K::CheckBox, {10, 44, 78, 10}},
+        {202, K::CheckBox, {10, 30, 135, 10}},
+        {1, K::PushButton, {60, 10, 30, 10}}}},
       {300,
        {109, 20, 195, 126},
        titled | pm::kFrameSizeBorder,
@@ -129,6 +134,7 @@ TEST(Resources, DialogTemplates) {
   EXPECT_EQ(FindDialog(500)->Controls[3].Text,
             "Linux/Qt " + Bytes({0x94, 0xC5}) + " " + std::string(app::kProjectVersion));
   EXPECT_EQ(FindDialog(200)->Controls[0].Style, pm::kStyleAutoCheckBox);
+  EXPECT_EQ(FindDialog(103)->Controls[3].Style, pm::kStyleAutoCheckBox);
 }
 
 TEST(Resources, MainMenu) {

@@ -17,6 +17,26 @@ using test::SlotFiles;
 const std::string kNeko = "\x83\x6C\x83\x52";      // ネコ
 const std::string kMokuroku = "\x96\xDA\x98\x5E";  // 目録
 
+// Whether a look-up's first headword answers its term, folded or byte for byte.
+TEST(ResultDisplay, AnAnswerBeginsWithItsTermFoldedOnlyWhenTheLookUpFolded) {
+  struct AnswerCase {
+    const char* term;
+    const char* firstWord;
+    bool folded;
+    bool answers;
+  };
+  const AnswerCase cases[] = {
+      {"ban", "bank", false, true},   {"BAN", "bank", false, false},
+      {"BAN", "bank", true, true},    {"\x83\x4A", "\x82\xA9\x82\xC8", true, true},  // カ finds かな
+      {"bank", "banker", true, true}, {"banz", "bap", true, false},
+      {"a", "", true, false},         {"", "", false, true},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " / " + c.firstWord);
+    EXPECT_EQ(AnswersTheTerm({Text(c.term), Text(c.firstWord), c.folded}), c.answers);
+  }
+}
+
 search::ResultList CatList() {
   search::ResultList list;
   list.Count = 2;

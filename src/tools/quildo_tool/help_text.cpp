@@ -16,21 +16,37 @@ Usage: quildo-tool [--raw] COMMAND [OPTIONS] [--] OPERANDS
        quildo-tool --help | --version
 
 Commands:
-  lookup [-n N] [--json] [--exact] WORD DICT [DICT...]
-      Lists the entries that follow WORD in byte order, taken from all the
-      DICTs together, as the window lists them, one line each: "*" when the
-      headword equals WORD exactly (else a blank), the headword, a blank and
-      the translation. Equal headwords come in the order of the DICTs.
-      -n N lists up to N entries (0 to 20, default 5). Exit code 1 when
-      nothing is listed. When no headword begins with WORD, its base form
-      is looked up instead where a DICT holds it: an English inflection
-      (running, went, mice), romaji (taberu, as たべる or a headword read
-      so) or a Japanese verb or adjective (食べました, 高かった). The line
-      "WORD → BASE" then goes to standard error, the list is BASE's, and
-      with --json each entry has "via": BASE. English data is read from
-      /usr/share/hunspell (en_US) and /usr/share/wordnet, or from the
-      folders QUILDO_HUNSPELL_DIR and QUILDO_WORDNET_DIR name.
-  lookup [-n N] --terms FILE DICT [DICT...]
+  lookup [-n N] [--json] [--exact] [--no-fold] WORD DICT [DICT...]
+      Lists the entries that follow WORD in folded order, taken from all
+      the DICTs together, as the window lists them, one line each: "*" when
+      the headword equals WORD exactly (else a blank), the headword, a
+      blank and the translation. Folded order takes case, full and half
+      width and katakana and hiragana as the same ("bank" lists "Bank",
+      "BANK" and "ＢＡＮＫ", "かな" lists "カナ"), voiced kana not: the
+      entries whose headword is WORD's very bytes come first, then the
+      others that fold to the same, then what follows. With --no-fold the
+      entries follow WORD in the byte order of the files, as before
+      folding was. Equal headwords come in the order of the DICTs. -n N
+      lists up to N entries (0 to 20, default 5). Exit code 1 when nothing
+      is listed.
+      When no headword begins with WORD, its base form is looked up instead
+      where a DICT holds it: an English inflection (running, went, mice),
+      romaji (taberu, as たべる or a headword read so) or a Japanese verb or
+      adjective (食べました, 高かった). The line "WORD → BASE" then goes to standard
+      error, the list is BASE's, and with --json each entry has "via": BASE.
+      English data is read from /usr/share/hunspell (en_US) and
+      /usr/share/wordnet, or from the folders QUILDO_HUNSPELL_DIR and
+      QUILDO_WORDNET_DIR name. When no base form is found either, a line "did
+      you mean: A, B, C" on standard error names up to 10 headwords of the
+      DICTs within two edits of WORD (a character added, taken out, changed,
+      or two neighbours swapped), the nearest first.
+  lookup --suggest [--json] WORD DICT [DICT...]
+      Lists only those headwords near WORD, up to 10, the nearest first, in
+      the lines of lookup, each with the translation of its first entry in
+      the first DICT that has it (a headword that several DICTs have, or
+      has in several spellings, is listed once). Exit code 1 when there is
+      none.
+  lookup [-n N] [--no-fold] --terms FILE DICT [DICT...]
       Looks up the terms of FILE ("-" for standard input; one a line, an
       empty line for an emptied field) one after the other, as the window
       does while a user types them: each term is printed after "> ",
@@ -43,12 +59,34 @@ Commands:
       line that cannot be taken (a character CP932 cannot hold, more than
       254 bytes) is reported with its number and left out, as a term never
       typed; every other one is answered, and the exit code is then 1.
-  search [--json] TEXT DICT [DICT...]
+  lookup --match KIND [--fold|--no-fold] [--limit N] [--json] PATTERN DICT...
+      Lists every entry whose headword PATTERN takes, from all the DICTs
+      together in lookup's order and lines ("*" when the headword equals
+      PATTERN), and then the number of matches on standard error. KIND is
+      glob ("*" any run of characters, "?" one character, a double-byte
+      one too, "\" before a character makes it literal; the whole headword
+      must match), regex (a PCRE2 regular expression, matched on UTF-8 and
+      found anywhere in the headword unless "^" or "$" anchor it), suffix
+      or substring (literal text at the headword's end or anywhere in it).
+      Matches start and end on whole characters. Folded, the default, glob,
+      suffix and substring compare the headword and PATTERN with case,
+      width and katakana against hiragana ignored, and regex ignores case;
+      --no-fold compares them as they are. --limit N lists at most N
+      matches and says how many it left out. Without --match, a WORD that
+      holds "*" or "?" is looked up as it stands. Exit code 1 when nothing
+      matches, 2 for a PATTERN that is no regular expression (PCRE2's
+      message says why and at which byte).
+  search [--json] [--all] [--word] TEXT DICT [DICT...]
       Lists every entry whose translation contains TEXT: headword, blank,
       translation. The hits of the last DICT come first, and those of each
-      DICT in the reverse of the order they were found. Exit code 1 when
-      nothing is found.
-  show [--json] [--exact] WORD DICT [DICT...]
+      DICT in the reverse of the order they were found. TEXT counts only
+      where it starts on a character of the translation, never on the
+      second byte of a double-byte one. As the window, it lists only as
+      many hits as its 40960-byte text holds; when more were found, it
+      ends with this line on standard error (the exit code is the same):
+        N more hits not shown; search --all lists them
+      Exit code 1 when nothing is found.
+  show [--json] [--exact] [--no-fold] WORD DICT [DICT...]
       Shows the first entry that lookup would list for WORD, with its
       headword, meaning and the example from its own DICT. Exit code 1 when
       nothing follows WORD.
@@ -169,14 +207,29 @@ Options:
               UTF-8 (bytes that are no CP932 character, and control
               characters, print as \xNN). With --json it applies to the
               arguments only.
-  -n N        (lookup) the number of entries to list, 0 to 20.
-  --exact     (lookup, show) only the entries whose headword is WORD
-              exactly, the same bytes; exit code 1 when there is none.
+  -n N        (lookup) the number of entries to list, 0 to 20; with 0 no
+              suggestions are made.
+  --suggest   (lookup) lists the headwords near WORD in place of those that
+              follow it.
+  --exact     (lookup, show) only the entries whose headword is WORD:
+              folded the same, or with --no-fold the same bytes; exit code
+              1 when there is none.
+  --fold      (lookup, show) in folded order: the default; with --match,
+              patterns compare folded forms.
+  --no-fold   (lookup, show) in the byte order of the files; with --match,
+              patterns compare the bytes as they are.
+  --all       (search) lists every hit, with no limit on the size of the
+              list, each as soon as it is found.
+  --word      (search) only hits that stand as a whole word: a TEXT that
+              begins (ends) with a one-byte character must not follow
+              (precede) an ASCII letter or digit there. A double-byte
+              beginning or end needs nothing more.
   --json      (lookup, search, show) prints one JSON document in UTF-8 in
               place of the lines: for lookup and search an array of an
               object a line, with "headword", "translation", for lookup
               "exact" (true or false), "dictionary" (the file's name) and
-              "slot" (1 to 8); for show an object with "headword",
+              "slot" (1 to 8), with --suggest also "distance" (0 to 2, the
+              edits from WORD); for show an object with "headword",
               "translation", "example", "exact", "dictionary" and "slot",
               or null when nothing follows WORD. In a text whose bytes are not all
               CP932 characters each such byte reads \xNN, as in the lines,
@@ -225,6 +278,11 @@ a "!" in front of a later one opens that file as the editable dictionary
 (for reading and writing where it can), while a "!" in front of the first is
 part of its name. A DICT that cannot be used is reported on a line of its
 own and left out; when it is the first, the command stops with exit code 2.
+
+In folded order, lookup and show read each DICT's folded index from
+$XDG_CACHE_HOME/quildo (~/.cache/quildo when it is unset), where it is kept
+for the file as it is, or make it and keep it there; a folder that cannot be
+written leaves it unkept, and nothing is said.
 
 A WORD, TEXT, TRANSLATION, EXAMPLE or term may hold at most 254 bytes in
 CP932; a longer one, or a character that CP932 cannot hold, is refused, never

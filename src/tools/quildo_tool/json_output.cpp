@@ -54,6 +54,11 @@ void PutWithBytes(JsonDocument& object, std::string_view key, std::string readab
   object[BytesMemberName(key)] = Hex(bytes);
 }
 
+std::string Dumped(const JsonDocument& document) {
+  // Every text put in is valid UTF-8; replacing stands in for a throw.
+  return document.dump(kIndent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::string BytesMemberName(std::string_view key) { return std::string(key) + "_bytes"; }
@@ -75,9 +80,26 @@ void PutFileName(JsonDocument& object, std::string_view key, std::string_view na
 }
 
 void PrintJson(const JsonDocument& document) {
-  // Every text put in is valid UTF-8; replacing stands in for a throw.
-  const std::string text = document.dump(kIndent, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string text = Dumped(document) + "\n";
   std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void JsonArrayPrinter::Add(const JsonDocument& element) {
+  // One level in: every line of the element indented once more. A text
+  // holds no line break of its own, as JSON escapes it.
+  std::string text(empty_ ? "[\n" : ",\n");
+  text.append(kIndent, ' ');
+  for (const char c : Dumped(element)) {
+    text += c;
+    if (c == '\n') text.append(kIndent, ' ');
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  empty_ = false;
+}
+
+void JsonArrayPrinter::Finish() {
+  const std::string_view end = empty_ ? "[]\n" : "\n]\n";
+  std::fwrite(end.data(), 1, end.size(), stdout);
 }
 
 }  // namespace quildo::tool

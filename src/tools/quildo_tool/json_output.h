@@ -25,4 +25,21 @@ void PutFileName(JsonDocument& object, std::string_view key, std::string_view na
 // The document and a line end on standard output.
 void PrintJson(const JsonDocument& document);
 
+// An array on standard output, each element as it comes, laid out as
+// PrintJson lays out the whole array.
+class JsonArrayPrinter {
+ public:
+  JsonArrayPrinter() = default;
+  JsonArrayPrinter(const JsonArrayPrinter&) = delete;
+  JsonArrayPrinter& operator=(const JsonArrayPrinter&) = delete;
+
+  void Add(const JsonDocument& element);
+  // Closes the array; after the last element.
+  void Finish();
+  bool empty() const { return empty_; }
+
+ private:
+  bool empty_ = true;
+};
+
 }  // namespace quildo::tool

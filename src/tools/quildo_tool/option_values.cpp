@@ -55,6 +55,7 @@ std::string TakeCount(std::string_view value, Invocation& invocation) {
     return "-n needs a number from 0 to " + std::to_string(kMaxCount);
   }
   invocation.count = count;
+  invocation.countGiven = true;
   return {};
 }
 
@@ -163,6 +164,22 @@ std::string TakeIdleTimeout(std::string_view value, Invocation& invocation) {
 std::string TakeAuthPath(std::string_view value, Invocation& invocation) {
   if (value.empty()) return "--auth needs a file name";
   invocation.serve.authPath = std::string(value);
+  return {};
+}
+
+std::string TakeMatchKind(std::string_view value, Invocation& invocation) {
+  invocation.match = search::MatchKindNamed(Lower(value));
+  if (invocation.match) return {};
+  return "--match takes glob, regex, suffix or substring, not " + Quoted(value);
+}
+
+std::string TakeMatchLimit(std::string_view value, Invocation& invocation) {
+  std::size_t limit = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), limit);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
+    return "--limit needs a number of matches, not " + Quoted(value);
+  }
+  invocation.limit = limit;
   return {};
 }
 

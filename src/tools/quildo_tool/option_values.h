@@ -20,6 +20,8 @@ std::string TakeSourceEncoding(std::string_view value, Invocation& invocation);
 std::string TakeSourceKind(std::string_view value, Invocation& invocation);
 std::string TakeReportPath(std::string_view value, Invocation& invocation);
 std::string TakePronunciationForm(std::string_view value, Invocation& invocation);
+std::string TakeMatchKind(std::string_view value, Invocation& invocation);
+std::string TakeMatchLimit(std::string_view value, Invocation& invocation);
 std::string TakeListenAddress(std::string_view value, Invocation& invocation);
 std::string TakeMaxConnections(std::string_view value, Invocation& invocation);
 std::string TakeIdleTimeout(std::string_view value, Invocation& invocation);

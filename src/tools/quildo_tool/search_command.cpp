@@ -1,9 +1,10 @@
+#include <cstdio>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "app/dictionary_set.h"
 #include "search/search_text.h"
-#include "search/translation_job.h"
 #include "tools/quildo_tool/commands.h"
 #include "tools/quildo_tool/dictionary_list.h"
 #include "tools/quildo_tool/exit_codes.h"
@@ -17,57 +18,97 @@ namespace {
 // Nobody waits at a terminal for the window to keep answering.
 constexpr ScanPause kNoPause = ScanPause::None;
 
-struct SearchOutcome {
-  bool allScanned = true;
-  bool found = false;
-};
+constexpr std::string_view kNotShownNote = " more hits not shown; search --all lists them";
 
-SearchOutcome PrintHitsText(const Text& term, const app::DictionarySet& set, const Terminal& terminal) {
-  const search::TranslationOutcome outcome = search::RunTranslationSearch(term, set.Lexicons(), kNoPause);
-  terminal.PrintWindowText(outcome.TranslationText);
-  return {outcome.AllScanned, !outcome.TranslationText.empty()};
-}
-
-// The objects of the lines that the translation text would hold, each
-// with its dictionary's slot. As in the text, the dictionaries are given
-// from the last slot down, each from its end; but the lines are counted in
-// bytes only, and each dictionary gives at most as many as the text holds.
-class HitsJson final : public HitSink {
+// Shows the hits that the window's translation text would hold, or with
+// all every hit, each as the scan gives it, so that --all needs no memory
+// for what it has already printed.
+class HitPrinter : public HitSink {
  public:
-  explicit HitsJson(const app::DictionarySet& set) : set_(set) {}
+  explicit HitPrinter(bool all) : all_(all) {}
 
-  void StartSlot(std::uint8_t slot) {
-    slot_ = slot;
-    slotHits_ = 0;
-  }
+  void StartSlot(std::uint8_t slot) { slot_ = slot; }
   bool Take(std::string_view word, std::string_view translation) override {
-    textSize_ += search::TranslationLineSize(word, translation);
-    full_ = textSize_ > search::kTranslationTextSize;
-    if (full_) return false;
-    array_.push_back(HitJson(word, translation, slot_, set_));
-    return ++slotHits_ < search::kTranslationTextLines;
+    if (!all_ && !room_.Take(word, translation)) return false;
+    Show(word, translation, slot_);
+    found_ = true;
+    return true;
   }
-  bool Full() const { return full_; }
-  const JsonDocument& Array() const { return array_; }
+  void Skip(std::size_t hits) override { room_.Skip(hits); }
+  bool Found() const { return found_; }
+  std::size_t NotShown() const { return room_.NotShown(); }
+
+ protected:
+  ~HitPrinter() = default;
+  virtual void Show(std::string_view word, std::string_view translation, std::uint8_t slot) = 0;
 
  private:
-  const app::DictionarySet& set_;
-  JsonDocument array_ = JsonDocument::array();
-  std::size_t textSize_ = 0;
+  bool all_;
+  std::string text_;
+  search::TranslationTextWriter room_{text_};
   std::uint8_t slot_ = 0;
-  std::size_t slotHits_ = 0;
-  bool full_ = false;
+  bool found_ = false;
 };
 
-SearchOutcome PrintHitsJson(const Text& term, const app::DictionarySet& set) {
-  HitsJson hits(set);
-  SearchOutcome outcome;
-  for (std::uint8_t s = set.LexCount(); s >= 1 && !hits.Full(); --s) {
-    hits.StartSlot(s);
-    if (!set.Lexicons()[s].SearchTranslations(term, hits, kNoPause)) outcome.allScanned = false;
+// The lines of the translation text, each printed as it comes (converting
+// larger pieces at a time measured slower).
+class HitLines final : public HitPrinter {
+ public:
+  HitLines(bool all, const Terminal& terminal) : HitPrinter(all), terminal_(terminal) {}
+
+ private:
+  void Show(std::string_view word, std::string_view translation, std::uint8_t /*slot*/) override {
+    line_.clear();
+    search::AppendTranslationLine(line_, word, translation);
+    terminal_.PrintWindowText(line_);
   }
-  PrintJson(hits.Array());
-  outcome.found = !hits.Array().empty();
+  const Terminal& terminal_;
+  std::string line_;
+};
+
+// An object a line, each with its dictionary's slot.
+class HitObjects final : public HitPrinter {
+ public:
+  HitObjects(bool all, const app::DictionarySet& set) : HitPrinter(all), set_(set) {}
+  void Finish() { array_.Finish(); }
+
+ private:
+  void Show(std::string_view word, std::string_view translation, std::uint8_t slot) override {
+    array_.Add(HitJson(word, translation, slot, set_));
+  }
+  const app::DictionarySet& set_;
+  JsonArrayPrinter array_;
+};
+
+struct SearchOutcome {
+  bool allScanned = true;  // false when a dictionary stayed locked
+  bool found = false;
+  std::size_t notShown = 0;
+};
+
+// As the window scans: the dictionaries from the last slot down, each
+// from its end.
+SearchOutcome ScanAll(const Text& term, const app::DictionarySet& set, TermMatch match, HitPrinter& hits) {
+  SearchOutcome outcome;
+  for (std::uint8_t s = set.LexCount(); s >= 1; --s) {
+    hits.StartSlot(s);
+    if (!set.Lexicons()[s].SearchTranslations(term, hits, kNoPause, match)) outcome.allScanned = false;
+  }
+  outcome.found = hits.Found();
+  outcome.notShown = hits.NotShown();
+  return outcome;
+}
+
+SearchOutcome PrintHits(const Text& term, const app::DictionarySet& set, const Invocation& invocation,
+                        const Terminal& terminal) {
+  const TermMatch match = invocation.wholeWord ? TermMatch::WholeWord : TermMatch::Anywhere;
+  if (!invocation.json) {
+    HitLines lines(invocation.all, terminal);
+    return ScanAll(term, set, match, lines);
+  }
+  HitObjects objects(invocation.all, set);
+  const SearchOutcome outcome = ScanAll(term, set, match, objects);
+  objects.Finish();
   return outcome;
 }
 
@@ -78,7 +119,9 @@ int RunSearch(const Invocation& invocation, const Terminal& terminal) {
   if (!ReadWordOperand(invocation.operands[0], invocation.raw, terminal, term)) return kExitFailure;
   app::DictionarySet set;
   if (!OpenDictionaryList(std::span(invocation.operands).subspan(1), terminal, set)) return kExitFailure;
-  const SearchOutcome outcome = invocation.json ? PrintHitsJson(term, set) : PrintHitsText(term, set, terminal);
+  const SearchOutcome outcome = PrintHits(term, set, invocation, terminal);
+  std::fflush(stdout);  // the note comes after the hits it speaks of
+  if (outcome.notShown > 0) terminal.Note(std::to_string(outcome.notShown) + std::string(kNotShownNote));
   if (!outcome.allScanned) {
     terminal.Complain("a dictionary stayed locked and was not searched");
     return kExitFailure;

@@ -29,8 +29,9 @@ class Terminal {
   // One line on standard error, "quildo-tool: " and message; the message is
   // already terminal text.
   void Complain(std::string_view message) const;
-  // One line on standard error of terminal text, as it stands: what the
-  // tool did besides what it was asked, beside its output.
+  // One line on standard error, the message alone: what the tool did
+  // besides what it was asked, or a note on output that is complete as far
+  // as it goes.
   void Note(std::string_view message) const;
 
  private:

@@ -1,0 +1,101 @@
+#include "app/preferences.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "os/file.h"
+#include "os/named_file.h"
+#include "os/paths.h"
+
+namespace quildo::app {
+
+namespace {
+
+// The keys of ours, each a 0/1 value, in the order the file is written.
+struct Switch {
+  std::string_view Key;
+  bool Preferences::*Value;
+};
+constexpr Switch kSwitches[] = {
+    {"fold", &Preferences::Fold},
+    {"clipboard-only", &Preferences::ClipboardOnly},
+};
+constexpr mode_t kFolderMode = 0755;
+
+std::string_view WithoutCarriageReturn(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::string Problem(std::string_view name, std::size_t lineNumber, std::string_view what, std::string_view line) {
+  return std::string(name) + ":" + std::to_string(lineNumber) + ": " + std::string(what) + ": " + std::string(line);
+}
+
+// A line of ours read into values; false when it is ours but its value is
+// not one we understand.
+bool ReadOwnLine(std::string_view key, std::string_view value, Preferences& values, bool& ours) {
+  for (const Switch& own : kSwitches) {
+    if (key != own.Key) continue;
+    ours = true;
+    if (value != "0" && value != "1") return false;
+    values.*own.Value = value == "1";
+    return true;
+  }
+  ours = false;
+  return true;
+}
+
+}  // namespace
+
+PreferencesRead ParsePreferences(std::string_view text, std::string_view name) {
+  PreferencesRead read;
+  std::size_t lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++lineNumber;
+    const std::string_view line = WithoutCarriageReturn(raw);
+    const std::size_t equals = line.find('=');
+    bool ours = false;
+    if (line.empty() || line.front() == '#') {
+      // Blank lines and comments are kept as they stand.
+    } else if (equals == std::string_view::npos || equals == 0) {
+      read.Problems.push_back(Problem(name, lineNumber, "not key=value, ignored", line));
+    } else if (!ReadOwnLine(line.substr(0, equals), line.substr(equals + 1), read.Values, ours)) {
+      read.Problems.push_back(Problem(name, lineNumber, "value not 0 or 1, default used", line));
+    }
+    if (!ours) read.Values.OtherLines.emplace_back(line);
+  }
+  return read;
+}
+
+std::string FormatPreferences(const Preferences& values) {
+  std::string text;
+  for (const Switch& own : kSwitches) text += std::string(own.Key) + "=" + (values.*own.Value ? "1" : "0") + "\n";
+  for (const std::string& line : values.OtherLines) text += line + "\n";
+  return text;
+}
+
+PreferencesRead ReadPreferences(const std::string& path) {
+  std::string text;
+  const int error = os::ReadWholeFile(path, kMaxPreferencesBytes, text);
+  if (error == ENOENT) return {};
+  if (error != 0) {
+    PreferencesRead read;
+    read.Problems.push_back(path + ": cannot be read (" + std::strerror(error) + "), defaults used and not saved");
+    read.Readable = false;
+    return read;
+  }
+  return ParsePreferences(text, path);
+}
+
+int WritePreferences(const std::string& path, const Preferences& values) {
+  const std::string folder = os::ParentFolder(path);
+  if (!folder.empty()) {
+    if (const int error = os::MakeFolders(folder, kFolderMode); error != 0) return error;
+  }
+  return os::ReplaceNamedFile(path, FormatPreferences(values));
+}
+
+}  // namespace quildo::app

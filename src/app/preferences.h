@@ -1,0 +1,56 @@
+#pragma once
+
+// The program's own preferences, apart from QUILDO.CFG so that its layout,
+// which the configurator also writes, stays as it is: a small text file of
+// key=value lines in the user's configuration folder.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quildo::app {
+
+// The name of the preferences file in the folder of the user's configuration.
+inline constexpr std::string_view kPreferencesFileName = "preferences";
+// A larger file is not read: nothing the program writes comes near it.
+inline constexpr std::size_t kMaxPreferencesBytes = 64 * 1024;
+
+struct Preferences {
+  // Look-ups ignore case, width and kana kind.
+  bool Fold = true;
+  // The clipboard button takes the clipboard alone, never the X11 primary
+  // selection, even when that is newer.
+  bool ClipboardOnly = false;
+  // Every line that is not one of ours, as it stood and in its order, so that
+  // writing the file again loses nothing that another version put there.
+  std::vector<std::string> OtherLines;
+};
+
+// The values the program runs with and the file they are saved in; no file
+// (an empty path) when none is known or the one there could not be read.
+struct PreferencesFile {
+  std::string Path;
+  Preferences Values;
+};
+
+struct PreferencesRead {
+  Preferences Values;
+  // One line each for what was not understood; the defaults hold there.
+  std::vector<std::string> Problems;
+  // False when the file is there but could not be read: writing it would
+  // lose what it holds.
+  bool Readable = true;
+};
+
+// The values of a file's text; name is how the problems name the file.
+PreferencesRead ParsePreferences(std::string_view text, std::string_view name);
+// The file's text for values: ours first, then the other lines.
+std::string FormatPreferences(const Preferences& values);
+
+// The file at path; a missing file gives the defaults without a problem.
+PreferencesRead ReadPreferences(const std::string& path);
+// Replaces the file at path as a whole, making its folder when missing.
+// 0 or the errno of the step that failed.
+[[nodiscard]] int WritePreferences(const std::string& path, const Preferences& values);
+
+}  // namespace quildo::app

@@ -1,0 +1,97 @@
+// The preferences file: its lines read into values, and written again with
+// every line that is not ours kept.
+
+#include "app/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/config_path.h"
+#include "support/scoped_variable.h"
+#include "support/temp_dir.h"
+
+namespace quildo::app {
+namespace {
+
+struct ParseCase {
+  const char* name;
+  const char* text;
+  bool fold;
+  std::size_t problems;
+};
+
+TEST(Preferences, LinesAreReadIntoValuesAndWhatIsNotUnderstoodIsNamed) {
+  const std::vector<ParseCase> cases = {
+      {"empty", "", true, 0},
+      {"off", "fold=0\n", false, 0},
+      {"on with CR LF", "fold=1\r\n", true, 0},
+      {"the last line without its end", "fold=0", false, 0},
+      {"a value of neither", "fold=yes\n", true, 1},
+      {"no equals sign", "fold\nfold=0\n", false, 1},
+      {"no key", "=1\n", true, 1},
+      {"comments, blanks and other keys", "# mine\n\ncolour=blue\nfold=0\n", false, 0},
+      {"the clipboard's switch beside it", "clipboard-only=1\nfold=0\n", false, 0},
+      {"the clipboard's switch of neither", "clipboard-only=2\n", true, 1},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PreferencesRead read = ParsePreferences(c.text, "prefs");
+    EXPECT_EQ(read.Values.Fold, c.fold);
+    EXPECT_EQ(read.Problems.size(), c.problems);
+    EXPECT_TRUE(read.Readable);
+  }
+}
+
+TEST(Preferences, TheClipboardSwitchIsReadAndWritten) {
+  EXPECT_FALSE(ParsePreferences("", "prefs").Values.ClipboardOnly);
+  PreferencesRead read = ParsePreferences("clipboard-only=1\n", "prefs");
+  EXPECT_TRUE(read.Values.ClipboardOnly);
+  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=1\n");
+}
+
+TEST(Preferences, AProblemNamesTheFileTheLineAndItsText) {
+  const PreferencesRead read = ParsePreferences("fold=0\nfold=maybe\n", "/home/u/prefs");
+  ASSERT_EQ(read.Problems.size(), 1u);
+  EXPECT_EQ(read.Problems[0], "/home/u/prefs:2: value not 0 or 1, default used: fold=maybe");
+}
+
+TEST(Preferences, WritingAgainKeepsEveryLineThatIsNotOurs) {
+  PreferencesRead read = ParsePreferences("# kept\ncolour=blue\nfold=1\nnot a pair\nzoom=2\n", "prefs");
+  read.Values.Fold = false;
+  EXPECT_EQ(FormatPreferences(read.Values), "fold=0\nclipboard-only=0\n# kept\ncolour=blue\nnot a pair\nzoom=2\n");
+}
+
+TEST(Preferences, TheFileIsMadeWithItsFolderAndReadBack) {
+  test::TempDir dir;
+  const test::ScopedVariable configHome{"XDG_CONFIG_HOME", dir.path()};
+  const std::string path = UserPreferencesFilePath();
+  EXPECT_EQ(path, dir.path() + "/quildo/preferences");
+  const PreferencesRead missing = ReadPreferences(path);
+  EXPECT_TRUE(missing.Values.Fold);
+  EXPECT_TRUE(missing.Problems.empty());
+  EXPECT_TRUE(missing.Readable);
+  Preferences values;
+  values.Fold = false;
+  values.OtherLines = {"zoom=2"};
+  ASSERT_EQ(WritePreferences(path, values), 0);
+  const PreferencesRead again = ReadPreferences(path);
+  EXPECT_FALSE(again.Values.Fold);
+  EXPECT_EQ(again.Values.OtherLines, std::vector<std::string>{"zoom=2"});
+}
+
+// A file that is there but cannot be read is never written over.
+TEST(Preferences, AnUnreadableFileIsMarkedSoThatItIsNotWrittenOver) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.File("preferences"));
+  const PreferencesRead read = ReadPreferences(dir.File("preferences"));
+  EXPECT_FALSE(read.Readable);
+  EXPECT_TRUE(read.Values.Fold);
+  ASSERT_EQ(read.Problems.size(), 1u);
+  EXPECT_NE(read.Problems[0].find(dir.File("preferences")), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quildo::app
