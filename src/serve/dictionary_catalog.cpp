@@ -2,6 +2,7 @@
 
 #include "os/cp932.h"
 #include "search/fold.h"
+#include "search/suggestion_distance.h"
 #include "serve/match_rules.h"
 
 namespace quildo::serve {
@@ -117,8 +118,12 @@ void MatchWords(std::span<const Headword> all, std::string_view folded, Strategy
   });
 }
 
+// The suggestions' distance, folded characters and a swap of neighbours
+// counting one edit; the word itself is within it, as in dictd's lev.
 void MatchOneEdit(std::span<const Headword> all, std::string_view folded, std::vector<std::string>& out) {
-  const std::vector<std::uint16_t> asked = Cp932Characters(folded);
+  constexpr std::uint8_t kOneEdit = 1;
+  const std::vector<std::uint16_t> asked = search::SplitCharacters(folded);
+  const search::DistanceMatcher matcher(asked);
   // A character takes one or two bytes, so a headword whose size differs
   // by more than four bytes is more than one character apart.
   constexpr std::size_t kMostBytesApart = 4;
@@ -126,7 +131,7 @@ void MatchOneEdit(std::span<const Headword> all, std::string_view folded, std::v
     const std::size_t a = h.Folded.size();
     const std::size_t b = folded.size();
     if ((a > b ? a - b : b - a) > kMostBytesApart) return false;
-    return WithinOneEdit(Cp932Characters(h.Folded), asked);
+    return matcher.Distance(search::SplitCharacters(h.Folded), kOneEdit) <= kOneEdit;
   });
 }
 

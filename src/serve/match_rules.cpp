@@ -96,40 +96,6 @@ std::string Soundex(std::string_view word) {
   return code;
 }
 
-std::vector<std::uint16_t> Cp932Characters(std::string_view cp932) {
-  std::vector<std::uint16_t> characters;
-  characters.reserve(cp932.size());
-  for (std::size_t k = 0; k < cp932.size(); ++k) {
-    const auto b = static_cast<std::uint8_t>(cp932[k]);
-    if (IsLeadByte(b) && k + 1 < cp932.size()) {
-      characters.push_back(static_cast<std::uint16_t>(b << 8 | static_cast<std::uint8_t>(cp932[++k])));
-    } else {
-      characters.push_back(b);
-    }
-  }
-  return characters;
-}
-
-bool WithinOneEdit(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b) {
-  const std::vector<std::uint16_t>& longer = a.size() >= b.size() ? a : b;
-  const std::vector<std::uint16_t>& shorter = a.size() >= b.size() ? b : a;
-  if (longer.size() - shorter.size() > 1) return false;
-  std::size_t head = 0;
-  while (head < shorter.size() && longer[head] == shorter[head]) ++head;
-  if (longer.size() != shorter.size()) {
-    // One deletion from the longer: the rest after it must agree.
-    return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(head), shorter.end(),
-                      longer.begin() + static_cast<std::ptrdiff_t>(head) + 1);
-  }
-  if (head == shorter.size()) return true;  // the same word
-  const auto rest = [&](std::size_t from) {
-    return std::equal(a.begin() + static_cast<std::ptrdiff_t>(from), a.end(),
-                      b.begin() + static_cast<std::ptrdiff_t>(from));
-  };
-  if (rest(head + 1)) return true;  // one substitution
-  return head + 1 < a.size() && a[head] == b[head + 1] && a[head + 1] == b[head] && rest(head + 2);
-}
-
 std::vector<std::string_view> HeadwordWords(std::string_view folded) {
   std::vector<std::string_view> words;
   std::size_t start = 0;

@@ -1,9 +1,10 @@
 #pragma once
 
 // The comparisons behind the MATCH strategies that are not plain prefixes:
-// Soundex codes, one edit between words, the words inside a headword, and
-// regular expressions. Headwords come here folded (search/fold.h), as CP932
-// bytes, except for the regular expressions, which read UTF-8.
+// Soundex codes, the words inside a headword, and regular expressions.
+// Headwords come here folded (search/fold.h), as CP932 bytes, except for
+// the regular expressions, which read UTF-8. One edit is the suggestions'
+// distance (search/suggestion_distance.h).
 
 #include <cstdint>
 #include <memory>
@@ -17,14 +18,6 @@ namespace quildo::serve {
 // Knuth's Soundex of the ASCII letters in word: the first letter in upper
 // case and three digits, "" when word has no letter.
 std::string Soundex(std::string_view word);
-
-// The characters of CP932 bytes, a double-byte character as one value, so
-// that one edit is one character however many bytes it takes.
-std::vector<std::uint16_t> Cp932Characters(std::string_view cp932);
-
-// Whether a and b differ by at most one insertion, deletion, substitution
-// or transposition of neighbours (the same word too, as dictd's lev has it).
-bool WithinOneEdit(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b);
 
 // The words of a folded headword: the runs between blanks and the ASCII
 // marks that part words.

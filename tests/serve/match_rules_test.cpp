@@ -28,31 +28,6 @@ TEST(Soundex, FollowsKnuthsRules) {
   for (const auto& [word, code] : cases) EXPECT_EQ(serve::Soundex(word), code) << word;
 }
 
-TEST(WithinOneEdit, CountsCharactersNotBytes) {
-  const auto chars = [](std::string_view s) { return serve::Cp932Characters(s); };
-  struct Case {
-    std::string_view A, B;
-    bool Near;
-  };
-  const Case cases[] = {
-      {"bank", "bank", true},
-      {"bank", "banks", true},
-      {"banks", "bank", true},
-      {"bank", "bnak", true},
-      {"bank", "bonk", true},
-      {"bank", "ban", true},
-      {"bank", "ba", false},
-      {"bank", "kanb", false},
-      {"bank", "bkna", false},
-      {"", "a", true},
-      {"", "ab", false},
-      {"\x82\xa9\x82\xc8", "\x82\xa9\x82\xf1", true},  // かな, かん: one double-byte character apart
-      {"\x82\xa9\x82\xc8", "\x82\xa9", true},
-      {"\x82\xa9\x82\xc8", "ka", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(serve::WithinOneEdit(chars(c.A), chars(c.B)), c.Near) << c.A << " " << c.B;
-}
-
 TEST(HeadwordWords, SplitsAtBlanksAndMarksNeverInsideACharacter) {
   using V = std::vector<std::string_view>;
   EXPECT_EQ(serve::HeadwordWords("hot dog"), (V{"hot", "dog"}));
