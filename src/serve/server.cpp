@@ -46,7 +46,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
         session_(catalog, settings.Session, MessageId()),
         open_(open) {}
 
-  ~Connection() { --open_; }
+  ~Connection() {
+    if (!shut_) --open_;
+  }
 
   void Start() {
     asio::dispatch(strand_, [self = shared_from_this()] {
@@ -126,6 +128,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Shut() {
     if (shut_) return;
     shut_ = true;
+    // The slot is free before the client can see the close, so that a
+    // client that connects once it has seen it is not told 420.
+    --open_;
     std::error_code ignored;
     timer_.cancel();
     socket_.shutdown(tcp::socket::shutdown_both, ignored);
