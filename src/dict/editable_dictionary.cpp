@@ -343,10 +343,11 @@ EditResult EditableDictionary::ApplyLocked(const EditRequest& request) {
       result = AddLocked(request.Word, request.Translation, request.Example);
       break;
     case EditKind::Delete:
-      result = DeleteLocked(request.Word);
+      result = DeleteLocked(request.Word, request.Current ? &*request.Current : nullptr);
       break;
     case EditKind::Modify:
-      result = ModifyLocked(request.Word, request.Translation, request.Example);
+      result = ModifyLocked(request.Word, request.Translation, request.Example,
+                            request.Current ? &*request.Current : nullptr);
       break;
   }
   if (result.FileFailed()) return result;

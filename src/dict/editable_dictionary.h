@@ -18,12 +18,15 @@ class EditUndo;
 enum class EditKind : std::uint8_t { Add, Delete, Modify };
 
 // One edit as the user asks for it; Translation and Example only with Add
-// and Modify (an empty example means none).
+// and Modify (an empty example means none). A delete or modify acts on the
+// first entry of Word, or, with Current, on the first of Word whose
+// translation is Current: the one the user chose among equal headwords.
 struct EditRequest {
   EditKind Kind = EditKind::Add;
   Text Word;
   Text Translation;
   Text Example;
+  std::optional<Text> Current;
 };
 
 // The one dictionary the user may change: a Dictionary opened for reading
@@ -176,8 +179,13 @@ class EditableDictionary : public Dictionary {
   EditStep PlaceInNewBlock(const Text& word, Place& place) QUILDO_REQUIRES(lock_);
   EditResult PlaceAlone(const Text& word, const Text& translation, const Text& example) QUILDO_REQUIRES(lock_);
   SplitResult SplitBlock() QUILDO_REQUIRES(lock_);
-  EditResult DeleteLocked(const Text& word) QUILDO_REQUIRES(lock_);
-  EditResult ModifyLocked(const Text& word, const Text& translation, const Text& example) QUILDO_REQUIRES(lock_);
+  EditResult DeleteLocked(const Text& word, const Text* current = nullptr) QUILDO_REQUIRES(lock_);
+  EditResult ModifyLocked(const Text& word, const Text& translation, const Text& example, const Text* current = nullptr)
+      QUILDO_REQUIRES(lock_);
+  // From the first entry of word on, over the entries of equal headword
+  // (into the blocks after), to the one whose translation is current.
+  EditStep SeekEntryOf(const Text& word, const Text& current, EntryCursor& c) QUILDO_REQUIRES(lock_);
+  bool TranslationAtCursorIs(const Text& translation) const QUILDO_REQUIRES(lock_);
 
   // Room in the index area, counting a key that this addition replaced at
   // the longer of its old and new lengths.
