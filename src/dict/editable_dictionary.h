@@ -18,15 +18,12 @@ class EditUndo;
 enum class EditKind : std::uint8_t { Add, Delete, Modify };
 
 // One edit as the user asks for it; Translation and Example only with Add
-// and Modify (an empty example means none). A delete or modify acts on the
-// first entry of Word, or, with Current, on the first of Word whose
-// translation is Current: the one the user chose among equal headwords.
+// and Modify (an empty example means none).
 struct EditRequest {
   EditKind Kind = EditKind::Add;
   Text Word;
   Text Translation;
   Text Example;
-  std::optional<Text> Current;
 };
 
 // The one dictionary the user may change: a Dictionary opened for reading
@@ -78,8 +75,10 @@ class EditableDictionary : public Dictionary {
   // The edit together with the write-back of header and index that follows
   // it, as one change of the file: the window and quildo-tool edit through
   // this. The outcome is the edit's, or that of a write-back that failed,
-  // in which case nothing was changed.
-  EditResult ApplyEdit(const EditRequest& request);
+  // in which case nothing was changed. A delete or modify acts on the first
+  // entry of the word, or, given current, on the first of the word whose
+  // translation is current: the one the user chose among equal headwords.
+  EditResult ApplyEdit(const EditRequest& request, const Text* current = nullptr);
 
   // Whether an edit cut short (by this or another program) was rolled back
   // from its journal, when the file was opened or before an edit, since the
@@ -168,7 +167,7 @@ class EditableDictionary : public Dictionary {
   EditResult FlushFailure(int error) QUILDO_REQUIRES(lock_);
   EditStep WriteHeaderLocked() QUILDO_REQUIRES(lock_);
   EditStep WriteIndexLocked() QUILDO_REQUIRES(lock_);
-  EditResult ApplyLocked(const EditRequest& request) QUILDO_REQUIRES(lock_);
+  EditResult ApplyLocked(const EditRequest& request, const Text* current) QUILDO_REQUIRES(lock_);
   EditStep CheckNewEntry(const Text& word, const Text& translation, const Text& example) const QUILDO_REQUIRES(lock_);
   EditResult AddLocked(const Text& word, const Text& translation, const Text& example) QUILDO_REQUIRES(lock_);
   // Stops with the addition's outcome, or goes on when a split made room

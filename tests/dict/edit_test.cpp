@@ -260,7 +260,8 @@ TEST(DeleteEntry, TheEntryWithTheChosenTranslationAmongEqualHeadwords) {
   image.SetBlock(1, PackEntries({{"cat", "mouser", ""}, {"dog", "inu", ""}}));
   EditFixture f(image);
   const auto chosen = [&](EditKind kind, const std::string& current, const std::string& translation = "") {
-    return f.dict.ApplyEdit({kind, Text("cat"), Text(translation), Text(), Text(current)}).Outcome;
+    const Text chosenTranslation(current);
+    return f.dict.ApplyEdit({kind, Text("cat"), Text(translation), Text()}, &chosenTranslation).Outcome;
   };
   const std::string before = f.FileBytes();
   EXPECT_EQ(chosen(EditKind::Delete, "inu"), EditOutcome::NotFound);
