@@ -37,6 +37,7 @@ class EntryField : public QLineEdit, public Control {
   Cp932Validator* validator_;
   bool settingText_ = false;
   std::intptr_t refused_ = 0;
+  QString notifiedText_;
 };
 
 class MultiLineEdit : public QPlainTextEdit, public Control {

@@ -33,8 +33,13 @@ EntryField::EntryField(QWidget* parent, HWND owner, const ControlTemplate& t, co
   setFrame(true);
   setTextMargins((t.Style & kStyleMargin) != 0 ? 2 : 0, 0, 0, 0);
   QLineEdit::setText(CutToBytes(QStringFromCp932(t.Text), validator_->Limit()));
-  connect(this, &QLineEdit::textChanged, this, [this] {
-    if (!settingText_) Notify(EN_CHANGE);
+  notifiedText_ = text();
+  // An edit refused whole leaves the text as it was, though Qt still says
+  // it changed: that is no change to tell.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+    if (settingText_ || now == notifiedText_) return;
+    notifiedText_ = now;
+    Notify(EN_CHANGE);
   });
 }
 
@@ -57,6 +62,7 @@ void EntryField::SetText(std::string_view cp932) {
   // A set text counts as a change even when it equals the old one.
   settingText_ = true;
   QLineEdit::setText(CutToBytes(QStringFromCp932(cp932), validator_->Limit()));
+  notifiedText_ = text();
   settingText_ = false;
   Notify(EN_CHANGE);
 }
