@@ -12,6 +12,7 @@ namespace quildo::app {
 namespace {
 
 constexpr std::string_view kFoldKey = "fold";
+constexpr std::string_view kRegexKey = "regex";
 constexpr mode_t kFolderMode = 0755;
 
 std::string_view WithoutCarriageReturn(std::string_view line) {
@@ -26,10 +27,11 @@ std::string Problem(std::string_view name, std::size_t lineNumber, std::string_v
 // A line of ours read into values; false when it is ours but its value is
 // not one we understand.
 bool ReadOwnLine(std::string_view key, std::string_view value, Preferences& values, bool& ours) {
-  ours = key == kFoldKey;
+  bool* const flag = key == kFoldKey ? &values.Fold : key == kRegexKey ? &values.Regex : nullptr;
+  ours = flag != nullptr;
   if (!ours) return true;
   if (value != "0" && value != "1") return false;
-  values.Fold = value == "1";
+  *flag = value == "1";
   return true;
 }
 
@@ -60,6 +62,9 @@ PreferencesRead ParsePreferences(std::string_view text, std::string_view name) {
 
 std::string FormatPreferences(const Preferences& values) {
   std::string text = std::string(kFoldKey) + "=" + (values.Fold ? "1" : "0") + "\n";
+  // Off is the default and left unwritten: a file stays as it was before
+  // the choice existed until the user makes it.
+  if (values.Regex) text += std::string(kRegexKey) + "=1\n";
   for (const std::string& line : values.OtherLines) text += line + "\n";
   return text;
 }

@@ -18,6 +18,8 @@ inline constexpr std::size_t kMaxPreferencesBytes = 64 * 1024;
 struct Preferences {
   // Look-ups ignore case, width and kana kind.
   bool Fold = true;
+  // The search field's text is a regular expression on the headwords.
+  bool Regex = false;
   // Every line that is not one of ours, as it stood and in its order, so that
   // writing the file again loses nothing that another version put there.
   std::vector<std::string> OtherLines;

@@ -33,12 +33,30 @@ class SearchWindow {
   virtual void ReportLookupStuck() = 0;
 };
 
+// How the field's text was answered.
+enum class AnswerKind : std::uint8_t {
+  Prefix,      // the headwords that follow the term
+  BaseForm,    // nothing began with the term: Form's own look-up is listed
+  Pattern,     // the first headwords a wildcard or regex takes; Matches counts all
+  BadPattern,  // Problem says why; the list shown before stays
+};
+
 // What a look-up answered for its term, published or not: the term and the
 // first headword of its list (empty when the list is empty).
 struct LookupAnswer {
   Text Term;
   Text FirstWord;
   bool Folded = false;  // whether the look-up ignored case, width and kana
+  AnswerKind Kind = AnswerKind::Prefix;
+  Text Form{};              // the base form looked up in the term's place
+  std::size_t Matches = 0;  // every headword the pattern took
+  std::string Problem{};    // English, from the pattern's compiler
+};
+
+// What the look-ups that start from now on take the field's text as.
+struct LookupChoices {
+  bool Folding = false;  // ignoring case, width and kana kind
+  bool Regex = false;    // a regular expression instead of a term
 };
 
 // The look-up and translation workers and the protocol by which the main
@@ -61,7 +79,13 @@ class SearchWorkers {
   // Whether the look-ups that start from now on fold; a change makes the
   // next look-up publish its list whatever it holds.
   void SetFolding(bool on);
-  bool Folding() const { return folding_; }
+  bool Folding() const { return choices_.Folding; }
+  // Whether the field's text is a regular expression from now on.
+  void SetRegex(bool on);
+  bool Regex() const { return choices_.Regex; }
+  // Stops a running pattern scan when the field no longer holds its text;
+  // the field's own look-up is started as usual.
+  void StopStaleScan();
   // The main window's WM_TIMER.
   void RetryTick();
   // The translation search dialog's OK: a search for term unless one runs.
@@ -96,7 +120,12 @@ class SearchWorkers {
   bool LookupTimerRunning() const { return timerRunning_; }
 
  private:
-  void LookupWorker(Text term, std::uint8_t dispItems, bool folding);
+  void LookupWorker(Text term, std::uint8_t dispItems, LookupChoices choices);
+  void TakePendingResets();
+  void AnswerTerm(const Text& term, std::uint8_t dispItems, bool folding);
+  void AnswerPattern(const Text& term, std::uint8_t dispItems, LookupChoices choices);
+  void Publish(std::shared_ptr<const PublishedLookup> posted);
+  void PublishAnswer(LookupAnswer answer);
   void TranslationWorker(Text term, TermMatch match);
   void StopLookupTimer();
 
@@ -111,9 +140,11 @@ class SearchWorkers {
   bool timerRunning_ = false;
   // Handed to each worker as it starts, so the worker reads no member of
   // the main thread's.
-  bool folding_ = false;
+  LookupChoices choices_;
 
   std::atomic<bool> lookupBusy_{false};
+  // Set on the main thread when the field changes under a running scan.
+  std::atomic<bool> scanStop_{false};
   std::atomic<bool> translationBusy_{false};
   std::thread lookupThread_;
   std::thread translationThread_;

@@ -55,6 +55,18 @@ TEST(Preferences, WritingAgainKeepsEveryLineThatIsNotOurs) {
   EXPECT_EQ(FormatPreferences(read.Values), "fold=0\n# kept\ncolour=blue\nnot a pair\nzoom=2\n");
 }
 
+// The regex choice is written only when it is on, so a file from before it
+// stays as it was while the user leaves it off.
+TEST(Preferences, TheRegexChoiceIsReadAndWrittenOnlyWhenOn) {
+  EXPECT_TRUE(ParsePreferences("regex=1\n", "prefs").Values.Regex);
+  EXPECT_FALSE(ParsePreferences("regex=0\n", "prefs").Values.Regex);
+  EXPECT_EQ(ParsePreferences("regex=on\n", "prefs").Problems.size(), 1u);
+  Preferences values;
+  EXPECT_EQ(FormatPreferences(values), "fold=1\n");
+  values.Regex = true;
+  EXPECT_EQ(FormatPreferences(values), "fold=1\nregex=1\n");
+}
+
 TEST(Preferences, TheFileIsMadeWithItsFolderAndReadBack) {
   test::TempDir dir;
   const test::ScopedVariable configHome{"XDG_CONFIG_HOME", dir.path()};
