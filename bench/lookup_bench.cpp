@@ -23,6 +23,8 @@
 #include "app/settings.h"
 #include "dict/builder.h"
 #include "os/cp932.h"
+#include "search/folded_cache.h"
+#include "search/folded_index.h"
 #include "search/lookup_job.h"
 #include "search/translation_job.h"
 
@@ -82,6 +84,9 @@ class DictionaryFiles {
     std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/quildo-bench-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) return;
     dir_ = pattern;
+    // The folded indexes are kept beside the files, never in the user's
+    // own cache folder.
+    ::setenv("XDG_CACHE_HOME", (dir_ + "/cache").c_str(), 1);
     ok_ = true;
     for (std::size_t d = 0; d < kDictionaries; ++d) {
       paths_.push_back(dir_ + "/lex" + std::to_string(d + 1) + ".dic");
@@ -160,13 +165,15 @@ std::vector<Text> Keystrokes() {
 
 // One iteration is one keystroke: the look-up the worker runs for the
 // field's text, resuming from the cursors the keystroke before left.
-void IncrementalTyping(benchmark::State& state) {
+void IncrementalTypingOf(benchmark::State& state, bool folded) {
   app::DictionarySet set;
   if (!OpenSet(set, state.range(0))) {
     state.SkipWithError("the dictionaries could not be made");
     return;
   }
+  if (folded) set.BuildFoldedIndexes(app::FoldedBuild::Now);
   search::LookupJob job(set.Lexicons());
+  job.SetFolding(folded);
   const std::vector<Text> keystrokes = Keystrokes();
   std::size_t next = 0;
   std::int64_t carriedOut = 0;
@@ -190,7 +197,12 @@ void IncrementalTyping(benchmark::State& state) {
   state.counters["carried_out"] =
       benchmark::Counter(static_cast<double>(carriedOut), benchmark::Counter::kAvgIterations);
 }
+void IncrementalTyping(benchmark::State& state) { IncrementalTypingOf(state, false); }
 BENCHMARK(IncrementalTyping)->ArgName("dictionaries")->Arg(1)->Arg(kDictionaries)->Unit(benchmark::kMicrosecond);
+
+// The same in folded order, every folded index ready.
+void FoldedIncrementalTyping(benchmark::State& state) { IncrementalTypingOf(state, true); }
+BENCHMARK(FoldedIncrementalTyping)->ArgName("dictionaries")->Arg(kDictionaries)->Unit(benchmark::kMicrosecond);
 
 // One iteration is one look-up of a whole word with every cursor fresh, as
 // the first look-up after the set opens.
@@ -264,5 +276,184 @@ void TranslationSearch(benchmark::State& state) {
   state.counters["not_shown"] = static_cast<double>(notShown);
 }
 BENCHMARK(TranslationSearch)->ArgName("frequent")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Full-size dictionaries: 190,000 entries each in 8192-byte blocks, as
+// GCIDE is imported, seven headwords in eight beginning with a capital as
+// most of GCIDE's do, so that byte order puts "Bank" far from "bank".
+constexpr std::size_t kFullEntries = 190000;
+constexpr std::size_t kFullHeadwords = kFullEntries * kDictionaries;
+
+// Five letters that count n in base 26, a tail as Headword's, and a
+// capital in front unless n is a multiple of 8.
+std::string FullHeadword(std::size_t n) {
+  std::string word;
+  for (std::size_t rest = n, digit = 0; digit < 5; ++digit, rest /= 26) {
+    word.insert(word.begin(), static_cast<char>('a' + rest % 26));
+  }
+  word += std::string(n % 3 + 1, "etaoin"[n % 6]);
+  if (n % 8 != 0) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+  return word;
+}
+
+// The eight full-size files, built once under TMPDIR, their folded indexes
+// kept in a cache folder beside them (XDG_CACHE_HOME is set to it, so that
+// the benchmark never writes the user's own).
+class FullFiles {
+ public:
+  FullFiles() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/quildo-bench-full-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    dir_ = pattern;
+    ::setenv("XDG_CACHE_HOME", (dir_ + "/cache").c_str(), 1);
+    ok_ = true;
+    for (std::size_t d = 0; d < kDictionaries && ok_; ++d) {
+      std::vector<BuildEntry> entries;
+      for (std::size_t i = 0; i < kFullEntries; ++i) {
+        const std::size_t n = i * kDictionaries + d;
+        entries.push_back({Text(FullHeadword(n)), Translation(n), Text()});
+      }
+      BuildOptions options;
+      options.BlockSize = kLargeBlockSize;
+      const BuildResult built = BuildDictionary(entries, options);
+      paths_.push_back(dir_ + "/full" + std::to_string(d + 1) + ".dic");
+      std::FILE* file = std::fopen(paths_.back().c_str(), "wb");
+      ok_ = file != nullptr && built.Ok() &&
+            std::fwrite(built.Bytes.data(), 1, built.Bytes.size(), file) == built.Bytes.size();
+      if (file != nullptr) ok_ = std::fclose(file) == 0 && ok_;
+    }
+    // A stamp taken right after a change is not trusted to tell the next
+    // one, and no index is kept for it: the files settle first.
+    ::usleep(50000);
+  }
+  ~FullFiles() {
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  }
+  bool ok() const { return ok_; }
+  const std::string& path(std::size_t d) const { return paths_[d]; }
+  std::string cache() const { return dir_ + "/cache/quildo"; }
+
+ private:
+  std::string dir_;
+  std::vector<std::string> paths_;
+  bool ok_ = false;
+};
+
+const FullFiles& Full() {
+  static const FullFiles files;
+  return files;
+}
+
+bool OpenFullSet(app::DictionarySet& set) {
+  if (!Full().ok()) return false;
+  app::Settings settings;
+  for (std::uint8_t d = 0; d < kDictionaries; ++d)
+    settings.LexFile(static_cast<app::LexIndex>(d + 1)) = Text(Full().path(d));
+  settings.LexCount = kDictionaries;
+  set.Open(settings);
+  return set.LexCount() == kDictionaries && set.Unusable().empty();
+}
+
+// Every prefix of 300 headwords of the full set, typed in small letters as
+// users type them.
+std::vector<Text> FullKeystrokes() {
+  std::vector<Text> keystrokes;
+  for (std::size_t k = 0; k < kTypedWords; ++k) {
+    std::string word = FullHeadword(k * kWordStep % kFullHeadwords);
+    word[0] = static_cast<char>(word[0] | 0x20);
+    for (std::size_t length = 1; length <= word.size(); ++length)
+      keystrokes.emplace_back(std::string_view(word).substr(0, length));
+  }
+  return keystrokes;
+}
+
+// IncrementalTyping over the eight full-size dictionaries, in byte order
+// (folded:0) and in folded order with every index ready (folded:1).
+void FullSizeTyping(benchmark::State& state) {
+  app::DictionarySet set;
+  if (!OpenFullSet(set)) {
+    state.SkipWithError("the dictionaries could not be made");
+    return;
+  }
+  const bool folded = state.range(0) != 0;
+  if (folded) set.BuildFoldedIndexes(app::FoldedBuild::Now);
+  search::LookupJob job(set.Lexicons());
+  job.SetFolding(folded);
+  const std::vector<Text> keystrokes = FullKeystrokes();
+  std::size_t next = 0;
+  std::int64_t carriedOut = 0;
+  for (std::size_t k = 0; k < search::LookupJob::kKeptPublications * 4; ++k) (void)job.Run(keystrokes[k], kDispItems);
+  job.Reset();
+  const std::uint64_t allocationsBefore = bench::AllocationCount();
+  for (auto _ : state) {
+    const search::LookupOutcome outcome = job.Run(keystrokes[next], kDispItems);
+    if (outcome.Run == search::LookupRun::Abandoned) {
+      state.SkipWithError("a dictionary stayed locked");
+      return;
+    }
+    carriedOut += outcome.Run == search::LookupRun::CarriedOut;
+    benchmark::DoNotOptimize(outcome.Posted);
+    if (++next == keystrokes.size()) next = 0;
+  }
+  CountAllocations(state, allocationsBefore);
+  state.counters["carried_out"] =
+      benchmark::Counter(static_cast<double>(carriedOut), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(FullSizeTyping)->ArgName("folded")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The folded indexes of the eight full-size dictionaries built from their
+// files, on one core.
+void FoldedIndexBuild(benchmark::State& state) {
+  app::DictionarySet set;
+  if (!OpenFullSet(set)) {
+    state.SkipWithError("the dictionaries could not be made");
+    return;
+  }
+  std::size_t entries = 0;
+  for (auto _ : state) {
+    entries = 0;
+    for (std::uint8_t s = 1; s <= kDictionaries; ++s) {
+      const std::shared_ptr<const search::FoldedIndex> index = search::BuildFoldedIndex(set.Slot(s));
+      if (!index) {
+        state.SkipWithError("an index could not be built");
+        return;
+      }
+      entries += index->Entries().size();
+    }
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(FoldedIndexBuild)->Unit(benchmark::kMillisecond);
+
+// A second start: the eight full-size dictionaries opened (open:1), and
+// their folded indexes read from the cache (open:0), which the first pass
+// writes.
+void FoldedCacheRead(benchmark::State& state) {
+  app::DictionarySet set;
+  if (!OpenFullSet(set)) {
+    state.SkipWithError("the dictionaries could not be made");
+    return;
+  }
+  for (std::uint8_t s = 1; s <= kDictionaries; ++s) {
+    if (const auto index = search::BuildFoldedIndex(set.Slot(s)))
+      search::WriteFoldedCache(Full().cache(), set.Slot(s), *index);
+  }
+  const bool open = state.range(0) != 0;
+  for (auto _ : state) {
+    if (open) {
+      app::DictionarySet opened;
+      if (!OpenFullSet(opened)) state.SkipWithError("the dictionaries could not be opened");
+      continue;
+    }
+    for (std::uint8_t s = 1; s <= kDictionaries; ++s) {
+      if (!search::ReadFoldedCache(Full().cache(), set.Slot(s))) {
+        state.SkipWithError("an index was not read from the cache");
+        return;
+      }
+    }
+  }
+}
+BENCHMARK(FoldedCacheRead)->ArgName("open")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,25 +10,33 @@ namespace {
 
 constexpr const char* kConfigHomeVariable = "XDG_CONFIG_HOME";
 constexpr std::string_view kDefaultConfigHome = "/.config";  // below the home folder
+constexpr const char* kCacheHomeVariable = "XDG_CACHE_HOME";
+constexpr std::string_view kDefaultCacheHome = "/.cache";
 
 std::string PortableConfigFilePath(const Settings& settings) {
   return settings.HomeDir.str() + std::string(kConfigFileName);
 }
 
-std::string UserConfigHome() {
-  const std::string configHome = os::EnvironmentValue(kConfigHomeVariable);
+std::string XdgFolder(const char* variable, std::string_view belowHome) {
+  const std::string folder = os::EnvironmentValue(variable);
   // Relative paths are to be ignored, as the XDG base directory rules say.
-  if (!configHome.empty() && configHome.front() == '/') return configHome;
+  if (!folder.empty() && folder.front() == '/') return folder;
   const std::string home = os::HomeFolder();
   if (home.empty()) return {};
-  return home + std::string(kDefaultConfigHome);
+  return home + std::string(belowHome);
+}
+
+// QUILDO's own folder below an XDG base folder; empty when none is known.
+std::string OwnFolder(const char* variable, std::string_view belowHome) {
+  std::string folder = XdgFolder(variable, belowHome);
+  if (folder.empty()) return {};
+  if (folder.back() != '/') folder += '/';
+  return folder + std::string(kUserConfigFolderName);
 }
 
 std::string UserConfigFolderFile(std::string_view name) {
-  std::string folder = UserConfigHome();
-  if (folder.empty()) return {};
-  if (folder.back() != '/') folder += '/';
-  return folder + std::string(kUserConfigFolderName) + "/" + std::string(name);
+  const std::string folder = OwnFolder(kConfigHomeVariable, kDefaultConfigHome);
+  return folder.empty() ? folder : folder + "/" + std::string(name);
 }
 
 }  // namespace
@@ -36,6 +44,8 @@ std::string UserConfigFolderFile(std::string_view name) {
 std::string UserConfigFilePath() { return UserConfigFolderFile(kConfigFileName); }
 
 std::string UserPreferencesFilePath() { return UserConfigFolderFile(kPreferencesFileName); }
+
+std::string FoldedCacheFolder() { return OwnFolder(kCacheHomeVariable, kDefaultCacheHome); }
 
 std::string ConfigFilePath(const Settings& settings) {
   std::string portable = PortableConfigFilePath(settings);

@@ -29,5 +29,8 @@ std::string UserConfigFilePath();
 // The program's own preferences file in the same folder, whether or not a
 // QUILDO.CFG lies beside the program; empty when no home folder is known.
 std::string UserPreferencesFilePath();
+// $XDG_CACHE_HOME/quildo, where the folded indexes are kept, with
+// ~/.cache for XDG_CACHE_HOME as above; empty when no home folder is known.
+std::string FoldedCacheFolder();
 
 }  // namespace quildo::app

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/config_path.h"
+
 namespace quildo::app {
 
 namespace {
@@ -35,7 +37,17 @@ void DictionarySet::Open(const Settings& settings) {
   slots_.Count = count;
 }
 
+void DictionarySet::BuildFoldedIndexes(FoldedBuild how) {
+  folded_.SetCacheFolder(FoldedCacheFolder());
+  slots_.Folded = &folded_;
+  if (how == FoldedBuild::Now)
+    folded_.BuildNow(slots_);
+  else
+    folded_.StartBuilding(slots_);
+}
+
 void DictionarySet::Close() {
+  folded_.Stop();
   if (slots_.Count == 0) return;
   for (std::uint8_t i = 2; i <= slots_.Count; ++i) {
     others_[i]->Done();

@@ -9,6 +9,7 @@
 #include "dict/check.h"
 #include "dict/dictionary.h"
 #include "dict/editable_dictionary.h"
+#include "search/folded_indexes.h"
 #include "search/lex_slots.h"
 
 namespace quildo::app {
@@ -36,6 +37,11 @@ struct UnappliedJournalSlot {
   std::string Journal;  // where it lies now
 };
 
+// How the folded indexes of the open dictionaries are had: by a thread of
+// the lowest priority while the window already looks up in byte order, or
+// at once for a program that looks up one term and ends.
+enum class FoldedBuild : std::uint8_t { InBackground, Now };
+
 // The open dictionaries: slot 1 the main one, held in place; slots
 // 2..LexCount the additional ones in the order of the settings, where a
 // name beginning with "!" opens an editable dictionary (the last such name
@@ -52,6 +58,10 @@ class DictionarySet {
   void Open(const Settings& settings);
   // Destroys slots 2..LexCount in ascending order, then releases slot 1.
   void Close();
+  // Builds the open slots' folded indexes, or reads them from the user's
+  // cache folder, and keeps them current as the files change.
+  void BuildFoldedIndexes(FoldedBuild how);
+  const search::FoldedIndexes& Folded() const { return folded_; }
 
   const search::LexSlots& Lexicons() const { return slots_; }
   std::uint8_t LexCount() const { return slots_.Count; }
@@ -73,6 +83,8 @@ class DictionarySet {
   Dictionary main_;
   std::array<std::unique_ptr<Dictionary>, search::kMaxLexCount + 1> others_{};
   search::LexSlots slots_;
+  // Declared after the dictionaries, so that its builder ends before they go.
+  search::FoldedIndexes folded_;
   EditableDictionary* editable_ = nullptr;
   std::uint8_t editableSlot_ = 0;
 };

@@ -11,8 +11,16 @@ namespace quildo::app {
 
 namespace {
 
-constexpr std::string_view kFoldKey = "fold";
-constexpr std::string_view kRegexKey = "regex";
+// The keys of ours, each a 0/1 value, in the order the file is written.
+struct Switch {
+  std::string_view Key;
+  bool Preferences::*Value;
+};
+constexpr Switch kSwitches[] = {
+    {"fold", &Preferences::Fold},
+    {"clipboard-only", &Preferences::ClipboardOnly},
+    {"regex", &Preferences::Regex},
+};
 constexpr mode_t kFolderMode = 0755;
 
 std::string_view WithoutCarriageReturn(std::string_view line) {
@@ -27,11 +35,14 @@ std::string Problem(std::string_view name, std::size_t lineNumber, std::string_v
 // A line of ours read into values; false when it is ours but its value is
 // not one we understand.
 bool ReadOwnLine(std::string_view key, std::string_view value, Preferences& values, bool& ours) {
-  bool* const flag = key == kFoldKey ? &values.Fold : key == kRegexKey ? &values.Regex : nullptr;
-  ours = flag != nullptr;
-  if (!ours) return true;
-  if (value != "0" && value != "1") return false;
-  *flag = value == "1";
+  for (const Switch& own : kSwitches) {
+    if (key != own.Key) continue;
+    ours = true;
+    if (value != "0" && value != "1") return false;
+    values.*own.Value = value == "1";
+    return true;
+  }
+  ours = false;
   return true;
 }
 
@@ -61,10 +72,8 @@ PreferencesRead ParsePreferences(std::string_view text, std::string_view name) {
 }
 
 std::string FormatPreferences(const Preferences& values) {
-  std::string text = std::string(kFoldKey) + "=" + (values.Fold ? "1" : "0") + "\n";
-  // Off is the default and left unwritten: a file stays as it was before
-  // the choice existed until the user makes it.
-  if (values.Regex) text += std::string(kRegexKey) + "=1\n";
+  std::string text;
+  for (const Switch& own : kSwitches) text += std::string(own.Key) + "=" + (values.*own.Value ? "1" : "0") + "\n";
   for (const std::string& line : values.OtherLines) text += line + "\n";
   return text;
 }

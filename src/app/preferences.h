@@ -18,6 +18,9 @@ inline constexpr std::size_t kMaxPreferencesBytes = 64 * 1024;
 struct Preferences {
   // Look-ups ignore case, width and kana kind.
   bool Fold = true;
+  // The clipboard button takes the clipboard alone, never the X11 primary
+  // selection, even when that is newer.
+  bool ClipboardOnly = false;
   // The search field's text is a regular expression on the headwords.
   bool Regex = false;
   // Every line that is not one of ours, as it stood and in its order, so that

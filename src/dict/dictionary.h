@@ -129,6 +129,14 @@ class Dictionary {
   std::string ResolvedName() const;
   // Whether blocks are copied from a mapping of the file by now.
   bool ReadsBlocksFromMapping() const;
+  // The file's stamp as the dictionary last took it (reading header and
+  // index, or looking at the file since), so that what was made from the
+  // file as it read it can be known again; racy when a change soon after
+  // could have kept the stamp.
+  const os::FileStamp& StampAsRead(bool& racy) const QUILDO_REQUIRES(lock_) {
+    racy = file_.TakenStampRacy();
+    return file_.TakenStamp();
+  }
 
   // Set by Init only, before the dictionary is shared with other threads
   // (a reload opens the same name again), so it is read without the lock.

@@ -102,6 +102,10 @@ class DictionaryFile {
   [[nodiscard]] int Stamp(os::FileStamp& stamp) const { return file_ ? file_->Stamp(stamp) : EBADF; }
   bool ReadsBlocksFromMapping() const { return mapping_.Mapped(); }
   void Unmap() { mapping_.Unmap(); }
+  // The stamp as last taken, and whether a change soon after could have
+  // kept it.
+  const os::FileStamp& TakenStamp() const { return stamp_; }
+  bool TakenStampRacy() const { return StampRacy(); }
 
   // ---- Following ----
   // Whether a look at asked is due: looks of one burst of typing share one,

@@ -1,6 +1,8 @@
 // quildo: the desktop program. Settings from the defaults, the command line
 // and QUILDO.CFG, the dictionary set, the main window and its message loop;
-// at the end the workers are waited for before the dictionaries close.
+// at the end the workers are waited for before the dictionaries close. A
+// start without names first offers its request to the window that already
+// runs in the session, and ends when that one takes it.
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,10 +11,12 @@
 #include "app/dictionary_set.h"
 #include "app/preferences.h"
 #include "app/settings.h"
+#include "main/start_request.h"
 #include "main/terminal_answer.h"
 #include "os/program.h"
 #include "pm/application.h"
 #include "pm/message_box.h"
+#include "pm/session_bus.h"
 #include "pm/window.h"
 #include "ui/main_window.h"
 
@@ -35,6 +39,8 @@ quildo::app::PreferencesFile LoadPreferences() {
 }
 
 constexpr int kExitClosed = 0;
+// The window that runs in the session took the request.
+constexpr int kExitHandedOver = 0;
 // The start-up checks found no dictionary list to work with.
 constexpr int kExitNoDictionaryList = 1;
 
@@ -46,18 +52,35 @@ int main(int argc, char** argv) {
   os::IgnoreFileSizeSignal();
   app::Settings& settings = app::ProgramSettings();
   app::SetDefaults(settings);
-  app::ParseCommandLine(settings, argc, argv);
-  app::LoadConfig(settings);
-  app::DictionarySet set;
-  if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) set.Open(settings);
+  const program::StartRequest start = program::ReadStartRequest(argc, argv);
+  if (start.What == program::StartRequest::Kind::BadLookup) return program::ReportBadLookup();
+  const bool lookup = start.What == program::StartRequest::Kind::Lookup;
+  // --lookup names no dictionary: the window it starts takes them from the
+  // settings file.
+  app::ParseCommandLine(settings, lookup ? 1 : argc, argv);
 
   pm::Application application(argc, argv);
+  // Dictionaries named on the command line always get a window of their own.
+  const pm::SessionRequest request{lookup ? pm::SessionRequest::Kind::Lookup : pm::SessionRequest::Kind::Show,
+                                   start.Word};
+  if (!settings.LexFromCommandLine && pm::HandToRunningWindow(request)) return kExitHandedOver;
+  app::LoadConfig(settings);
+  app::DictionarySet set;
+  if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) {
+    set.Open(settings);
+    set.BuildFoldedIndexes(app::FoldedBuild::InBackground);
+  }
+
   if (std::getenv(kAnswerBoxesVariable) != nullptr) pm::AnswerMessageBoxesWithEnter();
   {
     ui::MainWindow window(settings, set, LoadPreferences());
     // The window is gone then; what is left ends as the objects go.
     if (!window.Create()) return kExitNoDictionaryList;
-    pm::RunMessageLoop();
+    {
+      pm::SessionService session(window.Handle());
+      if (lookup) session.Deliver(request);
+      pm::RunMessageLoop();
+    }
     window.Shutdown();
     pm::WinDestroyWindow(window.Handle());
   }

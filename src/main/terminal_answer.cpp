@@ -12,6 +12,7 @@ std::string_view HelpText() {
 once, in a window that lists the headwords following the typed word.
 
 Usage: quildo [/C] [DICT...]
+       quildo --lookup WORD
        quildo --help
        quildo --version
 
@@ -22,8 +23,14 @@ Arguments:
               deletes and changes. Each argument is one name, blanks and
               all. Without a DICT the names come from the settings file.
   /C          As the first argument, is passed over.
+  --lookup WORD
+              As the whole command line: looks WORD up in the window that
+              already runs in this session and raises it, or starts the
+              window with the dictionaries of the settings file and looks
+              WORD up there. A "--lookup" first is never a dictionary name.
   --help      Prints this text, when it is the whole command line (any
-              other command line names dictionaries).
+              other command line names dictionaries, unless it begins
+              with --lookup).
   --version   Prints the program's version, when it is the whole command
               line.
 
@@ -40,8 +47,19 @@ Settings:
   the window writes when the choice changes; lines it does not know are
   kept, and those it cannot read are named on the standard error.
 
-Exit codes: 0 when the window was closed; 1 when no usable list of
-dictionaries was given (none, or more than eight).
+One window: a quildo started without a DICT (or with --lookup) hands its
+request to the window already running in the same user's session, over the
+session D-Bus (org.quildo.Quildo, methods Lookup(s) and Show()), and ends;
+a plain quildo raises that window. A start with DICTs always opens a window
+of its own. Without a session bus every start opens its own window.
+
+Clipboard: the menu's clipboard look-up takes the text last selected (the
+primary selection) when it changed after the clipboard, else the clipboard;
+the line clipboard-only=1 in the preferences file keeps it to the clipboard.
+
+Exit codes: 0 when the window was closed or the running window took the
+request; 1 when no usable list of dictionaries was given (none, or more
+than eight); 2 when --lookup is not followed by exactly one word.
 
 See also: quildo-tool(1), ganvix12(1).
 )HELP";

@@ -1,7 +1,8 @@
 #pragma once
 
 // quildo --help and quildo --version: answered on the terminal before any
-// window exists. Any other command line names dictionaries.
+// window exists. Other command lines name dictionaries or, with --lookup
+// first, a word to look up (start_request.h).
 
 #include <optional>
 #include <string_view>

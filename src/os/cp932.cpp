@@ -2,8 +2,11 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+
+#include "os/cp932_utf8_table.h"
 
 namespace quildo::os {
 
@@ -183,8 +186,30 @@ int Cp932ConverterError() {
   return Converter("UTF-8", "CP932").OpenError();
 }
 
+namespace {
+
+// A process that converts many texts (a listing of every hit, an export)
+// pays once for the table of every character, a few milliseconds, instead
+// of opening a converter for each text; one that converts a few lines
+// never builds it.
+constexpr unsigned kConversionsBeforeTable = 256;
+
+bool ConvertsMany() {
+  static std::atomic<unsigned> conversions{0};
+  return conversions.load(std::memory_order_relaxed) >= kConversionsBeforeTable ||
+         conversions.fetch_add(1, std::memory_order_relaxed) >= kConversionsBeforeTable;
+}
+
+}  // namespace
+
 std::string Utf8FromCp932Escaped(std::string_view cp932) {
   if (IsAscii(cp932)) return std::string(cp932);
+  if (ConvertsMany()) {
+    std::string out;
+    out.reserve(cp932.size() * 3 / 2);
+    Cp932Utf8Table::Get().AppendEscaped(cp932, out);
+    return out;
+  }
   Converter converter("UTF-8", "CP932");
   std::string out;
   while (!cp932.empty()) {

@@ -43,7 +43,8 @@ Cp932Utf8Table::Cp932Utf8Table() : double_((256 - kLeadFirst) * 256) {
   }
 }
 
-void Cp932Utf8Table::Append(std::string_view cp932, std::string& out) const {
+template <typename Invalid>
+void Cp932Utf8Table::Convert(std::string_view cp932, std::string& out, Invalid invalid) const {
   for (std::size_t at = 0; at < cp932.size();) {
     const auto b = static_cast<std::uint8_t>(cp932[at]);
     const Utf8Bytes* entry = &single_[b];
@@ -54,13 +55,26 @@ void Cp932Utf8Table::Append(std::string_view cp932, std::string& out) const {
     }
     if (entry->Size == 0) {
       // A pair that is no character: only its first byte is given up.
-      out.append(kReplacement);
+      invalid(b, out);
       ++at;
       continue;
     }
     out.append(entry->Bytes.data(), entry->Size);
     at += size;
   }
+}
+
+void Cp932Utf8Table::Append(std::string_view cp932, std::string& out) const {
+  Convert(cp932, out, [](std::uint8_t, std::string& to) { to.append(kReplacement); });
+}
+
+void Cp932Utf8Table::AppendEscaped(std::string_view cp932, std::string& out) const {
+  Convert(cp932, out, [](std::uint8_t b, std::string& to) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    to += "\\x";
+    to += kDigits[b >> 4];
+    to += kDigits[b & 0x0F];
+  });
 }
 
 }  // namespace quildo::os

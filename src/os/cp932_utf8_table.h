@@ -21,6 +21,9 @@ class Cp932Utf8Table {
   // Appends the UTF-8 of cp932 to out. A byte that starts no character
   // becomes U+FFFD, so that the result is always valid UTF-8.
   void Append(std::string_view cp932, std::string& out) const;
+  // The same with such a byte written as \xNN, as Utf8FromCp932Escaped
+  // writes it.
+  void AppendEscaped(std::string_view cp932, std::string& out) const;
 
  private:
   Cp932Utf8Table();
@@ -31,6 +34,8 @@ class Cp932Utf8Table {
     std::array<char, 3> Bytes{};
   };
   void Put(Utf8Bytes& entry, std::string_view utf8);
+  template <typename Invalid>
+  void Convert(std::string_view cp932, std::string& out, Invalid invalid) const;
 
   std::array<Utf8Bytes, 256> single_{};
   // By lead byte (0x80..0xFF) and trail byte.

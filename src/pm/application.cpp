@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "os/sanitizer.h"
+#include "pm/clipboard.h"
 #include "pm/messages.h"
 #include "pm/qt_translations.h"
 #include "pm/window.h"
@@ -104,6 +105,7 @@ Application::Application(int& argc, char** argv) {
     ownedApplication = std::make_unique<QApplication>(argc, argv);
     InstallJapaneseQtTexts();
   }
+  WatchSelectionChanges();
   Queue& queue = TheQueue();
   std::lock_guard hold(queue.Lock);
   queue.Target = new Dispatcher;

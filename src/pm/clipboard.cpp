@@ -8,9 +8,18 @@
 
 namespace quildo::pm {
 
-ClipboardText WinQueryClipboardText() {
+namespace {
+
+// Which of the clipboard and the primary selection changed last. Qt says
+// which one changed, not when, so the order of its signals is the time.
+QClipboard::Mode& LastChanged() {
+  static QClipboard::Mode mode = QClipboard::Clipboard;
+  return mode;
+}
+
+ClipboardText TextOf(QClipboard::Mode mode) {
   const QClipboard* clipboard = QGuiApplication::clipboard();
-  const QMimeData* data = clipboard == nullptr ? nullptr : clipboard->mimeData();
+  const QMimeData* data = clipboard == nullptr ? nullptr : clipboard->mimeData(mode);
   if (data == nullptr || !data->hasText()) return {};
   QString text = data->text();
   const qsizetype zero = text.indexOf(QChar(0));
@@ -18,6 +27,29 @@ ClipboardText WinQueryClipboardText() {
   auto bytes = Cp932FromQString(text);
   if (!bytes) return {ClipboardStatus::NotCp932, {}};
   return {ClipboardStatus::Text, std::move(*bytes)};
+}
+
+}  // namespace
+
+ClipboardText WinQueryClipboardText() { return TextOf(QClipboard::Clipboard); }
+
+ClipboardText WinQueryNewerSelectionText() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const bool selection =
+      clipboard != nullptr && clipboard->supportsSelection() && LastChanged() == QClipboard::Selection;
+  return TextOf(selection ? QClipboard::Selection : QClipboard::Clipboard);
+}
+
+void WatchSelectionChanges() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return;
+  LastChanged() = QClipboard::Clipboard;
+  // One watch, however many times the layer starts on the same application.
+  static QMetaObject::Connection watch;
+  QObject::disconnect(watch);
+  watch = QObject::connect(clipboard, &QClipboard::changed, clipboard, [](QClipboard::Mode mode) {
+    if (mode == QClipboard::Clipboard || mode == QClipboard::Selection) LastChanged() = mode;
+  });
 }
 
 }  // namespace quildo::pm

@@ -19,4 +19,13 @@ struct ClipboardText {
 // as such, never turned into other characters. Main thread only.
 ClipboardText WinQueryClipboardText();
 
+// The same for the primary selection (the text last selected, on X11) when
+// it changed after the clipboard did while the program ran, else for the
+// clipboard. Where there is no primary selection, the clipboard.
+ClipboardText WinQueryNewerSelectionText();
+
+// Starts noting which of the two changed last; the application does it as
+// it starts.
+void WatchSelectionChanges();
+
 }  // namespace quildo::pm

@@ -20,6 +20,10 @@ inline constexpr ULONG WM_UPDATEFRAME = 0x42;
 inline constexpr ULONG WM_WINDOWPOSCHANGED = 0x55;  // mp1 = address of WindowPos[2]: new, old
 inline constexpr ULONG WM_CHAR = 0x7A;              // layout below
 inline constexpr ULONG WM_USER = 0x1000;
+// Sent to the frame of a SessionService when the session asks it to look a
+// word up: mp1 = address of the word's CP932 bytes, mp2 = their count. The
+// bytes live only while the message is handled.
+inline constexpr ULONG WM_SESSIONLOOKUP = 0x0F00;
 
 // WM_CHAR: mp1 low 16 bits = KC_* flags; mp2 low 16 bits = character (0 for
 // a virtual key), high 16 bits = VK_* virtual key. Only Esc reaches a dialog

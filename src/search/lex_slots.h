@@ -7,6 +7,8 @@
 
 namespace quildo::search {
 
+class FoldedIndexes;
+
 // Slots of the dictionary set: at most eight.
 inline constexpr std::uint8_t kMaxLexCount = 8;
 
@@ -16,6 +18,8 @@ inline constexpr std::uint8_t kMaxLexCount = 8;
 struct LexSlots {
   std::array<Dictionary*, kMaxLexCount + 1> Slot{};  // Slot[0] unused
   std::uint8_t Count = 0;
+  // The slots' folded indexes, where the owner of the set keeps them.
+  FoldedIndexes* Folded = nullptr;
 
   Dictionary& operator[](std::uint8_t slot) const { return *Slot[slot]; }
 };

@@ -22,11 +22,22 @@ void AcquireFence() {
 
 void LookupJob::Reset() {
   state_.Reset();
+  if (foldedRoom_) foldedRoom_->Valid = false;
   lastShownWord_.Clear();
 }
 
 void LookupJob::ResetCursor(std::uint8_t slot) {
   if (slot >= 1 && slot <= kMaxLexCount) Dictionary::ForgetResumePoint(state_.Cursors[slot]);
+}
+
+void LookupJob::SetFolding(bool on) {
+  if (on == folding_) return;
+  folding_ = on;
+  if (on && !foldedRoom_) foldedRoom_ = std::make_unique<FoldedRoom>();
+  // A list had in the other order is looked up again; with none had yet,
+  // the state is as the set leaves it when it opens.
+  if (state_.List.Count != 0 || !state_.PreviousTerm.empty()) state_.Stale = true;
+  if (foldedRoom_) foldedRoom_->Valid = false;
 }
 
 std::shared_ptr<PublishedLookup> LookupJob::FreePublication() {
@@ -53,7 +64,8 @@ std::shared_ptr<PublishedLookup> LookupJob::FreePublication() {
 LookupOutcome LookupJob::Run(const Text& term, std::uint8_t dispItems) {
   LookupOutcome outcome;
   const bool stale = state_.Stale;
-  outcome.Run = MergedLookup(term, slots_, dispItems, state_);
+  outcome.Run = folding_ ? FoldedMergedLookup(term, slots_, dispItems, state_, *foldedRoom_)
+                         : MergedLookup(term, slots_, dispItems, state_);
   // After an edit the new list is shown whatever it holds; an abandoned
   // look-up leaves the state stale for the next one.
   const bool refreshed = stale && outcome.Run == LookupRun::CarriedOut;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dict/text.h"
+#include "search/folded_lookup.h"
 #include "search/lex_slots.h"
 #include "search/merged_lookup.h"
 
@@ -45,8 +46,10 @@ class LookupJob {
   // After an edit: the next look-up is carried out and its list published,
   // an empty one included, so that what is shown is what the files hold.
   void Refresh() { state_.Stale = true; }
-  // Whether the look-ups from now on ignore case, width and kana kind.
-  void SetFolding(bool on) { folding_ = on; }
+  // Looks up in folded order ("bank" lists "Bank" and "ＢＡＮＫ" too), or in
+  // the byte order of the files. A change makes the next look-up run.
+  void SetFolding(bool on);
+  bool Folding() const { return folding_; }
 
   const LookupState& State() const { return state_; }
 
@@ -61,8 +64,10 @@ class LookupJob {
   const LexSlots& slots_;
   std::array<std::shared_ptr<PublishedLookup>, kKeptPublications> publications_;
   LookupState state_;
-  Text lastShownWord_;
+  // Made when folding is first set: most of it is two blocks per slot.
+  std::unique_ptr<FoldedRoom> foldedRoom_;
   bool folding_ = false;
+  Text lastShownWord_;
 };
 
 }  // namespace quildo::search

@@ -7,6 +7,7 @@
 #include "search/base_forms.h"
 #include "search/glob_pattern.h"
 #include "search/pattern_lookup.h"
+#include "search/suggestion_lookup.h"
 #include "search/translation_job.h"
 
 namespace quildo::search {
@@ -32,13 +33,18 @@ bool IsPattern(const Text& term, const LookupChoices& choices) {
 }  // namespace
 
 SearchWorkers::SearchWorkers(const LexSlots& slots, SearchWindow& window, std::function<std::uint8_t()> dispItems)
-    : slots_(slots), window_(window), dispItems_(std::move(dispItems)), job_(slots) {}
+    : slots_(slots),
+      window_(window),
+      dispItems_(std::move(dispItems)),
+      job_(slots),
+      suggestions_(std::make_unique<BackgroundSuggestions>(slots)) {}
 
 SearchWorkers::~SearchWorkers() { WaitForWorkers(); }
 
 void SearchWorkers::WaitForWorkers() {
   Join(lookupThread_);
   Join(translationThread_);
+  suggestions_.reset();  // waits for its build
 }
 
 void SearchWorkers::StartLookup() {
@@ -119,7 +125,8 @@ void SearchWorkers::TakePendingResets() {
 }
 
 // When nothing begins with the term, the list of its base form answers in
-// its place, the form's own entry first.
+// its place, the form's own entry first; without a form, the headwords near
+// the term do.
 void SearchWorkers::AnswerTerm(const Text& term, std::uint8_t dispItems, bool folding) {
   LookupOutcome outcome = job_.Run(term, dispItems);
   if (outcome.Run == LookupRun::Abandoned) {
@@ -128,21 +135,38 @@ void SearchWorkers::AnswerTerm(const Text& term, std::uint8_t dispItems, bool fo
   }
   LookupAnswer answer{term, FirstWordOf(job_.State().List), folding};
   if (!term.empty() && NothingBeginsWith(job_.State().List, term)) {
-    if (const std::optional<BaseFormHit> base = FindBaseForm(term, slots_)) {
-      LookupOutcome formOutcome = job_.Run(base->Form, dispItems);
-      if (formOutcome.Run != LookupRun::Abandoned && formOutcome.Posted) {
-        outcome.Posted = std::move(formOutcome.Posted);
-        answer.Kind = AnswerKind::BaseForm;
-        answer.Form = base->Form;
-        answer.FirstWord = FirstWordOf(job_.State().List);
-        // The list shown is the form's: the next term's own list is shown
-        // whatever it begins with.
-        job_.Refresh();
-      }
+    if (AnswerByBaseForm(term, dispItems, outcome, answer) || AnswerBySuggestions(term, outcome, answer)) {
+      // The list shown is not the term's own: the next term's list is
+      // shown whatever it begins with.
+      job_.Refresh();
     }
   }
   Publish(std::move(outcome.Posted));
   PublishAnswer(std::move(answer));
+}
+
+bool SearchWorkers::AnswerByBaseForm(const Text& term, std::uint8_t dispItems, LookupOutcome& outcome,
+                                     LookupAnswer& answer) {
+  const std::optional<BaseFormHit> base = FindBaseForm(term, slots_);
+  if (!base) return false;
+  LookupOutcome formOutcome = job_.Run(base->Form, dispItems);
+  if (formOutcome.Run == LookupRun::Abandoned || !formOutcome.Posted) return false;
+  outcome.Posted = std::move(formOutcome.Posted);
+  answer.Kind = AnswerKind::BaseForm;
+  answer.Form = base->Form;
+  answer.FirstWord = FirstWordOf(job_.State().List);
+  return true;
+}
+
+bool SearchWorkers::AnswerBySuggestions(const Text& term, LookupOutcome& outcome, LookupAnswer& answer) {
+  if (!suggestions_) return false;
+  std::shared_ptr<const PublishedLookup> listed =
+      ListSuggestions(suggestions_->Suggest(term, kMaxSuggestions), term, slots_);
+  if (!listed) return false;
+  answer.Kind = AnswerKind::Suggested;
+  answer.FirstWord = FirstWordOf(listed->List);
+  outcome.Posted = std::move(listed);
+  return true;
 }
 
 // A stopped scan answers nothing: the field has changed, and its own

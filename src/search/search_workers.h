@@ -10,6 +10,7 @@
 
 #include "dict/records.h"
 #include "dict/text.h"
+#include "search/background_suggestions.h"
 #include "search/lex_slots.h"
 #include "search/lookup_job.h"
 #include "search/search_messages.h"
@@ -39,6 +40,8 @@ enum class AnswerKind : std::uint8_t {
   BaseForm,    // nothing began with the term: Form's own look-up is listed
   Pattern,     // the first headwords a wildcard or regex takes; Matches counts all
   BadPattern,  // Problem says why; the list shown before stays
+  Suggested,   // nothing began with the term and no base form was found:
+               // headwords near it are listed
 };
 
 // What a look-up answered for its term, published or not: the term and the
@@ -111,6 +114,10 @@ class SearchWorkers {
   // keep the list from before the edit.
   void LookUpAgainAfterEdit(std::uint8_t slot);
 
+  // Whether a term that nothing begins with gets suggestions now: the
+  // headwords' store is built in the background after the start.
+  bool SuggestionsReady() const { return suggestions_ && suggestions_->Ready(); }
+
   bool LookupBusy() const { return lookupBusy_.load(); }
   bool TranslationBusy() const { return translationBusy_.load(); }
   const Text& LookupTerm() const { return lookupTerm_; }
@@ -123,6 +130,8 @@ class SearchWorkers {
   void LookupWorker(Text term, std::uint8_t dispItems, LookupChoices choices);
   void TakePendingResets();
   void AnswerTerm(const Text& term, std::uint8_t dispItems, bool folding);
+  bool AnswerByBaseForm(const Text& term, std::uint8_t dispItems, LookupOutcome& outcome, LookupAnswer& answer);
+  bool AnswerBySuggestions(const Text& term, LookupOutcome& outcome, LookupAnswer& answer);
   void AnswerPattern(const Text& term, std::uint8_t dispItems, LookupChoices choices);
   void Publish(std::shared_ptr<const PublishedLookup> posted);
   void PublishAnswer(LookupAnswer answer);
@@ -152,6 +161,9 @@ class SearchWorkers {
   // The look-up state. Only one worker runs at a time, and each starts only
   // after the one before has been joined, so it needs no lock.
   LookupJob job_;
+  // Made with the workers and ended with WaitForWorkers, before the
+  // dictionaries close: its build reads them.
+  std::unique_ptr<BackgroundSuggestions> suggestions_;
   // Slots whose cursors the next look-up resets, one bit each.
   std::atomic<std::uint32_t> pendingCursorResets_{0};
   // Set after an edit: the next look-up refreshes the list.

@@ -114,6 +114,9 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
     case search::WM_TRANSLATIONDONE:
       OnTranslationDone(mp1);
       return 0;
+    case pm::WM_SESSIONLOOKUP:
+      SearchFor(std::string_view(reinterpret_cast<const char*>(mp1), static_cast<std::size_t>(mp2)));
+      return 0;
     case search::WM_CHECKDONE:
       ShowDamageNotice();
       return 0;
@@ -345,12 +348,21 @@ void MainWindow::StartConfigurator() {
   }
 }
 
+// The primary selection when it is newer than the clipboard, so that text
+// just selected anywhere is looked up without copying it first; the
+// clipboard alone when the preferences say so.
 void MainWindow::ClipboardSearch() {
-  const pm::ClipboardText clipboard = pm::WinQueryClipboardText();
+  const pm::ClipboardText clipboard =
+      preferences_.Values.ClipboardOnly ? pm::WinQueryClipboardText() : pm::WinQueryNewerSelectionText();
   if (clipboard.Status != pm::ClipboardStatus::Text) return;
   const Text term = ClipboardTerm(clipboard.Bytes);
   if (term.empty()) return;
-  pm::WinSetDlgItemText(frame_, kSearchFieldId, term.view());
+  SearchFor(term.view());
+}
+
+// The word goes into the field as if typed, and is looked up.
+void MainWindow::SearchFor(std::string_view cp932) {
+  pm::WinSetDlgItemText(frame_, kSearchFieldId, cp932);
   pm::WinSendMsg(frame_, pm::WM_COMMAND, kActionButtonId, 0);
 }
 

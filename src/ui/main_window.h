@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -94,6 +95,7 @@ class MainWindow : public search::SearchWindow {
   void OnWindowPosChanged(pm::MPARAM mp1);
   void SetButtonMode(ButtonMode mode);
   void ClipboardSearch();
+  void SearchFor(std::string_view cp932);
   void ShowDetails();
   void StartConfigurator();
   void OnTranslationDone(pm::MPARAM length);

@@ -37,6 +37,8 @@ std::string AnswerNotice(const search::LookupAnswer& answer) {
       return Filled(TextId::PatternCountNotice, std::to_string(answer.Matches));
     case search::AnswerKind::BadPattern:
       return Filled(TextId::BadPatternNotice, answer.Problem);
+    case search::AnswerKind::Suggested:
+      return Filled(TextId::SuggestionsNotice, answer.Term.view());
     case search::AnswerKind::Prefix:
       break;
   }

@@ -33,6 +33,8 @@ TEST(Preferences, LinesAreReadIntoValuesAndWhatIsNotUnderstoodIsNamed) {
       {"no equals sign", "fold\nfold=0\n", false, 1},
       {"no key", "=1\n", true, 1},
       {"comments, blanks and other keys", "# mine\n\ncolour=blue\nfold=0\n", false, 0},
+      {"the clipboard's switch beside it", "clipboard-only=1\nfold=0\n", false, 0},
+      {"the clipboard's switch of neither", "clipboard-only=2\n", true, 1},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -41,6 +43,13 @@ TEST(Preferences, LinesAreReadIntoValuesAndWhatIsNotUnderstoodIsNamed) {
     EXPECT_EQ(read.Problems.size(), c.problems);
     EXPECT_TRUE(read.Readable);
   }
+}
+
+TEST(Preferences, TheClipboardSwitchIsReadAndWritten) {
+  EXPECT_FALSE(ParsePreferences("", "prefs").Values.ClipboardOnly);
+  PreferencesRead read = ParsePreferences("clipboard-only=1\n", "prefs");
+  EXPECT_TRUE(read.Values.ClipboardOnly);
+  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=1\nregex=0\n");
 }
 
 TEST(Preferences, AProblemNamesTheFileTheLineAndItsText) {
@@ -52,19 +61,16 @@ TEST(Preferences, AProblemNamesTheFileTheLineAndItsText) {
 TEST(Preferences, WritingAgainKeepsEveryLineThatIsNotOurs) {
   PreferencesRead read = ParsePreferences("# kept\ncolour=blue\nfold=1\nnot a pair\nzoom=2\n", "prefs");
   read.Values.Fold = false;
-  EXPECT_EQ(FormatPreferences(read.Values), "fold=0\n# kept\ncolour=blue\nnot a pair\nzoom=2\n");
+  EXPECT_EQ(FormatPreferences(read.Values),
+            "fold=0\nclipboard-only=0\nregex=0\n# kept\ncolour=blue\nnot a pair\nzoom=2\n");
 }
 
-// The regex choice is written only when it is on, so a file from before it
-// stays as it was while the user leaves it off.
-TEST(Preferences, TheRegexChoiceIsReadAndWrittenOnlyWhenOn) {
-  EXPECT_TRUE(ParsePreferences("regex=1\n", "prefs").Values.Regex);
+TEST(Preferences, TheRegexChoiceIsReadAndWrittenBack) {
+  const PreferencesRead read = ParsePreferences("regex=1\n", "prefs");
+  EXPECT_TRUE(read.Values.Regex);
+  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=0\nregex=1\n");
   EXPECT_FALSE(ParsePreferences("regex=0\n", "prefs").Values.Regex);
   EXPECT_EQ(ParsePreferences("regex=on\n", "prefs").Problems.size(), 1u);
-  Preferences values;
-  EXPECT_EQ(FormatPreferences(values), "fold=1\n");
-  values.Regex = true;
-  EXPECT_EQ(FormatPreferences(values), "fold=1\nregex=1\n");
 }
 
 TEST(Preferences, TheFileIsMadeWithItsFolderAndReadBack) {

@@ -118,5 +118,19 @@ TEST(Cp932, ConvertsBothWaysAndRefusesWhatItCannotHold) {
   EXPECT_EQ(Utf8FromCp932Escaped("a\x83\x6c\x81"), "aネ\\x81");
 }
 
+// A process that converts many texts converts them through a table made
+// once: it must give what the system's converter gives, escapes included.
+TEST(Cp932, ManyConversionsGiveWhatTheFirstGave) {
+  const std::string texts[] = {"a\x83\x6c\x81", "\x83\x5c\x82\xA0",         "\xB6\xDE\xFF\x80",
+                               "\x81",          "\x87\x40\x81\x7F\xEF\x40", "\x88\x9F\xFC\xFC"};
+  std::vector<std::string> first;
+  for (const std::string& text : texts) first.push_back(Utf8FromCp932Escaped(text));
+  EXPECT_EQ(first[0], "aネ\\x81");
+  EXPECT_EQ(first[3], "\\x81");
+  for (int round = 0; round < 100; ++round) {
+    for (std::size_t k = 0; k < std::size(texts); ++k) ASSERT_EQ(Utf8FromCp932Escaped(texts[k]), first[k]) << k;
+  }
+}
+
 }  // namespace
 }  // namespace quildo::os

@@ -11,17 +11,13 @@ namespace quildo::test {
 
 namespace {
 
-bool Installed(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 constexpr const char* kScriptHead = R"sh(
 program=$1
 waiter=$2
 find() { timeout 15 xdotool search --sync --onlyvisible --name "$1" | head -1; }
 start_program() {
   echo leak:libdbus-1.so > "$program.lsan"
-  LSAN_OPTIONS="suppressions=$program.lsan" "$program" > "$program.out" 2>&1 &
+  LSAN_OPTIONS="suppressions=$program.lsan" "$program" "$@" > "$program.out" 2>&1 &
   pid=$!
 }
 wait_idle() { "$waiter" $pid; }
@@ -37,6 +33,10 @@ quit_program() {
 )sh";
 
 }  // namespace
+
+bool Installed(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 bool CanDriveWindows() { return Installed("xvfb-run") && Installed("xdotool"); }
 

@@ -113,15 +113,21 @@ TEST_F(ImportSources, DictdPlainAndCompressedGiveTheSameDictionary) {
 }
 
 TEST_F(ImportSources, PronunciationsAreWrittenAsAsked) {
-  test::WriteDictd(file("ipa"), {{"apple", "apple /ˈæpəl/\n  りんご\n"}, {"half", "1/2 of a /x/ [ˈhɑːf]\n"}}, false);
+  test::WriteDictd(file("ipa"),
+                   {{"apple", "apple /ˈæpəl/\n  りんご\n"},
+                    {"half", "1/2 of a /x/ [ˈhɑːf]\n"},
+                    {"漢", "漢 /(en)dʒˈapəniːz(ja)lˈe̞tə/, かん /kˈaɴ/\n  China\n"}},
+                   false);
   struct Case {
     const char* form;
     std::string exported;
   };
   const Case cases[] = {
-      {"ascii", "apple\t/\"{p@l/; りんご\nhalf\t1/2 of a /x/ [\"hA:f]\n"},
-      {"drop", "apple\tりんご\nhalf\t1/2 of a /x/\n"},
-      {"keep", "apple\t/〓aep〓l/; りんご\nhalf\t1/2 of a /x/ [〓h〓〓f]\n"},
+      {"ascii", "apple\t/\"{p@l/; りんご\nhalf\t1/2 of a /x/ [\"hA:f]\n漢\tかん /k\"aN\\\\/; China\n"},
+      {"drop", "apple\tりんご\nhalf\t1/2 of a /x/\n漢\tかん; China\n"},
+      {"keep",
+       "apple\t/〓aep〓l/; りんご\nhalf\t1/2 of a /x/ [〓h〓〓f]\n漢\t/(en)d〓〓ap〓ni〓z(ja)l〓e〓t〓/, かん "
+       "/k〓a〓/; China\n"},
   };
   for (const Case& c : cases) {
     const std::string name = file(std::string(c.form) + ".dic");

@@ -55,13 +55,17 @@ TEST_F(MultiLookup, ListsTheEntriesOfAllDictionariesInByteOrder) {
   struct Case {
     std::vector<std::string> arguments;
     std::string out;
+    std::string err = "";
   } cases[] = {
       // A full list takes from the later dictionaries only what sorts
       // before its last entry; equal headwords come in slot order.
       {{"-n", "4", "ant", antsAndDogs, bees}, "*ant a1\n bee b1\n bee b2\n bees s2\n"},
       {{"-n", "3", "x", yz, xy}, "*x x2\n y y1\n y y2\n"},
-      // Beyond the main dictionary's last headword, a word of no base form.
-      {{"dogx", antsAndDogs, xy}, " x x2\n y y2\n"},
+      // Beyond the main dictionary's last headword, a word of no base form:
+      // a miss, so the nearest headword is named.
+      {{"dogx", antsAndDogs, xy}, " x x2\n y y2\n", "did you mean: dog\n"},
+      // An inflected form is listed under its base form instead.
+      {{"dogs", antsAndDogs, xy}, "*dog d1\n x x2\n y y2\n", "dogs → dog\n"},
       // Nothing was shown before a single term, so even the empty one is
       // looked up.
       {{"-n", "3", "", xy, antsAndDogs}, " ant a1\n bee b1\n cat c1\n"},
@@ -70,7 +74,7 @@ TEST_F(MultiLookup, ListsTheEntriesOfAllDictionariesInByteOrder) {
     const ToolRun r = RunTool(Arguments({"lookup"}, c.arguments));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.arguments);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, c.err);
   }
 }
 

@@ -224,7 +224,7 @@ TEST_F(NewDictionary, ImportDividesWhatOneFileCannotHoldAmongFiles) {
                             " quildo-tool lookup WORD " +
                             dict() + " " + second + "\n");
   // "lV" is the last headword of the first file.
-  EXPECT_EQ(RunTool({"lookup", "-n", "4", "lU", dict(), second}).out,
+  EXPECT_EQ(RunTool({"lookup", "--no-fold", "-n", "4", "lU", dict(), second}).out,
             "*lU 1234567\n lV 1234567\n lW 1234567\n lX 1234567\n");
   ExpectSound(dict());
   ExpectSound(second);

@@ -20,3 +20,7 @@ add_dependencies(search_command_tests quildo-tool)
 quildo_test(pattern_lookup_tests SOURCES pattern_lookup_test.cpp
             LIBS quildo_tool_runner nlohmann_json::nlohmann_json LABEL process)
 add_dependencies(pattern_lookup_tests quildo-tool)
+quildo_test(suggestion_tests SOURCES suggestions_test.cpp LIBS quildo_tool_runner nlohmann_json::nlohmann_json LABEL process)
+add_dependencies(suggestion_tests quildo-tool)
+quildo_test(folded_lookup_tool_tests SOURCES folded_lookup_tool_test.cpp LIBS quildo_tool_runner quildo_dict LABEL process)
+add_dependencies(folded_lookup_tool_tests quildo-tool)

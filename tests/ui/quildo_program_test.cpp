@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "os/cp932.h"
 #include "support/build_paths.h"
 #include "support/dict_image.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 #include "tools/tool_runner.h"
 #include "ui/ui_resources.h"
@@ -210,6 +212,36 @@ TEST_F(QuildoProgram, APreferencesLineThatIsNotUnderstoodIsNamedAndTheFileKept) 
   EXPECT_NE(run.err.find("quildo: " + path + ":2: value not 0 or 1, default used: fold=perhaps\n"), std::string::npos)
       << run.err;
   EXPECT_EQ(test::ReadBytes(path), text);
+}
+
+// --lookup WORD with no session bus to hand it to, or one that cannot be
+// reached, opens the window of the settings file's dictionaries as a plain
+// start does, and says nothing of the bus.
+TEST_F(QuildoProgram, ALookupWithoutASessionBusStartsItsOwnWindow) {
+  const std::string config = "5\r\n0\r\n0 0 0 0\r\n" + test::SamplesDir() + "/english-japanese.dic\r\n";
+  const std::vector<std::optional<std::string>> buses = {std::nullopt, "unix:path=" + dir_.File("no-bus")};
+  for (const std::optional<std::string>& bus : buses) {
+    SCOPED_TRACE(bus.value_or("no bus"));
+    const test::ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", bus);
+    const test::ToolRun run = StartUntilWaiting({"lookup", {"--lookup", "bank"}, config.c_str(), {}});
+    EXPECT_TRUE(run.waitedForInput) << "the window should be open: " << run.err;
+    EXPECT_TRUE(BoxesIn(run.err).empty()) << run.err;
+    EXPECT_EQ(run.err.find("bus"), std::string::npos) << run.err;
+  }
+}
+
+// --lookup takes one word; without it, or with more, the program says how
+// it is used and opens no window.
+TEST_F(QuildoProgram, ALookupWithoutExactlyOneWordIsRefused) {
+  const std::vector<std::vector<std::string>> commandLines = {{"--lookup"}, {"--lookup", "bank", "bath"}};
+  for (const std::vector<std::string>& arguments : commandLines) {
+    SCOPED_TRACE(arguments.size());
+    const test::ToolRun run = Start({"bad lookup", arguments, "0\r\n0\r\n0 0 0 0\r\n", {}});
+    EXPECT_FALSE(run.timedOut) << run.err;
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("quildo: --lookup takes exactly one word: quildo --lookup WORD"), std::string::npos)
+        << run.err;
+  }
 }
 
 }  // namespace

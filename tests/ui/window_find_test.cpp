@@ -77,12 +77,19 @@ std::string Line(const std::string& word, const std::string& translation, bool m
   return (marked ? "*" : " ") + word + " " + translation + "\r\n";
 }
 
-// run and go but no word that begins with running or went; 食べる with its
+// Dictionary; run and go but no word that begins with running or went; 食べる with its
 // reading; four headwords of the form ba?k.
 const std::vector<std::pair<std::string, std::string>> kWords = {
-    {"back", "rear"},           {"bake", "cook"},        {"balk", "refuse"},
-    {"bank", "shore"},          {"banks", "shores"},     {"bark", "bay"},
-    {"go", "to move"},          {"run", "to move fast"}, {"runner", "one who runs"},
+    {"Dictionary", "word book"},
+    {"back", "rear"},
+    {"bake", "cook"},
+    {"balk", "refuse"},
+    {"bank", "shore"},
+    {"banks", "shores"},
+    {"bark", "bay"},
+    {"go", "to move"},
+    {"run", "to move fast"},
+    {"runner", "one who runs"},
     {"食べる", "eat (たべる)"},
 };
 
@@ -153,8 +160,8 @@ TEST_F(WindowFind, AWildcardListsItsFirstMatchesAndSaysHowManyMatchedInAll) {
   EXPECT_TRUE(LookUp("BA?K", four + Line("back", "rear") + Line("balk", "refuse")));
   EXPECT_TRUE(LookUp("*s", Filled(TextId::PatternCountNotice, "1") + "\r\n" + Line("banks", "shores")));
   // A star made literal is a term like any other.
-  EXPECT_TRUE(LookUp("ba\\*k",
-                     Filled(TextId::NotFoundNotice, "ba\\*k") + "\r\n" + Line("back", "rear") + Line("bake", "cook")));
+  EXPECT_TRUE(
+      LookUp("zz\\*", Filled(TextId::NotFoundNotice, "zz\\*") + "\r\n" + Line(Cp932("食べる"), Cp932("eat (たべる)"))));
 }
 
 // The search settings' box makes the field a regular expression; one that
@@ -200,6 +207,18 @@ TEST_F(WindowFind, ATermNothingBeginsWithListsTheBaseFormItWasLookedUpAs) {
   // Without a base form, it stays not found.
   EXPECT_TRUE(LookUp(
       "runningx", Filled(TextId::NotFoundNotice, "runningx") + "\r\n" + Line(Cp932("食べる"), Cp932("eat (たべる)"))));
+}
+
+// Without a base form, the headwords spelt nearly as the term are listed,
+// nearest first, under a line that says they are suggestions.
+TEST_F(WindowFind, AMisspellingListsTheHeadwordsNearItAsSuggestions) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(RunUntil([&] { return window->Workers().SuggestionsReady(); }));
+  EXPECT_TRUE(LookUp("dictionnary",
+                     Filled(TextId::SuggestionsNotice, "dictionnary") + "\r\n" + Line("Dictionary", "word book")));
+  EXPECT_TRUE(LookUp("bnak", Filled(TextId::SuggestionsNotice, "bnak") + "\r\n" + Line("bank", "shore") +
+                                 Line("back", "rear") + Line("bake", "cook") + Line("balk", "refuse") +
+                                 Line("banks", "shores") + Line("bark", "bay")));
 }
 
 }  // namespace

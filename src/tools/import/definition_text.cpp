@@ -147,7 +147,8 @@ DefinitionTaker::Converted DefinitionTaker::Convert(std::string_view definitionU
   Converted converted;
   const PronunciationChange pronounced =
       ChangePronunciations(FlattenDefinition(definitionUtf8, maxBytes), entries_.Pronunciations);
-  converted.Pronunciations = pronounced.Pronunciations;
+  converted.Pronunciations = pronounced.Pronunciations - pronounced.Unreadable;
+  converted.Unreadable = pronounced.Unreadable;
   const std::string plain = os::Transliterated(pronounced.Text, &converted.Transliterated);
   converted.Text = encoder_.ConvertReplacing(plain, kGetaMark, converted.Replaced);
   return converted;
@@ -155,6 +156,11 @@ DefinitionTaker::Converted DefinitionTaker::Convert(std::string_view definitionU
 
 void DefinitionTaker::NoteChanges(SourcePosition at, const Converted& converted) {
   NotePronunciations(at, converted.Pronunciations);
+  if (converted.Unreadable != 0) {
+    entries_.Note(at, NoteKind::Changed, "pronunciations that name their characters dropped",
+                  std::to_string(converted.Unreadable) +
+                      " pronunciations that name their characters in another language dropped");
+  }
   if (converted.Transliterated != 0) {
     entries_.Note(at, NoteKind::Changed, "characters that CP932 cannot hold transliterated",
                   std::to_string(converted.Transliterated) + " characters that CP932 cannot hold transliterated");

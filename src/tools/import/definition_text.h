@@ -41,6 +41,7 @@ class DefinitionTaker {
   struct Converted {
     std::optional<std::string> Text;  // none when the definition is not UTF-8
     std::size_t Pronunciations = 0;
+    std::size_t Unreadable = 0;
     std::size_t Transliterated = 0;
     std::size_t Replaced = 0;
   };

@@ -1,6 +1,7 @@
 #include "tools/import/pronunciation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <optional>
 
@@ -82,21 +83,37 @@ std::size_t PronunciationEnd(std::string_view text, std::size_t open) {
   return close;
 }
 
+// A speech synthesizer marks a switch of language with the language's code
+// in parentheses: "(en)".
+bool SwitchesLanguage(std::string_view run) {
+  for (std::size_t at = run.find('('); at != std::string_view::npos; at = run.find('(', at + 1)) {
+    if (at + 3 < run.size() && run[at + 3] == ')' && std::islower(static_cast<unsigned char>(run[at + 1])) &&
+        std::islower(static_cast<unsigned char>(run[at + 2]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void DropSpaceBefore(std::string& out) {
   while (!out.empty() && out.back() == ' ') out.pop_back();
 }
 
-// A line that held only a pronunciation leaves its joint behind: "; " at
-// either end, or two in a row.
+// A line that held only a pronunciation leaves its joint behind: "; " or
+// ", " at either end, or two in a row.
 void TidyJoints(std::string& text) {
-  constexpr std::string_view kJoint = "; ";
-  for (std::size_t at = text.find("; ; "); at != std::string::npos; at = text.find("; ; ", at)) {
-    text.erase(at, kJoint.size());
+  for (const std::string_view joint : {std::string_view("; "), std::string_view(", ")}) {
+    const std::string twice = std::string(joint) + std::string(joint);
+    for (std::size_t at = text.find(twice); at != std::string::npos; at = text.find(twice, at)) {
+      text.erase(at, joint.size());
+    }
+    if (text.starts_with(joint)) text.erase(0, joint.size());
   }
-  if (text.starts_with(kJoint)) text.erase(0, kJoint.size());
-  if (text.ends_with(";")) text.pop_back();
-  DropSpaceBefore(text);
-  if (text.ends_with(";")) text.pop_back();
+  for (;;) {
+    DropSpaceBefore(text);
+    if (!text.ends_with(';') && !text.ends_with(',')) return;
+    text.pop_back();
+  }
 }
 
 }  // namespace
@@ -116,10 +133,12 @@ PronunciationChange ChangePronunciations(std::string_view utf8, PronunciationFor
     if (close == std::string_view::npos) continue;
     ++change.Pronunciations;
     change.Text.append(utf8.substr(copied, open - copied));
-    if (form == PronunciationForm::Drop) {
+    const std::string_view inside = utf8.substr(open + 1, close - open - 1);
+    const bool unreadable = form == PronunciationForm::Ascii && SwitchesLanguage(inside);
+    if (unreadable) ++change.Unreadable;
+    if (form == PronunciationForm::Drop || unreadable) {
       DropSpaceBefore(change.Text);
     } else {
-      const std::string_view inside = utf8.substr(open + 1, close - open - 1);
       change.Text += utf8[open];
       change.Text += form == PronunciationForm::Ascii ? InXSampa(inside) : std::string(inside);
       change.Text += utf8[close];
@@ -128,7 +147,9 @@ PronunciationChange ChangePronunciations(std::string_view utf8, PronunciationFor
     open = close;
   }
   change.Text.append(utf8.substr(copied));
-  if (form == PronunciationForm::Drop && change.Pronunciations != 0) TidyJoints(change.Text);
+  if ((form == PronunciationForm::Drop && change.Pronunciations != 0) || change.Unreadable != 0) {
+    TidyJoints(change.Text);
+  }
   return change;
 }
 

@@ -20,6 +20,11 @@ enum class PronunciationForm : unsigned char {
 struct PronunciationChange {
   std::string Text;
   std::size_t Pronunciations = 0;  // pronunciations found (and changed, unless kept)
+  // Of those, the ones dropped in the ASCII form as they name characters
+  // instead of sounding them: a speech synthesizer's pronunciation that
+  // switched language, "(en)dʒˈapəniːz(ja)lˈe̞tə" ("Japanese letter") for a
+  // kanji it could not read, is no help to a reader.
+  std::size_t Unreadable = 0;
 };
 
 // The text with each pronunciation in the chosen form. A pronunciation is

@@ -23,17 +23,17 @@ void NoteBaseForm(const Text& term, const Text& base, const Terminal& terminal) 
 
 }  // namespace
 
-bool LookUpOrBaseForm(const Text& term, const search::LexSlots& slots, std::uint8_t dispItems, const Terminal& terminal,
-                      search::LookupState& state, Text& listed) {
+bool LookUpOrBaseForm(const Text& term, const search::LexSlots& slots, std::uint8_t dispItems, bool fold,
+                      const Terminal& terminal, search::LookupState& state, Text& listed) {
   listed = term;
-  if (!LookUpAlone(term, slots, dispItems, terminal, state)) return false;
+  if (!LookUpAlone(term, slots, dispItems, fold, terminal, state)) return false;
   if (!search::NothingBeginsWith(state.List, term)) return true;
   const std::optional<search::BaseFormHit> base = search::FindBaseForm(term, slots);
   if (!base) return true;
   // The base form's list, or, should its look-up fail, the term's list
   // that it replaced: neither is lost.
   const auto baseState = std::make_unique<search::LookupState>();
-  if (!LookUpAlone(base->Form, slots, dispItems, terminal, *baseState)) return true;
+  if (!LookUpAlone(base->Form, slots, dispItems, fold, terminal, *baseState)) return true;
   NoteBaseForm(term, base->Form, terminal);
   listed = base->Form;
   search::CopyList(baseState->List, state.List);

@@ -15,16 +15,18 @@ namespace {
 // Which options a command takes.
 enum OptionGroup : unsigned {
   kNoOptions = 0,
-  kCountOption = 1,     // -n
-  kLayoutOptions = 2,   // --version, --block-size, --index-size
-  kEncodingOption = 4,  // --input-encoding
-  kTermsOption = 8,     // --terms
-  kJsonOption = 16,     // --json
-  kSourceOptions = 32,  // --from, --report
-  kDiscardOption = 64,  // --discard
-  kExactOption = 128,   // --exact
-  kScopeOptions = 256,  // --all, --word
-  kMatchOptions = 512,  // --match, --limit, --fold, --no-fold
+  kCountOption = 1,       // -n
+  kLayoutOptions = 2,     // --version, --block-size, --index-size
+  kEncodingOption = 4,    // --input-encoding
+  kTermsOption = 8,       // --terms
+  kJsonOption = 16,       // --json
+  kSourceOptions = 32,    // --from, --report
+  kDiscardOption = 64,    // --discard
+  kExactOption = 128,     // --exact
+  kScopeOptions = 256,    // --all, --word
+  kMatchOptions = 512,    // --match, --limit
+  kSuggestOption = 1024,  // --suggest
+  kFoldOptions = 2048,    // --fold, --no-fold
 };
 
 struct CommandForm {
@@ -42,9 +44,10 @@ constexpr std::size_t kWordAndDictionaries = 1 + kMaxDictionaries;
 
 constexpr auto kCommands = std::to_array<CommandForm>({
     {"lookup", Command::Lookup, 2, kWordAndDictionaries, "WORD DICT [DICT...]",
-     kCountOption | kTermsOption | kJsonOption | kExactOption | kMatchOptions, true},
+     kCountOption | kTermsOption | kJsonOption | kExactOption | kMatchOptions | kSuggestOption | kFoldOptions, true},
     {"search", Command::Search, 2, kWordAndDictionaries, "TEXT DICT [DICT...]", kJsonOption | kScopeOptions, true},
-    {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kJsonOption | kExactOption, true},
+    {"show", Command::Show, 2, kWordAndDictionaries, "WORD DICT [DICT...]", kJsonOption | kExactOption | kFoldOptions,
+     true},
     {"dump", Command::Dump, 1, 1, "DICT", kNoOptions, false},
     {"check", Command::Check, 1, 1, "DICT", kNoOptions, false},
     {"repair", Command::Repair, 2, 2, "DICT NEW", kNoOptions, false},
@@ -93,8 +96,9 @@ constexpr auto kFlagOptions = std::to_array<FlagOption>({
     {"--exact", kExactOption, &Invocation::exact},
     {"--all", kScopeOptions, &Invocation::all},
     {"--word", kScopeOptions, &Invocation::wholeWord},
-    {"--fold", kMatchOptions, &Invocation::fold},
-    {"--no-fold", kMatchOptions, &Invocation::noFold},
+    {"--fold", kFoldOptions, &Invocation::fold},
+    {"--no-fold", kFoldOptions, &Invocation::noFold},
+    {"--suggest", kSuggestOption, &Invocation::suggest},
 });
 
 const CommandForm* FindCommand(std::string_view name) {
@@ -130,10 +134,8 @@ ParsedCommandLine Bad(std::string problem) {
 std::string MatchProblem(const Invocation& invocation) {
   if (!invocation.match) {
     if (invocation.limit) return "--limit goes with --match only";
-    if (invocation.fold || invocation.noFold) return "--fold and --no-fold go with --match only";
     return {};
   }
-  if (invocation.fold && invocation.noFold) return "--fold and --no-fold go against each other";
   if (invocation.termsSource) return "--match does not go with --terms";
   if (invocation.exact) return "--match does not go with --exact";
   if (invocation.countGiven) return "-n does not go with --match (--limit N lists at most N matches)";
@@ -248,7 +250,10 @@ ParsedCommandLine Parser::CheckOperands(const CommandForm& form) {
   const bool terms = result_.invocation.termsSource.has_value();
   if (terms && result_.invocation.json) return Bad("--json does not go with --terms");
   if (terms && result_.invocation.exact) return Bad("--exact does not go with --terms");
+  if (result_.invocation.fold && result_.invocation.noFold) return Bad("--fold and --no-fold do not go together");
   if (std::string problem = MatchProblem(result_.invocation); !problem.empty()) return Bad(std::move(problem));
+  if (terms && result_.invocation.suggest) return Bad("--suggest does not go with --terms");
+  if (result_.invocation.suggest && result_.invocation.exact) return Bad("--suggest does not go with --exact");
   const std::size_t least = form.minOperands - (terms ? 1 : 0);
   const std::size_t most = form.maxOperands - (terms ? 1 : 0);
   if (given < least || given > most) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "tools/import/pronunciation.h"
 #include "search/headword_match.h"
+#include "tools/import/pronunciation.h"
 #include "tools/import/tsv_reader.h"
 #include "tools/quildo_tool/source_kind.h"
 
@@ -39,6 +39,7 @@ struct Invocation {
   bool exact = false;         // lookup, show: only entries whose headword is the word
   bool all = false;           // search: every hit, not only those the window's text holds
   bool wholeWord = false;     // search: only hits that stand as whole words
+  bool suggest = false;       // lookup: only the headwords near the word
   int count = kDefaultCount;  // lookup: entries to list
   bool countGiven = false;    // -n was given
   // lookup: the file of terms to look up one after the other, "-" for
@@ -47,8 +48,10 @@ struct Invocation {
   // lookup: every headword that the word, a pattern of this kind, takes.
   std::optional<search::MatchKind> match;
   std::optional<std::size_t> limit;                                // lookup --match: matches listed at most
-  bool fold = false;                                               // lookup --match: compare folded forms (the default)
-  bool noFold = false;                                             // lookup --match: compare the bytes as they are
+  bool fold = false;  // lookup, show: fold case, width and kana kind (the default)
+  // lookup, show: in byte order, as before the look-up folded case, width
+  // and kana kind; lookup --match: compare the bytes as they are.
+  bool noFold = false;
   LayoutChoice layout;                                             // create, import
   tsv::SourceEncoding sourceEncoding = tsv::SourceEncoding::Utf8;  // import
   std::optional<SourceKind> sourceKind;                            // import: else told by the source's name

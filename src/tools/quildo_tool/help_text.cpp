@@ -15,21 +15,37 @@ Usage: quildo-tool [--raw] COMMAND [OPTIONS] [--] OPERANDS
        quildo-tool --help | --version
 
 Commands:
-  lookup [-n N] [--json] [--exact] WORD DICT [DICT...]
-      Lists the entries that follow WORD in byte order, taken from all the
-      DICTs together, as the window lists them, one line each: "*" when the
-      headword equals WORD exactly (else a blank), the headword, a blank and
-      the translation. Equal headwords come in the order of the DICTs.
-      -n N lists up to N entries (0 to 20, default 5). Exit code 1 when
-      nothing is listed. When no headword begins with WORD, its base form
-      is looked up instead where a DICT holds it: an English inflection
-      (running, went, mice), romaji (taberu, as たべる or a headword read
-      so) or a Japanese verb or adjective (食べました, 高かった). The line
-      "WORD → BASE" then goes to standard error, the list is BASE's, and
-      with --json each entry has "via": BASE. English data is read from
-      /usr/share/hunspell (en_US) and /usr/share/wordnet, or from the
-      folders QUILDO_HUNSPELL_DIR and QUILDO_WORDNET_DIR name.
-  lookup [-n N] --terms FILE DICT [DICT...]
+  lookup [-n N] [--json] [--exact] [--no-fold] WORD DICT [DICT...]
+      Lists the entries that follow WORD in folded order, taken from all
+      the DICTs together, as the window lists them, one line each: "*" when
+      the headword equals WORD exactly (else a blank), the headword, a
+      blank and the translation. Folded order takes case, full and half
+      width and katakana and hiragana as the same ("bank" lists "Bank",
+      "BANK" and "ＢＡＮＫ", "かな" lists "カナ"), voiced kana not: the
+      entries whose headword is WORD's very bytes come first, then the
+      others that fold to the same, then what follows. With --no-fold the
+      entries follow WORD in the byte order of the files, as before
+      folding was. Equal headwords come in the order of the DICTs. -n N
+      lists up to N entries (0 to 20, default 5). Exit code 1 when nothing
+      is listed.
+      When no headword begins with WORD, its base form is looked up instead
+      where a DICT holds it: an English inflection (running, went, mice),
+      romaji (taberu, as たべる or a headword read so) or a Japanese verb or
+      adjective (食べました, 高かった). The line "WORD → BASE" then goes to standard
+      error, the list is BASE's, and with --json each entry has "via": BASE.
+      English data is read from /usr/share/hunspell (en_US) and
+      /usr/share/wordnet, or from the folders QUILDO_HUNSPELL_DIR and
+      QUILDO_WORDNET_DIR name. When no base form is found either, a line "did
+      you mean: A, B, C" on standard error names up to 10 headwords of the
+      DICTs within two edits of WORD (a character added, taken out, changed,
+      or two neighbours swapped), the nearest first.
+  lookup --suggest [--json] WORD DICT [DICT...]
+      Lists only those headwords near WORD, up to 10, the nearest first, in
+      the lines of lookup, each with the translation of its first entry in
+      the first DICT that has it (a headword that several DICTs have, or
+      has in several spellings, is listed once). Exit code 1 when there is
+      none.
+  lookup [-n N] [--no-fold] --terms FILE DICT [DICT...]
       Looks up the terms of FILE ("-" for standard input; one a line, an
       empty line for an emptied field) one after the other, as the window
       does while a user types them: each term is printed after "> ",
@@ -69,7 +85,7 @@ Commands:
       ends with this line on standard error (the exit code is the same):
         N more hits not shown; search --all lists them
       Exit code 1 when nothing is found.
-  show [--json] [--exact] WORD DICT [DICT...]
+  show [--json] [--exact] [--no-fold] WORD DICT [DICT...]
       Shows the first entry that lookup would list for WORD, with its
       headword, meaning and the example from its own DICT. Exit code 1 when
       nothing follows WORD.
@@ -171,9 +187,17 @@ Options:
               UTF-8 (bytes that are no CP932 character, and control
               characters, print as \xNN). With --json it applies to the
               arguments only.
-  -n N        (lookup) the number of entries to list, 0 to 20.
-  --exact     (lookup, show) only the entries whose headword is WORD
-              exactly, the same bytes; exit code 1 when there is none.
+  -n N        (lookup) the number of entries to list, 0 to 20; with 0 no
+              suggestions are made.
+  --suggest   (lookup) lists the headwords near WORD in place of those that
+              follow it.
+  --exact     (lookup, show) only the entries whose headword is WORD:
+              folded the same, or with --no-fold the same bytes; exit code
+              1 when there is none.
+  --fold      (lookup, show) in folded order: the default; with --match,
+              patterns compare folded forms.
+  --no-fold   (lookup, show) in the byte order of the files; with --match,
+              patterns compare the bytes as they are.
   --all       (search) lists every hit, with no limit on the size of the
               list, each as soon as it is found.
   --word      (search) only hits that stand as a whole word: a TEXT that
@@ -184,7 +208,8 @@ Options:
               place of the lines: for lookup and search an array of an
               object a line, with "headword", "translation", for lookup
               "exact" (true or false), "dictionary" (the file's name) and
-              "slot" (1 to 8); for show an object with "headword",
+              "slot" (1 to 8), with --suggest also "distance" (0 to 2, the
+              edits from WORD); for show an object with "headword",
               "translation", "example", "exact", "dictionary" and "slot",
               or null when nothing follows WORD. In a text whose bytes are not all
               CP932 characters each such byte reads \xNN, as in the lines,
@@ -233,6 +258,11 @@ a "!" in front of a later one opens that file as the editable dictionary
 (for reading and writing where it can), while a "!" in front of the first is
 part of its name. A DICT that cannot be used is reported on a line of its
 own and left out; when it is the first, the command stops with exit code 2.
+
+In folded order, lookup and show read each DICT's folded index from
+$XDG_CACHE_HOME/quildo (~/.cache/quildo when it is unset), where it is kept
+for the file as it is, or make it and keep it there; a folder that cannot be
+written leaves it unkept, and nothing is said.
 
 A WORD, TEXT, TRANSLATION, EXAMPLE or term may hold at most 254 bytes in
 CP932; a longer one, or a character that CP932 cannot hold, is refused, never

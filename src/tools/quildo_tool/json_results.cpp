@@ -43,6 +43,13 @@ JsonDocument MatchJson(const ResultEntry& entry, const Text& pattern, const app:
   return object;
 }
 
+JsonDocument SuggestionsJson(const search::ResultList& list, std::span<const std::uint8_t> distances, const Text& term,
+                             const app::DictionarySet& set) {
+  JsonDocument array = LookupJson(list, term, set);
+  for (std::size_t i = 0; i < array.size() && i < distances.size(); ++i) array[i]["distance"] = distances[i];
+  return array;
+}
+
 JsonDocument DetailsJson(const ResultEntry& entry, const Text& term, const app::DictionarySet& set) {
   JsonDocument object = EntryObject(entry.Word.view(), entry.Translation.view());
   PutCp932Text(object, "example", entry.Example.view());

@@ -3,6 +3,8 @@
 // The JSON documents of lookup, search and show --json; json_output.h says
 // how their texts are kept.
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "app/dictionary_set.h"
@@ -22,6 +24,11 @@ JsonDocument LookupJson(const search::ResultList& list, const Text& term, const 
 // One match of lookup --match, as LookupJson's objects: exact when the
 // headword is the pattern itself.
 JsonDocument MatchJson(const ResultEntry& entry, const Text& pattern, const app::DictionarySet& set);
+
+// LookupJson with each entry's distance from term, distances[i] that of
+// the list's entry i + 1.
+JsonDocument SuggestionsJson(const search::ResultList& list, std::span<const std::uint8_t> distances, const Text& term,
+                             const app::DictionarySet& set);
 
 // headword, translation, example, exact (the headword is term), dictionary, slot.
 JsonDocument DetailsJson(const ResultEntry& entry, const Text& term, const app::DictionarySet& set);

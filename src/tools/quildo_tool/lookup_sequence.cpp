@@ -7,6 +7,7 @@
 #include "search/lookup_job.h"
 #include "tools/quildo_tool/dictionary_list.h"
 #include "tools/quildo_tool/exit_codes.h"
+#include "tools/quildo_tool/lone_lookup.h"
 #include "tools/quildo_tool/source_text.h"
 #include "tools/quildo_tool/term_lines.h"
 
@@ -54,7 +55,9 @@ int RunLookupSequence(const Invocation& invocation, const Terminal& terminal) {
   if (!ReadSourceOperand(sourceName, terminal, source)) return kExitFailure;
   app::DictionarySet set;
   if (!OpenDictionaryList(invocation.operands, terminal, set)) return kExitFailure;
+  PrepareLookUp(invocation, set);
   search::LookupJob job(set.Lexicons());
+  job.SetFolding(Folds(invocation));
   const auto dispItems = static_cast<std::uint8_t>(invocation.count);
   const std::size_t leftOut = ForEachTerm(source, invocation.raw, SourceName(sourceName), terminal,
                                           [&](const Text& term) { ShowLookup(term, dispItems, job, terminal); });

@@ -34,9 +34,10 @@ int RunShow(const Invocation& invocation, const Terminal& terminal) {
   if (!ReadWordOperand(invocation.operands[0], invocation.raw, terminal, word)) return kExitFailure;
   app::DictionarySet set;
   if (!OpenDictionaryList(std::span(invocation.operands).subspan(1), terminal, set)) return kExitFailure;
+  PrepareLookUp(invocation, set);
   search::LookupState state;
-  if (!LookUpAlone(word, set.Lexicons(), kFirstEntryOnly, terminal, state)) return kExitFailure;
-  if (invocation.exact) state.List.Count = ExactCount(state.List, word);
+  if (!LookUpAlone(word, set.Lexicons(), kFirstEntryOnly, Folds(invocation), terminal, state)) return kExitFailure;
+  if (invocation.exact) state.List.Count = ExactCount(state.List, word, Folds(invocation));
   if (state.List.Count == 0) {
     if (invocation.json) PrintJson(nullptr);
     terminal.Complain(NothingFollows(invocation));

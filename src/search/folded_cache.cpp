@@ -1,0 +1,143 @@
+#include "search/folded_cache.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "dict/crc32.h"
+#include "dict/lock_hold.h"
+#include "os/named_file.h"
+
+namespace quildo::search {
+
+namespace {
+
+constexpr std::array<char, 8> kMagic = {'Q', 'L', 'D', 'F', 'O', 'L', 'D', '\n'};
+// Moves on whenever the file's layout or the folding rules change.
+constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::string_view kSuffix = ".fold";
+
+// The head of a cache file; the entries follow it as FoldedIndexEntry,
+// little-endian as every machine this runs on writes them.
+struct CacheHead {
+  std::array<char, 8> Magic = kMagic;
+  std::uint32_t Version = kFormatVersion;
+  std::uint32_t Checksum = 0;  // of the head with this field 0, then the entries
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::int64_t Size = 0;
+  std::int64_t ModifiedSeconds = 0;
+  std::int64_t ModifiedNanoseconds = 0;
+  std::int64_t ChangedSeconds = 0;
+  std::int64_t ChangedNanoseconds = 0;
+  std::uint64_t Count = 0;
+};
+static_assert(sizeof(CacheHead) == 80);
+
+CacheHead HeadFor(const os::FileStamp& stamp) {
+  CacheHead head;
+  head.Device = stamp.Device;
+  head.Inode = stamp.Inode;
+  head.Size = stamp.Size;
+  head.ModifiedSeconds = stamp.ModifiedSeconds;
+  head.ModifiedNanoseconds = stamp.ModifiedNanoseconds;
+  head.ChangedSeconds = stamp.ChangedSeconds;
+  head.ChangedNanoseconds = stamp.ChangedNanoseconds;
+  return head;
+}
+
+bool SameFileState(const CacheHead& a, const CacheHead& b) {
+  return a.Magic == b.Magic && a.Version == b.Version && a.Device == b.Device && a.Inode == b.Inode &&
+         a.Size == b.Size && a.ModifiedSeconds == b.ModifiedSeconds && a.ModifiedNanoseconds == b.ModifiedNanoseconds &&
+         a.ChangedSeconds == b.ChangedSeconds && a.ChangedNanoseconds == b.ChangedNanoseconds;
+}
+
+std::uint32_t Checksum(CacheHead head, const void* entries, std::size_t bytes) {
+  head.Checksum = 0;
+  const std::uint32_t seed = Crc32(&head, sizeof head);
+  return static_cast<std::uint32_t>(::crc32_z(seed, static_cast<const Bytef*>(entries), static_cast<z_size_t>(bytes)));
+}
+
+std::string CachePath(const std::string& folder, const os::FileStamp& stamp) {
+  std::array<char, 48> name{};
+  std::snprintf(name.data(), name.size(), "%llx-%llx", static_cast<unsigned long long>(stamp.Device),
+                static_cast<unsigned long long>(stamp.Inode));
+  return folder + "/" + name.data() + std::string(kSuffix);
+}
+
+// The stamp and block epoch of dict as it reads the file now; false when
+// the lock was not had or the file is not known.
+bool StateNow(Dictionary& dict, os::FileStamp& stamp, bool& racy, std::uint32_t& epoch) {
+  const LockHold hold(dict.Lock(), dict.LockWait());
+  if (!hold) return false;
+  dict.FollowFile();
+  stamp = dict.StampAsRead(racy);
+  epoch = dict.BlockEpoch();
+  return stamp.Inode != 0;
+}
+
+// Makes folder and the folders above it (0700: what a user looks up is
+// nobody else's business); false when it is not there after.
+bool MakeFolder(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+    ::mkdir(folder.substr(0, slash).c_str(), 0700);
+  }
+  ::mkdir(folder.c_str(), 0700);
+  struct stat st {};
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether name holds nothing or a regular file: anything else (a FIFO
+// above all, whose write would wait for a reader) is left alone.
+bool Replaceable(const std::string& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::shared_ptr<const FoldedIndex> ReadFoldedCache(const std::string& folder, Dictionary& dict) {
+  os::FileStamp stamp;
+  bool racy = false;
+  std::uint32_t epoch = 0;
+  if (!StateNow(dict, stamp, racy, epoch) || racy) return nullptr;
+  const std::string path = CachePath(folder, stamp);
+  if (!Replaceable(path)) return nullptr;
+  std::ifstream in(path, std::ios::binary);
+  CacheHead head;
+  if (!in.read(reinterpret_cast<char*>(&head), sizeof head) || !SameFileState(head, HeadFor(stamp))) return nullptr;
+  // No more entries than a file of this size can hold, so that a damaged
+  // count cannot ask for memory without end.
+  if (head.Count > static_cast<std::uint64_t>(head.Size)) return nullptr;
+  std::vector<FoldedIndexEntry> entries(head.Count);
+  const auto bytes = static_cast<std::streamsize>(entries.size() * sizeof(FoldedIndexEntry));
+  if (!in.read(reinterpret_cast<char*>(entries.data()), bytes) || in.peek() != std::ifstream::traits_type::eof())
+    return nullptr;
+  if (Checksum(head, entries.data(), static_cast<std::size_t>(bytes)) != head.Checksum) return nullptr;
+  return std::make_shared<const FoldedIndex>(std::move(entries), epoch);
+}
+
+void WriteFoldedCache(const std::string& folder, Dictionary& dict, const FoldedIndex& index) {
+  os::FileStamp stamp;
+  bool racy = false;
+  std::uint32_t epoch = 0;
+  if (!StateNow(dict, stamp, racy, epoch) || racy || epoch != index.Epoch()) return;
+  if (!MakeFolder(folder)) return;
+  const std::string path = CachePath(folder, stamp);
+  if (!Replaceable(path)) return;
+  CacheHead head = HeadFor(stamp);
+  const std::vector<FoldedIndexEntry>& entries = index.Entries();
+  head.Count = entries.size();
+  const std::size_t bytes = entries.size() * sizeof(FoldedIndexEntry);
+  head.Checksum = Checksum(head, entries.data(), bytes);
+  std::string file;
+  file.reserve(sizeof head + bytes);
+  file.append(reinterpret_cast<const char*>(&head), sizeof head);
+  file.append(reinterpret_cast<const char*>(entries.data()), bytes);
+  (void)os::ReplaceNamedFile(path, file);
+}
+
+}  // namespace quildo::search
