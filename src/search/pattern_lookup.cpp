@@ -60,6 +60,7 @@ PatternLookup RunPatternLookup(const MatchRequest& request, const LexSlots& slot
   answer.Stopped = outcome.Stopped;
   if (outcome.Stopped) return answer;
   published->Term = Text(request.Pattern);
+  published->FollowsTerm = false;
   WriteListText(published->List, published->Term, published->ListText);
   MarkPlacesUnknown(slots, *published);
   answer.Posted = std::move(published);

@@ -135,7 +135,7 @@ void SearchWorkers::AnswerTerm(const Text& term, std::uint8_t dispItems, bool fo
   }
   LookupAnswer answer{term, FirstWordOf(job_.State().List), folding};
   if (!term.empty() && NothingBeginsWith(job_.State().List, term)) {
-    if (AnswerByBaseForm(term, dispItems, outcome, answer) || AnswerBySuggestions(term, outcome, answer)) {
+    if (AnswerByBaseForm(term, dispItems, outcome, answer) || AnswerBySuggestions(term, dispItems, outcome, answer)) {
       // The list shown is not the term's own: the next term's list is
       // shown whatever it begins with.
       job_.Refresh();
@@ -158,10 +158,11 @@ bool SearchWorkers::AnswerByBaseForm(const Text& term, std::uint8_t dispItems, L
   return true;
 }
 
-bool SearchWorkers::AnswerBySuggestions(const Text& term, LookupOutcome& outcome, LookupAnswer& answer) {
+bool SearchWorkers::AnswerBySuggestions(const Text& term, std::uint8_t dispItems, LookupOutcome& outcome,
+                                        LookupAnswer& answer) {
   if (!suggestions_) return false;
   std::shared_ptr<const PublishedLookup> listed =
-      ListSuggestions(suggestions_->Suggest(term, kMaxSuggestions), term, slots_);
+      ListSuggestions(suggestions_->Suggest(term, kMaxSuggestions), term, slots_, dispItems);
   if (!listed) return false;
   answer.Kind = AnswerKind::Suggested;
   answer.FirstWord = FirstWordOf(listed->List);

@@ -131,7 +131,7 @@ class SearchWorkers {
   void TakePendingResets();
   void AnswerTerm(const Text& term, std::uint8_t dispItems, bool folding);
   bool AnswerByBaseForm(const Text& term, std::uint8_t dispItems, LookupOutcome& outcome, LookupAnswer& answer);
-  bool AnswerBySuggestions(const Text& term, LookupOutcome& outcome, LookupAnswer& answer);
+  bool AnswerBySuggestions(const Text& term, std::uint8_t dispItems, LookupOutcome& outcome, LookupAnswer& answer);
   void AnswerPattern(const Text& term, std::uint8_t dispItems, LookupChoices choices);
   void Publish(std::shared_ptr<const PublishedLookup> posted);
   void PublishAnswer(LookupAnswer answer);

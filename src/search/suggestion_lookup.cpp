@@ -1,5 +1,7 @@
 #include "search/suggestion_lookup.h"
 
+#include <algorithm>
+
 #include "dict/entry_reader.h"
 #include "dict/lock_hold.h"
 #include "search/search_text.h"
@@ -26,11 +28,12 @@ bool ReadFirstEntry(const LexSlots& slots, const Suggestion& suggestion, ResultE
 }  // namespace
 
 std::shared_ptr<const PublishedLookup> ListSuggestions(const std::vector<Suggestion>& suggestions, const Text& term,
-                                                       const LexSlots& slots) {
+                                                       const LexSlots& slots, std::uint8_t dispItems) {
+  const std::uint8_t room = std::min(dispItems, kMaxDispItems);
   auto published = std::make_shared<PublishedLookup>();
   ResultList& list = published->List;
   for (const Suggestion& suggestion : suggestions) {
-    if (list.Count >= kMaxDispItems) break;
+    if (list.Count >= room) break;
     ResultEntry& entry = list.Entries[list.Count + 1];
     if (ReadFirstEntry(slots, suggestion, entry, published->Generations[suggestion.Slot])) {
       ++list.Count;
@@ -40,6 +43,7 @@ std::shared_ptr<const PublishedLookup> ListSuggestions(const std::vector<Suggest
   }
   if (list.Count == 0) return nullptr;
   published->Term = term;
+  published->FollowsTerm = false;
   WriteListText(list, term, published->ListText);
   return published;
 }

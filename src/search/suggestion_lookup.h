@@ -4,6 +4,7 @@
 // window shows in the look-up's place: each suggested headword's first
 // entry, nearest first.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,9 +15,9 @@
 
 namespace quildo::search {
 
-// Nothing when none of the suggested headwords could be read (each is
-// read under its dictionary's Lock, and one that is gone is left out).
+// At most dispItems of them, as many as a look-up lists. Nothing when none of the suggested headwords could be read
+// (each is read under its dictionary's Lock, and one that is gone is left out).
 std::shared_ptr<const PublishedLookup> ListSuggestions(const std::vector<Suggestion>& suggestions, const Text& term,
-                                                       const LexSlots& slots);
+                                                       const LexSlots& slots, std::uint8_t dispItems);
 
 }  // namespace quildo::search

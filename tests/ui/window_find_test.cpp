@@ -218,7 +218,7 @@ TEST_F(WindowFind, AMisspellingListsTheHeadwordsNearItAsSuggestions) {
                      Filled(TextId::SuggestionsNotice, "dictionnary") + "\r\n" + Line("Dictionary", "word book")));
   EXPECT_TRUE(LookUp("bnak", Filled(TextId::SuggestionsNotice, "bnak") + "\r\n" + Line("bank", "shore") +
                                  Line("back", "rear") + Line("bake", "cook") + Line("balk", "refuse") +
-                                 Line("banks", "shores") + Line("bark", "bay")));
+                                 Line("banks", "shores")));
 }
 
 }  // namespace
