@@ -1,8 +1,12 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <system_error>
 
+#include "os/cp932.h"
 #include "pm/clipboard.h"
 #include "pm/dialogs.h"
 #include "pm/menu.h"
@@ -20,26 +24,21 @@ namespace {
 
 using resources::TextId;
 
-TextId ReasonOf(const DictionaryStatus& status) {
-  switch (status.Fault) {
-    case DictionaryFault::HeaderUnreadable:
-      return TextId::HeaderUnreadableReason;
-    case DictionaryFault::BlockSizeInvalid:
-      return TextId::BlockSizeInvalidReason;
-    case DictionaryFault::IndexSizeTooSmall:
-      return TextId::IndexSizeTooSmallReason;
-    case DictionaryFault::IndexUnreadable:
-      return TextId::IndexUnreadableReason;
-    default:
-      return os::IsRefusedKind(status.Error) ? TextId::NotRegularFileReason : TextId::CannotOpenReason;
-  }
-}
-
 Rect RectOf(const pm::WindowPos& pos) { return {pos.X, pos.Y, pos.Cx, pos.Cy}; }
+
+constexpr const char* kProgramName = "quildo";
+constexpr std::string_view kCountPlace = "%1";
+
+std::string TooManyNamesText(std::int32_t count) {
+  std::string text(resources::GetText(TextId::TooManyDictionariesText));
+  const std::size_t at = text.find(kCountPlace);
+  if (at != std::string::npos) text.replace(at, kCountPlace.size(), std::to_string(count));
+  return text;
+}
 
 }  // namespace
 
-MainWindow::MainWindow(app::Settings& settings, const app::DictionarySet& set, app::PreferencesFile preferences)
+MainWindow::MainWindow(app::Settings& settings, app::DictionarySet& set, app::PreferencesFile preferences)
     : settings_(settings), set_(set), preferences_(std::move(preferences)) {
   workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
   workers_->SetFolding(preferences_.Values.Fold);
@@ -98,7 +97,7 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
       OnCommand(pm::Short1FromMp(mp1));
       return 0;
     case pm::WM_TIMER:
-      workers_->RetryTick();
+      OnTimer(pm::Short1FromMp(mp1));
       return 0;
     case pm::WM_WINDOWPOSCHANGED: {
       const pm::MRESULT result = pm::WinDefDlgProc(window, message, mp1, mp2);
@@ -124,6 +123,7 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
       settings_.DispItems = static_cast<app::DispItemNums>(mp1);
       settings_.RunMode = static_cast<app::RunModes>(mp2);
       configuratorRunning_ = false;
+      OpenSavedList();
       return 0;
     case pm::WM_CLOSE:
       if (workers_->LookupTimerRunning()) pm::WinStopTimer(window, search::kLookupTimerId);
@@ -140,10 +140,11 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
 // end from here while the toolkit's objects live.
 bool MainWindow::InitDialog() {
   if (!settings_.ConfigLoaded) {
-    ShowMessage(settings_.ConfigTooLarge ? TextId::ConfigTooLargeText : TextId::NoConfigText, TextId::StartupTitle);
+    ShowStartupNotice(resources::GetText(settings_.ConfigTooLarge ? TextId::ConfigTooLargeText : TextId::NoConfigText));
   }
   if (settings_.LexCount < 1 || settings_.LexCount > app::kLexSlots) {
-    ShowMessage(TextId::NoDictionaryText, TextId::StartupTitle);
+    ShowStartupNotice(settings_.LexCount > app::kLexSlots ? TooManyNamesText(settings_.LexCount)
+                                                          : std::string(resources::GetText(TextId::NoDictionaryText)));
     pm::WinDismissDlg(frame_, pm::DID_ERROR);
     return false;
   }
@@ -165,7 +166,7 @@ void MainWindow::ReportUnusable(const std::vector<app::DamagedSlot>& damaged) {
     text += reason;
   };
   if (!unusable.empty()) text += resources::GetText(TextId::UnusableDictionariesText);
-  for (const app::UnusableSlot& slot : unusable) line(slot.FileName, resources::GetText(ReasonOf(slot.Status)));
+  for (const app::UnusableSlot& slot : unusable) line(slot.FileName, resources::GetText(UnusableReason(slot.Status)));
   if (!damaged.empty()) {
     if (!text.empty()) text += "\r\n";
     text += resources::GetText(TextId::DamagedDictionariesText);
@@ -175,7 +176,7 @@ void MainWindow::ReportUnusable(const std::vector<app::DamagedSlot>& damaged) {
     text += "\r\n";
     text += resources::GetText(TextId::DamagedRepairHint);
   }
-  pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
+  ShowStartupNotice(text);
 }
 
 void MainWindow::ReportInterruptedEdits() {
@@ -202,6 +203,19 @@ void MainWindow::ReportInterruptedEdits() {
     text += "\r\n";
     text += resources::GetText(TextId::UnappliedJournalHint);
   }
+  ShowStartupNotice(text);
+}
+
+// A start from a terminal, or from the desktop with its output kept, tells
+// the same on standard error, where it can be read back or copied.
+void MainWindow::ShowStartupNotice(std::string_view text) {
+  const std::optional<std::string> title = os::Utf8FromCp932(resources::GetText(TextId::StartupTitle));
+  const std::optional<std::string> body = os::Utf8FromCp932(text);
+  std::string line = title.value_or(std::string()) + ": " + body.value_or(std::string(text));
+  for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at)) {
+    line.replace(at, 2, "\n  ");
+  }
+  std::fprintf(stderr, "%s: %s\n", kProgramName, line.c_str());
   pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
 }
 
@@ -341,11 +355,24 @@ void MainWindow::StartConfigurator() {
     configurator_ = std::thread([this, frame = frame_, copy = settings_, box]() mutable {
       configuratorRun_.Run(copy, box);
       app::ReloadConfig(copy);
+      {
+        const std::lock_guard hold(savedMutex_);
+        saved_ = app::ReadSavedList(copy);
+      }
       pm::WinPostMsg(frame, WM_CONFIGRELOADED, copy.DispItems, static_cast<pm::MPARAM>(copy.RunMode));
     });
   } catch (const std::system_error&) {
     configuratorRunning_ = false;
   }
+}
+
+void MainWindow::OnTimer(std::uint16_t id) {
+  if (id == kListSwitchTimerId) {
+    pm::WinStopTimer(frame_, kListSwitchTimerId);
+    OpenSavedList();
+    return;
+  }
+  workers_->RetryTick();
 }
 
 // The primary selection when it is newer than the clipboard, so that text

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -22,8 +24,12 @@ namespace quildo::ui {
 // resource script (kMainDialogId, kSearchFieldId, kAddCommand, ...).
 
 // Posted by the configurator thread when the program has ended: mp1 the
-// re-read DispItems, mp2 the RunMode.
+// re-read DispItems, mp2 the RunMode; the list it saved waits in the window.
 inline constexpr std::uint32_t WM_CONFIGRELOADED = 0x1002;
+// While a modal dialog runs, the saved list waits for it to end; this
+// timer looks again.
+inline constexpr std::uint16_t kListSwitchTimerId = 2;
+inline constexpr std::uint32_t kListSwitchRetryMs = 200;
 
 // The roles of the word dialog.
 enum class WordRole { Add, Delete, Modify };
@@ -38,7 +44,7 @@ inline constexpr std::size_t kFieldBufferBytes = kMaxFieldBytes + 1;
 class MainWindow : public search::SearchWindow {
  public:
   // A choice made in the search settings is saved in preferences.Path.
-  MainWindow(app::Settings& settings, const app::DictionarySet& set, app::PreferencesFile preferences = {});
+  MainWindow(app::Settings& settings, app::DictionarySet& set, app::PreferencesFile preferences = {});
   ~MainWindow() override;
 
   // What the action button does: show the details of the selected entry
@@ -98,6 +104,12 @@ class MainWindow : public search::SearchWindow {
   void SearchFor(std::string_view cp932);
   void ShowDetails();
   void StartConfigurator();
+  // The list the configurator saved, opened in place of the one in use
+  // when it differs; one that cannot be opened leaves the set as it is.
+  void OpenSavedList();
+  bool CanOpen(const app::Settings& saved);
+  void SwitchTo(const app::Settings& saved);
+  void OnTimer(std::uint16_t id);
   void OnTranslationDone(pm::MPARAM length);
   // The dialogs, each run modally with this window as owner.
   void RunDialog(std::uint16_t id, pm::WindowProc procedure, pm::MPARAM parameter = 0);
@@ -110,9 +122,12 @@ class MainWindow : public search::SearchWindow {
   void ReportEdit(pm::HWND owner, const EditResult& result, resources::TextId title, const Text& word);
   pm::MRESULT DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   void ShowMessage(resources::TextId text, resources::TextId title);
+  // A box of the start-up checks (CP932 text), also printed on standard
+  // error in UTF-8.
+  void ShowStartupNotice(std::string_view text);
 
   app::Settings& settings_;
-  const app::DictionarySet& set_;
+  app::DictionarySet& set_;
   app::PreferencesFile preferences_;
   pm::HWND frame_ = pm::kNullHandle;
   ButtonMode buttonMode_ = ButtonMode::Details;
@@ -133,6 +148,9 @@ class MainWindow : public search::SearchWindow {
   std::thread configurator_;
   app::ConfiguratorRun configuratorRun_;
   bool configuratorRunning_ = false;
+  // The settings file as the configurator left it, read on its thread.
+  std::mutex savedMutex_;
+  std::optional<app::Settings> saved_;
 };
 
 }  // namespace quildo::ui

@@ -155,8 +155,7 @@ TEST_F(PatternLookup, RefusesOptionsThatDoNotGoTogether) {
   } cases[] = {
       {{"lookup", "--match", "wild", "a", dict}, "--match takes glob, regex, suffix or substring, not \"wild\""},
       {{"lookup", "--limit", "3", "a", dict}, "--limit goes with --match only"},
-      {{"lookup", "--no-fold", "a", dict}, "--fold and --no-fold go with --match only"},
-      {{"lookup", "--match", "glob", "--fold", "--no-fold", "a", dict}, "--fold and --no-fold go against each other"},
+      {{"lookup", "--match", "glob", "--fold", "--no-fold", "a", dict}, "--fold and --no-fold do not go together"},
       {{"lookup", "--match", "glob", "--limit", "x", "a", dict}, "--limit needs a number of matches, not \"x\""},
       {{"lookup", "--match", "glob", "--exact", "a", dict}, "--match does not go with --exact"},
       {{"lookup", "-n", "3", "--match", "glob", "a", dict}, "-n does not go with --match"},

@@ -66,7 +66,8 @@ TEST_F(Suggestions, AMissListsAsBeforeAndNamesTheNearHeadwordsOnStandardErrorAHi
       {"quartz", 0, " zoo park\n \xE3\x81\x8B\xE3\x81\xAA kana\n", ""},
   };
   for (const Case& c : cases) {
-    const ToolRun r = RunTool({"lookup", "-n", "4", c.word, first(), second()});
+    // The lists are those of the byte order, which this table was written in.
+    const ToolRun r = RunTool({"lookup", "--no-fold", "-n", "4", c.word, first(), second()});
     EXPECT_EQ(r.exitCode, c.exitCode) << c.word;
     EXPECT_EQ(r.out, c.out) << c.word;
     EXPECT_EQ(r.err, c.err) << c.word;

@@ -362,13 +362,17 @@ TEST_F(Window, StartUpChecks) {
   EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
 }
 
+// Nine names are told that eight is the limit.
 TEST_F(Window, NoDictionaryListEndsTheProgram) {
-  for (const std::int32_t count : {0, 9}) {
+  std::string tooMany(GetText(TextId::TooManyDictionariesText));
+  tooMany.replace(tooMany.find("%1"), 2, "9");
+  for (const auto& [count, text] : std::vector<std::pair<std::int32_t, std::string>>{
+           {0, std::string(GetText(TextId::NoDictionaryText))}, {9, tooMany}}) {
     settings.LexCount = count;
     boxes.clear();
     EXPECT_FALSE(Open()) << count;
     ASSERT_EQ(boxes.size(), 1u) << count;
-    EXPECT_EQ(boxes[0].Text, GetText(TextId::NoDictionaryText));
+    EXPECT_EQ(boxes[0].Text, text);
     // No window is left for the program's entry to tear down.
     EXPECT_EQ(window->Handle(), pm::kNullHandle);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
@@ -383,7 +387,7 @@ TEST_F(Window, DictionariesThatCannotBeOpenedAreListedOnce) {
   ASSERT_TRUE(Open());
   ASSERT_EQ(boxes.size(), 1u);
   const std::string expected = std::string(GetText(TextId::UnusableDictionariesText)) +
-                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::CannotOpenReason));
+                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::NotFoundReason));
   EXPECT_EQ(boxes[0].Text, expected);
 }
 
@@ -406,7 +410,7 @@ TEST_F(Window, DictionariesWithADamagedIndexAreListedAndStillOpen) {
   EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
   const std::string expected = std::string(GetText(TextId::UnusableDictionariesText)) + "\r\n" + fifo + ": " +
                                std::string(GetText(TextId::NotRegularFileReason)) +
-                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::CannotOpenReason)) + "\r\n" +
+                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::NotFoundReason)) + "\r\n" +
                                std::string(GetText(TextId::DamagedDictionariesText)) + "\r\n" + cut + ": " +
                                std::string(GetText(TextId::FileCutShortDamage)) +
                                BlockPlace(set.Slot(2).IndexCount(), set.Slot(2).IndexBlock(set.Slot(2).IndexCount())) +

@@ -47,8 +47,8 @@ struct Invocation {
   std::optional<std::string> termsSource;
   // lookup: every headword that the word, a pattern of this kind, takes.
   std::optional<search::MatchKind> match;
-  std::optional<std::size_t> limit;                                // lookup --match: matches listed at most
-  bool fold = false;  // lookup, show: fold case, width and kana kind (the default)
+  std::optional<std::size_t> limit;  // lookup --match: matches listed at most
+  bool fold = false;                 // lookup, show: fold case, width and kana kind (the default)
   // lookup, show: in byte order, as before the look-up folded case, width
   // and kana kind; lookup --match: compare the bytes as they are.
   bool noFold = false;
