@@ -5,6 +5,7 @@
 #include "dict/text.h"
 #include "os/thread_priority.h"
 #include "search/base_forms.h"
+#include "search/english_forms.h"
 #include "search/glob_pattern.h"
 #include "search/pattern_lookup.h"
 #include "search/suggestion_lookup.h"
@@ -37,13 +38,23 @@ SearchWorkers::SearchWorkers(const LexSlots& slots, SearchWindow& window, std::f
       window_(window),
       dispItems_(std::move(dispItems)),
       job_(slots),
-      suggestions_(std::make_unique<BackgroundSuggestions>(slots)) {}
+      suggestions_(std::make_unique<BackgroundSuggestions>(slots)) {
+  try {
+    englishWarmUp_ = std::thread([] {
+      os::LowerThisThreadPriority();
+      SharedEnglishForms();
+    });
+  } catch (const std::system_error&) {
+    // Then the first miss reads the data itself.
+  }
+}
 
 SearchWorkers::~SearchWorkers() { WaitForWorkers(); }
 
 void SearchWorkers::WaitForWorkers() {
   Join(lookupThread_);
   Join(translationThread_);
+  Join(englishWarmUp_);
   suggestions_.reset();  // waits for its build
 }
 

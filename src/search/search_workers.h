@@ -157,6 +157,9 @@ class SearchWorkers {
   std::atomic<bool> translationBusy_{false};
   std::thread lookupThread_;
   std::thread translationThread_;
+  // Reads the English data at the start, so that the first miss typed does
+  // not keep the look-up busy while the next keys are put off.
+  std::thread englishWarmUp_;
 
   // The look-up state. Only one worker runs at a time, and each starts only
   // after the one before has been joined, so it needs no lock.
