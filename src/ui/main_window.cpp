@@ -42,6 +42,7 @@ MainWindow::MainWindow(app::Settings& settings, app::DictionarySet& set, app::Pr
     : settings_(settings), set_(set), preferences_(std::move(preferences)) {
   workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
   workers_->SetFolding(preferences_.Values.Fold);
+  workers_->SetRegex(preferences_.Values.Regex);
   fullCheck_ = std::make_unique<search::BackgroundCheck>(*this);
 }
 
@@ -231,7 +232,11 @@ void MainWindow::OnControl(pm::MPARAM mp1) {
     SetButtonMode(ButtonMode::Search);
   } else if (id == kSearchFieldId && code == pm::EN_CHANGE) {
     if (buttonMode_ == ButtonMode::Details) SetButtonMode(ButtonMode::Search);
-    if (settings_.RunMode == app::RunModes::IncMode) workers_->StartLookup();
+    if (settings_.RunMode == app::RunModes::IncMode) {
+      workers_->StartLookup();
+    } else {
+      workers_->StopStaleScan();
+    }
   } else if (id == kResultPaneId && code == pm::MLN_SETFOCUS) {
     SetButtonMode(ButtonMode::Details);
   }

@@ -95,7 +95,9 @@ class MainWindow : public search::SearchWindow {
   void OnLookupAnswered();
   // The pane's text: the notice, when there is one, then the list shown.
   void ShowPane();
+  void SavePreferences();
   void ChangeFolding(bool on);
+  void ChangeRegex(bool on);
   void OnWindowPosChanged(pm::MPARAM mp1);
   void SetButtonMode(ButtonMode mode);
   void ClipboardSearch();
