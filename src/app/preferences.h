@@ -21,6 +21,8 @@ struct Preferences {
   // The clipboard button takes the clipboard alone, never the X11 primary
   // selection, even when that is newer.
   bool ClipboardOnly = false;
+  // The search field's text is a regular expression on the headwords.
+  bool Regex = false;
   // Every line that is not one of ours, as it stood and in its order, so that
   // writing the file again loses nothing that another version put there.
   std::vector<std::string> OtherLines;

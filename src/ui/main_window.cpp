@@ -42,6 +42,7 @@ MainWindow::MainWindow(app::Settings& settings, app::DictionarySet& set, app::Pr
     : settings_(settings), set_(set), preferences_(std::move(preferences)) {
   workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
   workers_->SetFolding(preferences_.Values.Fold);
+  workers_->SetRegex(preferences_.Values.Regex);
   fullCheck_ = std::make_unique<search::BackgroundCheck>(*this);
 }
 
@@ -231,7 +232,11 @@ void MainWindow::OnControl(pm::MPARAM mp1) {
     SetButtonMode(ButtonMode::Search);
   } else if (id == kSearchFieldId && code == pm::EN_CHANGE) {
     if (buttonMode_ == ButtonMode::Details) SetButtonMode(ButtonMode::Search);
-    if (settings_.RunMode == app::RunModes::IncMode) workers_->StartLookup();
+    if (settings_.RunMode == app::RunModes::IncMode) {
+      workers_->StartLookup();
+    } else {
+      workers_->StopStaleScan();
+    }
   } else if (id == kResultPaneId && code == pm::MLN_SETFOCUS) {
     SetButtonMode(ButtonMode::Details);
   }
@@ -254,14 +259,9 @@ void MainWindow::OnCommand(std::uint16_t id) {
         ShowMessage(TextId::NotEditableText, TextId::NotEditableTitle);
         return;
       }
-      if (id == kModifyCommand) {
-        const Text& term = workers_->LookupTerm();
-        const std::shared_ptr<const search::PublishedLookup> shown = workers_->LatestLookup();
-        const bool listed = shown && shown->List.Count > 0 && shown->List.Entries[1].Word == term;
-        if (!SortsAfterBlank(term) || !listed) {
-          ShowMessage(TextId::SearchFirstText, TextId::SearchFirstTitle);
-          return;
-        }
+      if (id == kModifyCommand && !ChosenEntry()) {
+        ShowMessage(TextId::SearchFirstText, TextId::SearchFirstTitle);
+        return;
       }
       RunWordDialog(id == kAddCommand ? WordRole::Add : id == kDeleteCommand ? WordRole::Delete : WordRole::Modify);
       return;
@@ -322,17 +322,23 @@ void MainWindow::OnWindowPosChanged(pm::MPARAM mp1) {
 // The entry under the pane's cursor, from the list the pane shows; with no
 // entry there (an empty list, an offset past the last line) nothing happens.
 void MainWindow::ShowDetails() {
-  if (!shown_) return;
-  const auto offset =
-      static_cast<std::int16_t>(pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0));
-  // The notice's line is no entry; the list's offsets start below it.
-  const auto noticeBytes = static_cast<std::int16_t>(paneText_.size() - shownLength_);
-  if (offset < noticeBytes) return;
-  const std::uint8_t entry = EntryAtCursor(shown_->List, static_cast<std::int16_t>(offset - noticeBytes));
+  const std::optional<std::int16_t> offset = PaneListOffset();
+  const std::uint8_t entry = offset ? EntryAtCursor(shown_->List, *offset) : 0;
   if (entry == 0) return;
   detailsText_ = BuildDetailsText(set_.Lexicons(), *shown_, shown_->List.Entries[entry]);
   RunDialog(kDetailsDialogId,
             [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return DetailsProc(d, m, a, b); });
+}
+
+// None with no list shown or on the notice's line.
+std::optional<std::int16_t> MainWindow::PaneListOffset() const {
+  if (!shown_) return std::nullopt;
+  const auto offset =
+      static_cast<std::int16_t>(pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0));
+  // The notice's line is no entry; the list's offsets start below it.
+  const auto noticeBytes = static_cast<std::int16_t>(paneText_.size() - shownLength_);
+  if (offset < noticeBytes) return std::nullopt;
+  return static_cast<std::int16_t>(offset - noticeBytes);
 }
 
 // The configurator runs on a thread of its own, which waits for it and
@@ -376,8 +382,9 @@ void MainWindow::OnTimer(std::uint16_t id) {
 void MainWindow::ClipboardSearch() {
   const pm::ClipboardText clipboard =
       preferences_.Values.ClipboardOnly ? pm::WinQueryClipboardText() : pm::WinQueryNewerSelectionText();
-  if (clipboard.Status != pm::ClipboardStatus::Text) return;
+  if (clipboard.Status == pm::ClipboardStatus::NoText) return;
   const Text term = ClipboardTerm(clipboard.Bytes);
+  if (clipboard.Status == pm::ClipboardStatus::NotCp932) ReportClipboardRefusal(clipboard.Refused, !term.empty());
   if (term.empty()) return;
   SearchFor(term.view());
 }
@@ -386,6 +393,15 @@ void MainWindow::ClipboardSearch() {
 void MainWindow::SearchFor(std::string_view cp932) {
   pm::WinSetDlgItemText(frame_, kSearchFieldId, cp932);
   pm::WinSendMsg(frame_, pm::WM_COMMAND, kActionButtonId, 0);
+}
+
+// The character is named by its code: the box shows CP932 text only.
+void MainWindow::ReportClipboardRefusal(char32_t refused, bool lookedUp) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(refused));
+  std::string text(resources::GetText(lookedUp ? TextId::ClipboardRefusedText : TextId::ClipboardNothingText));
+  if (const std::size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, code);
+  pm::WinMessageBox(frame_, text, resources::GetText(TextId::ClipboardTitle), 1, pm::MB_OK);
 }
 
 void MainWindow::ShowMessage(TextId text, TextId title) {

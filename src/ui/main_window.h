@@ -95,12 +95,17 @@ class MainWindow : public search::SearchWindow {
   void OnLookupAnswered();
   // The pane's text: the notice, when there is one, then the list shown.
   void ShowPane();
+  void SavePreferences();
   void ChangeFolding(bool on);
+  void ChangeRegex(bool on);
   void OnWindowPosChanged(pm::MPARAM mp1);
   void SetButtonMode(ButtonMode mode);
   void ClipboardSearch();
   void SearchFor(std::string_view cp932);
   void ShowDetails();
+  // The pane's cursor as an offset into the list's text.
+  std::optional<std::int16_t> PaneListOffset() const;
+  void ReportClipboardRefusal(char32_t refused, bool lookedUp);
   void StartConfigurator();
   // The list the configurator saved, opened in place of the one in use
   // when it differs; one that cannot be opened leaves the set as it is.
@@ -114,6 +119,13 @@ class MainWindow : public search::SearchWindow {
   pm::MRESULT TranslationSearchProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   pm::MRESULT TranslationResultProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   pm::MRESULT SearchSettingsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
+  // The entry an edit acts on: the line under the pane's cursor once the
+  // user has gone into the list, else the first line when it is the term
+  // looked up; none when neither is a word.
+  std::optional<ResultEntry> ChosenEntry() const;
+  bool EditableHolds(const ResultEntry& entry) const;
+  void ShowTargetNote(pm::HWND dialog, WordRole role);
+  void ShowRefusal(pm::HWND dialog, std::uint16_t field);
   void RunWordDialog(WordRole role);
   void InitWordDialog(pm::HWND dialog, WordRole role);
   bool ConfirmWordDialog(pm::HWND dialog, WordRole role);
@@ -139,6 +151,8 @@ class MainWindow : public search::SearchWindow {
   std::string notice_;
   std::string paneText_;
   std::string detailsText_;
+  // The entry the open word dialog deletes or changes.
+  std::optional<ResultEntry> editing_;
   // The text of the translation result dialog while it is open.
   std::string translationText_;
   // The thread that waits for the configurator; one at a time. The run is

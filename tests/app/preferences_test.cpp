@@ -49,7 +49,7 @@ TEST(Preferences, TheClipboardSwitchIsReadAndWritten) {
   EXPECT_FALSE(ParsePreferences("", "prefs").Values.ClipboardOnly);
   PreferencesRead read = ParsePreferences("clipboard-only=1\n", "prefs");
   EXPECT_TRUE(read.Values.ClipboardOnly);
-  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=1\n");
+  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=1\nregex=0\n");
 }
 
 TEST(Preferences, AProblemNamesTheFileTheLineAndItsText) {
@@ -61,7 +61,16 @@ TEST(Preferences, AProblemNamesTheFileTheLineAndItsText) {
 TEST(Preferences, WritingAgainKeepsEveryLineThatIsNotOurs) {
   PreferencesRead read = ParsePreferences("# kept\ncolour=blue\nfold=1\nnot a pair\nzoom=2\n", "prefs");
   read.Values.Fold = false;
-  EXPECT_EQ(FormatPreferences(read.Values), "fold=0\nclipboard-only=0\n# kept\ncolour=blue\nnot a pair\nzoom=2\n");
+  EXPECT_EQ(FormatPreferences(read.Values),
+            "fold=0\nclipboard-only=0\nregex=0\n# kept\ncolour=blue\nnot a pair\nzoom=2\n");
+}
+
+TEST(Preferences, TheRegexChoiceIsReadAndWrittenBack) {
+  const PreferencesRead read = ParsePreferences("regex=1\n", "prefs");
+  EXPECT_TRUE(read.Values.Regex);
+  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=0\nregex=1\n");
+  EXPECT_FALSE(ParsePreferences("regex=0\n", "prefs").Values.Regex);
+  EXPECT_EQ(ParsePreferences("regex=on\n", "prefs").Problems.size(), 1u);
 }
 
 TEST(Preferences, TheFileIsMadeWithItsFolderAndReadBack) {
