@@ -5,8 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <chrono>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -120,19 +120,28 @@ TEST_F(ServeTest, AnswersFromADictionaryAnotherProgramChanged) {
   EXPECT_THAT(cherry.out, HasSubstr("  cherry\n  さくらんぼ\n"));
 }
 
+// Whether the last line read is a status line that ends an answer: 2yz (but
+// the banner), 4yz or 5yz.
+bool EndsWithFinalStatus(std::string_view read) {
+  if (!read.ends_with("\r\n")) return false;
+  read.remove_suffix(2);
+  const std::size_t start = read.rfind("\r\n");
+  const std::string_view line = start == std::string_view::npos ? read : read.substr(start + 2);
+  if (line.size() < 3 || !std::isdigit(static_cast<unsigned char>(line[1])) ||
+      !std::isdigit(static_cast<unsigned char>(line[2])) || (line.size() > 3 && line[3] != ' ')) {
+    return false;
+  }
+  return (line[0] == '2' && !line.starts_with("220")) || line[0] == '4' || line[0] == '5';
+}
+
 // One answer as read: up to its last status line.
 std::string Answer(RawClient& client) {
   std::string read;
-  static const std::regex kFinal("(^|\r\n)([245][0-9][0-9])[^\r\n]*\r\n$");
   for (int k = 0; k < 1000; ++k) {
     const std::string more = client.ReadUntil("\r\n", std::chrono::seconds(5));
     if (more.empty()) break;
     read += more;
-    std::smatch code;
-    if (std::regex_search(read, code, kFinal) && code[2] != "220" && code[2] != "150" && code[2] != "151" &&
-        code[2] != "152" && code[2].str()[0] != '1') {
-      break;
-    }
+    if (EndsWithFinalStatus(read)) break;
   }
   return read;
 }

@@ -12,7 +12,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -22,6 +21,19 @@ extern char** environ;
 
 namespace quildo::test {
 namespace {
+
+// The port of the line "TEXT ... on ADDRESS:PORT" the server prints once it
+// listens; 0 before it has.
+int ReadyPort(std::string_view errors, std::string_view readyText) {
+  const std::size_t start = errors.find(readyText);
+  if (start == std::string_view::npos) return 0;
+  const std::size_t end = errors.find('\n', start);
+  if (end == std::string_view::npos) return 0;
+  const std::string_view line = errors.substr(start, end - start);
+  const std::size_t colon = line.rfind(':');
+  if (line.find(" on ") == std::string_view::npos || colon == std::string_view::npos) return 0;
+  return std::atoi(std::string(line.substr(colon + 1)).c_str());
+}
 
 constexpr auto kStartLimit = std::chrono::seconds(20);
 
@@ -72,13 +84,10 @@ bool ServerProcess::Running() {
 ServerProcess::ServerProcess(const std::string& program, const std::vector<std::string>& arguments,
                              std::string_view readyText) {
   if (!Spawn(program, arguments)) return;
-  const std::regex ready(std::string(readyText) + ".* on .*:([0-9]+)");
   const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
   while (std::chrono::steady_clock::now() < deadline && Running()) {
-    std::smatch found;
-    const std::string errors = Errors();
-    if (std::regex_search(errors, found, ready)) {
-      port_ = std::atoi(found[1].str().c_str());
+    if (const int port = ReadyPort(Errors(), readyText); port > 0) {
+      port_ = port;
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
