@@ -27,34 +27,12 @@ namespace {
 using namespace quildo::tool;
 
 // The commands first, in the order of Command.
-constexpr std::string_view kWords[] = {"lookup",
-                                       "search",
-                                       "show",
-                                       "dump",
-                                       "check",
-                                       "repair",
-                                       "add",
-                                       "delete",
-                                       "modify",
-                                       "create",
-                                       "import",
-                                       "export",
-                                       "journal",
-                                       "--",
-                                       "-",
-                                       "-h",
-                                       "--help",
-                                       "--raw",
-                                       "--json",
-                                       "--discard",
-                                       "-n",
-                                       "--terms",
-                                       "--version",
-                                       "--block-size",
-                                       "--index-size",
-                                       "--input-encoding",
-                                       "--from",
-                                       "--report"};
+constexpr std::string_view kWords[] = {
+    "lookup",  "search",  "show",      "dump",         "check",        "repair",           "add",
+    "delete",  "modify",  "create",    "import",       "export",       "journal",          "serve",
+    "--",      "-",       "-h",        "--help",       "--raw",        "--json",           "--discard",
+    "-n",      "--terms", "--version", "--block-size", "--index-size", "--input-encoding", "--from",
+    "--report"};
 
 std::string_view Expanded(std::string_view piece) {
   if (piece.size() != 1) return piece;
@@ -101,6 +79,8 @@ Bounds OperandBounds(Command command) {
     case Command::Import:
     case Command::Export:
       return {1, 2};
+    case Command::Serve:
+      return {1, kMaxServedFiles};
   }
   FUZZ_CHECK(false);
   return {0, 0};
