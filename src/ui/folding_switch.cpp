@@ -1,5 +1,6 @@
-// The search settings' folding switch: kept in the preferences file for the
-// next start, and handed to the look-up worker at once.
+// The switches kept in the preferences file for the next start: the search
+// settings' folding, handed to the look-up worker at once, and the tray's
+// scanning of the selection.
 
 #include <cstring>
 #include <string>
@@ -10,16 +11,25 @@
 
 namespace quildo::ui {
 
+void MainWindow::SavePreferences() {
+  if (preferences_.Path.empty()) return;
+  if (const int error = app::WritePreferences(preferences_.Path, preferences_.Values); error != 0) {
+    const std::string text = std::string(resources::GetText(resources::TextId::PreferencesNotSavedText)) + "\r\n" +
+                             preferences_.Path + ": " + std::strerror(error);
+    pm::WinMessageBox(frame_, text, resources::GetText(resources::TextId::PreferencesNotSavedTitle), 1, pm::MB_OK);
+  }
+}
+
+void MainWindow::ChangeScanning(bool on) {
+  if (on == preferences_.Values.Scan) return;
+  preferences_.Values.Scan = on;
+  SavePreferences();
+}
+
 void MainWindow::ChangeFolding(bool on) {
   if (on == preferences_.Values.Fold) return;
   preferences_.Values.Fold = on;
-  if (!preferences_.Path.empty()) {
-    if (const int error = app::WritePreferences(preferences_.Path, preferences_.Values); error != 0) {
-      const std::string text = std::string(resources::GetText(resources::TextId::PreferencesNotSavedText)) + "\r\n" +
-                               preferences_.Path + ": " + std::strerror(error);
-      pm::WinMessageBox(frame_, text, resources::GetText(resources::TextId::PreferencesNotSavedTitle), 1, pm::MB_OK);
-    }
-  }
+  SavePreferences();
   workers_->SetFolding(on);
   // What the field holds is answered again under the new rule.
   workers_->StartLookup();

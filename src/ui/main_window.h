@@ -77,6 +77,11 @@ class MainWindow : public search::SearchWindow {
   void ClearNotice() { SetNotice({}); }
   const std::string& Notice() const { return notice_; }
 
+  // The preferences the window runs with; ChangeScanning keeps the tray's
+  // switch in their file, as the search settings keep theirs.
+  const app::Preferences& PreferenceValues() const { return preferences_.Values; }
+  void ChangeScanning(bool on);
+
  private:
   bool InitDialog();
   void ReportUnusable(const std::vector<app::DamagedSlot>& damaged);
@@ -90,6 +95,7 @@ class MainWindow : public search::SearchWindow {
   // The pane's text: the notice, when there is one, then the list shown.
   void ShowPane();
   void ChangeFolding(bool on);
+  void SavePreferences();
   void OnWindowPosChanged(pm::MPARAM mp1);
   void SetButtonMode(ButtonMode mode);
   void ClipboardSearch();
