@@ -4,7 +4,8 @@
 // another program's window in front, and scanning of the primary
 // selection. The program tells what the popup shows on its standard error
 // (QUILDO_TEST_REPORT_POPUP); the X server tells which windows are mapped
-// and which one has the focus. Skipped where xvfb-run, xdotool, xclip,
+// and which one has the focus. The tray is one on the test's bus
+// (tray-host). Skipped where xvfb-run, xdotool, xclip,
 // dbus-daemon, gdbus or xmessage are not installed.
 
 #include <gtest/gtest.h>
@@ -146,6 +147,50 @@ quit_program "$main"
   EXPECT_NE(out.find("selected: shown 1: popup shown: *bat こうもり"), std::string::npos) << out;
   EXPECT_NE(out.find("own primary: beach\nown: shown 1:"), std::string::npos) << out;
   EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+}
+
+// Where the desktop has a tray (here a tray watcher on the test's bus), the
+// icon's menu switches scanning and keeps the switch in the preferences
+// file, hides and shows the window, and quits as the window's menu does.
+// The menu is reached over the bus, as the desktop's tray reaches it.
+TEST_F(WindowPopupProcess, TheTrayIconsMenuSwitchesScanningShowsOrHidesAndQuits) {
+  const std::string out = Drive("host=" + test::BinDir() + "/tray-host\n" + R"sh(
+"$host" >"$program.icons" &
+n=0
+until gdbus introspect --session --dest org.kde.StatusNotifierWatcher --object-path / >/dev/null 2>&1 ||
+  [ $n -gt 100 ]; do sleep 0.05; n=$((n + 1)); done
+start_program
+main=$(find '^QUILDO 2.2$')
+wait_idle
+icon=$(head -1 "$program.icons")
+click() {
+  layout=$(gdbus call --session --dest "$icon" --object-path /MenuBar --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]')
+  id=$(echo "$layout" | grep -oP "<\((\d+), \{[^}]*'label': <'$1'>" | grep -oP '^<\(\K\d+')
+  gdbus call --session --dest "$icon" --object-path /MenuBar --method com.canonical.dbusmenu.Event "$id" clicked '<0>' 0 >/dev/null
+  wait_idle
+}
+visible() { echo "$1 $(xdotool search --onlyvisible --name '^QUILDO 2.2$' | wc -l)"; }
+click '選択したら引く'
+grep '^scan=' "$XDG_CONFIG_HOME/quildo/preferences"
+own_primary bat
+sleep 0.6
+echo "selected: $(shown)"
+xdotool key Escape
+click 'ウィンドウを表示/隠す'
+visible hidden
+click 'ウィンドウを表示/隠す'
+visible shown
+click '終了'
+n=0
+while kill -0 $pid 2>/dev/null && [ $n -lt 100 ]; do sleep 0.05; n=$((n + 1)); done
+wait $pid
+echo "quit exit $?"
+kill %1
+)sh");
+  EXPECT_NE(out.find("scan=1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("selected: shown 1: popup shown: *bat こうもり"), std::string::npos) << out;
+  EXPECT_NE(out.find("hidden 0\nshown 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("quit exit 0"), std::string::npos) << out;
 }
 
 }  // namespace
