@@ -23,9 +23,10 @@ std::string FirstLines(const std::string& text) {
 PopupLookup::PopupLookup(const search::LexSlots& slots, bool fold) : job_(slots) { job_.SetFolding(fold); }
 
 std::string PopupLookup::Lines(const Text& term, std::uint8_t dispItems) {
-  // The popup always shows the list for its term, never keeps an older one
-  // as the main window may.
-  job_.Refresh();
+  // A cold look-up each time: the popup shows the list for its term, never
+  // an older one as the main window may, and no resume point of its last
+  // look-up outlives an edit that the main window made since.
+  job_.Reset();
   const search::LookupOutcome outcome = job_.Run(term, dispItems);
   if (outcome.Run == search::LookupRun::Abandoned) return {};
   if (outcome.Posted) return FirstLines(outcome.Posted->ListText);
