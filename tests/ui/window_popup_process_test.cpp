@@ -125,6 +125,36 @@ quit_program "$main"
   EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
 }
 
+// popup-key= in the preferences takes the place of Ctrl+Alt+Q; a key that
+// is none is named on the standard error, and the popup keeps its other
+// ways of opening.
+TEST_F(WindowPopupProcess, ThePopupKeyComesFromThePreferences) {
+  const std::string out = Drive(R"sh(
+printf 'popup-key=Meta+F12\n' >"$XDG_CONFIG_HOME/quildo/preferences"
+start_program
+main=$(find '^QUILDO 2.2$')
+wait_idle
+own_primary bath
+xdotool key ctrl+alt+q
+echo "default key: $(shown)"
+xdotool key super+F12
+echo "own key: $(shown)"
+xdotool key Escape
+quit_program "$main"
+printf 'popup-key=Ctrl+Nokey\n' >"$XDG_CONFIG_HOME/quildo/preferences"
+start_program --popup bat
+main=$(find '^QUILDO 2.2$')
+echo "bad key: $(shown)"
+quit_program "$main"
+)sh");
+  EXPECT_NE(out.find("default key: shown 0:"), std::string::npos) << out;
+  EXPECT_NE(out.find("own key: shown 1: popup shown: *bath 入浴；浴槽"), std::string::npos) << out;
+  EXPECT_NE(out.find("quildo: popup-key=Ctrl+Nokey: not a key, or another program holds it; the popup has no key"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("bad key: shown 1: popup shown: *bat こうもり"), std::string::npos) << out;
+}
+
 // With scan=1 a new selection made in another program opens the popup
 // without the key; one made in the program's own field opens nothing.
 TEST_F(WindowPopupProcess, ScanningOpensThePopupForANewSelection) {
