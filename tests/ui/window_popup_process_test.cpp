@@ -91,6 +91,38 @@ quit_program "$main"
   EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
 }
 
+// The pointer going into the popup and out again closes it, and so does a
+// click elsewhere while the pointer never came in.
+TEST_F(WindowPopupProcess, ThePopupClosesAsThePointerLeavesOrOnAClickElsewhere) {
+  const std::string out = Drive(R"sh(
+start_program
+main=$(find '^QUILDO 2.2$')
+wait_idle
+xdotool mousemove 200 200
+again --popup bank >/dev/null 2>&1
+popup=$(find '^QUILDO popup$')
+xdotool mousemove --window "$popup" 5 5
+sleep 0.2
+mapped
+xdotool mousemove 50 50
+sleep 0.3
+wait_idle
+echo "left: $(grep -c '^popup closed' "$program.out")"
+mapped
+again --popup bank >/dev/null 2>&1
+wait_idle
+mapped
+xdotool mousemove 600 450 click 1
+sleep 0.3
+wait_idle
+echo "clicked: $(grep -c '^popup closed' "$program.out")"
+mapped
+quit_program "$main"
+)sh");
+  EXPECT_NE(out.find("popups 1\nleft: 1\npopups 0\npopups 1\nclicked: 2\npopups 0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+}
+
 // With another program's window in front, the popup key shows the popup
 // for the primary selection and Esc closes it; the focus stays in the
 // other program all along, and a selection alone opens nothing while

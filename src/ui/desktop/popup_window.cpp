@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "ui/desktop/x11_keys.h"
+#include <QMouseEvent>
 
 namespace quildo::ui {
 
@@ -16,7 +16,7 @@ namespace {
 constexpr int kPointerOffset = 12;
 constexpr int kMargin = 6;
 constexpr int kMaxWidth = 480;
-constexpr int kClickWatchMilliseconds = 50;
+constexpr int kPointerWatchMilliseconds = 50;
 
 }  // namespace
 
@@ -34,8 +34,8 @@ PopupWindow::PopupWindow(std::function<void()> closed)
   layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   layout->addWidget(label_);
   setStyleSheet(QStringLiteral("QWidget { background: #ffffe8; color: black; } QLabel { border: none; }"));
-  clickWatch_.setInterval(kClickWatchMilliseconds);
-  QObject::connect(&clickWatch_, &QTimer::timeout, this, [this] { WatchClicks(); });
+  pointerWatch_.setInterval(kPointerWatchMilliseconds);
+  QObject::connect(&pointerWatch_, &QTimer::timeout, this, [this] { WatchPointer(); });
 }
 
 void PopupWindow::ShowNearPointer(const QString& text) {
@@ -55,28 +55,27 @@ void PopupWindow::ShowNearPointer(const QString& text) {
   entered_ = false;
   show();
   raise();
-  clickWatch_.start();
+  grabMouse();
+  pointerWatch_.start();
 }
 
 void PopupWindow::Close() {
-  clickWatch_.stop();
+  pointerWatch_.stop();
   if (!isVisible()) return;
+  releaseMouse();
   hide();
   closed_();
 }
 
-void PopupWindow::enterEvent(QEnterEvent* event) {
-  entered_ = true;
-  QWidget::enterEvent(event);
+void PopupWindow::mousePressEvent(QMouseEvent* event) {
+  QWidget::mousePressEvent(event);
+  if (!rect().contains(event->position().toPoint())) Close();
 }
 
-void PopupWindow::leaveEvent(QEvent* event) {
-  QWidget::leaveEvent(event);
-  if (entered_) Close();
-}
-
-void PopupWindow::WatchClicks() {
-  if (!geometry().contains(QCursor::pos()) && PointerButtonDown()) Close();
+void PopupWindow::WatchPointer() {
+  const bool inside = geometry().contains(QCursor::pos());
+  if (inside) entered_ = true;
+  if (entered_ && !inside) Close();
 }
 
 }  // namespace quildo::ui

@@ -15,7 +15,9 @@ inline constexpr const char* kPopupTitle = "QUILDO popup";
 // A small frameless window beside the pointer that shows a text and never
 // takes the keyboard focus: the user goes on typing in the program being
 // read. It closes when the pointer leaves it, or on a click elsewhere;
-// closed tells its owner, which closes it on Esc too.
+// closed tells its owner, which closes it on Esc too. While it shows it
+// holds the pointer (not the keyboard), as a menu does, so that a click
+// elsewhere comes to it and closes it instead of reaching another window.
 class PopupWindow : public QWidget {
  public:
   explicit PopupWindow(std::function<void()> closed);
@@ -25,17 +27,16 @@ class PopupWindow : public QWidget {
   void Close();
 
  protected:
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  void WatchClicks();
+  void WatchPointer();
 
   QLabel* label_;
   std::function<void()> closed_;
-  // Clicks elsewhere reach other programs, not this one: the pointer's
-  // buttons are looked at while it is outside.
-  QTimer clickWatch_;
+  // Where the pointer is, looked at while the popup shows: with the pointer
+  // held, the toolkit tells of no crossing of the popup's edge.
+  QTimer pointerWatch_;
   bool entered_ = false;
 };
 

@@ -121,16 +121,4 @@ bool X11Keys::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
   return false;
 }
 
-bool PointerButtonDown() {
-  if (!X11Keys::Available()) return false;
-  xcb_connection_t* connection = X11()->connection();
-  xcb_query_pointer_reply_t* reply =
-      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, DisplayRoot(connection)), nullptr);
-  if (reply == nullptr) return false;
-  constexpr unsigned kButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
-  const bool down = (reply->mask & kButtons) != 0;
-  std::free(reply);
-  return down;
-}
-
 }  // namespace quildo::ui

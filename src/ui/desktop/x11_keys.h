@@ -7,9 +7,8 @@
 #include <vector>
 
 // Keys taken from the whole X display, so that they reach the program
-// whichever window has the focus, and the pointer as the X server sees it.
-// Nothing of it works off X11 (Wayland lets no program grab keys): there
-// every grab fails and the pointer is unknown.
+// whichever window has the focus. Nothing of it works off X11 (Wayland lets
+// no program grab keys): there every grab fails.
 namespace quildo::ui {
 
 class X11Keys : public QAbstractNativeEventFilter {
@@ -40,8 +39,5 @@ class X11Keys : public QAbstractNativeEventFilter {
   std::vector<Grabbed> grabbed_;
   int nextHandle_ = 1;
 };
-
-// Whether a mouse button is down, as the X server reports it; false off X11.
-bool PointerButtonDown();
 
 }  // namespace quildo::ui
