@@ -81,10 +81,10 @@ int main(int argc, char** argv) {
   app::SetDefaults(settings);
   const program::StartRequest start = program::ReadStartRequest(argc, argv);
   if (start.What == program::StartRequest::Kind::BadLookup) return program::ReportBadLookup(start);
-  const bool lookup = start.What != program::StartRequest::Kind::Plain;
+  const bool withWord = start.What != program::StartRequest::Kind::Plain;
   // --lookup and --popup name no dictionary: the window they start takes
   // them from the settings file.
-  app::ParseCommandLine(settings, lookup ? 1 : argc, argv);
+  app::ParseCommandLine(settings, withWord ? 1 : argc, argv);
 
   pm::Application application(argc, argv);
   // Dictionaries named on the command line always get a window of their own.
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     ui::MainWindow window(settings, set, LoadPreferences());
     // The window is gone then; what is left ends as the objects go.
     if (!window.Create()) return kExitNoDictionaryList;
-    RunWindow(window, settings, set, lookup ? &request : nullptr);
+    RunWindow(window, settings, set, withWord ? &request : nullptr);
     window.Shutdown();
     pm::WinDestroyWindow(window.Handle());
   }
