@@ -20,6 +20,15 @@ constexpr Switch kSwitches[] = {
     {"fold", &Preferences::Fold},
     {"clipboard-only", &Preferences::ClipboardOnly},
     {"regex", &Preferences::Regex},
+    {"scan", &Preferences::Scan},
+};
+// The keys of ours whose value is a text, written after the switches.
+struct TextValue {
+  std::string_view Key;
+  std::string Preferences::*Value;
+};
+constexpr TextValue kTextValues[] = {
+    {"popup-key", &Preferences::PopupKey},
 };
 constexpr mode_t kFolderMode = 0755;
 
@@ -40,6 +49,12 @@ bool ReadOwnLine(std::string_view key, std::string_view value, Preferences& valu
     ours = true;
     if (value != "0" && value != "1") return false;
     values.*own.Value = value == "1";
+    return true;
+  }
+  for (const TextValue& own : kTextValues) {
+    if (key != own.Key) continue;
+    ours = true;
+    values.*own.Value = std::string(value);
     return true;
   }
   ours = false;
@@ -74,6 +89,7 @@ PreferencesRead ParsePreferences(std::string_view text, std::string_view name) {
 std::string FormatPreferences(const Preferences& values) {
   std::string text;
   for (const Switch& own : kSwitches) text += std::string(own.Key) + "=" + (values.*own.Value ? "1" : "0") + "\n";
+  for (const TextValue& own : kTextValues) text += std::string(own.Key) + "=" + values.*own.Value + "\n";
   for (const std::string& line : values.OtherLines) text += line + "\n";
   return text;
 }

@@ -15,6 +15,8 @@ inline constexpr std::string_view kPreferencesFileName = "preferences";
 // A larger file is not read: nothing the program writes comes near it.
 inline constexpr std::size_t kMaxPreferencesBytes = 64 * 1024;
 
+inline constexpr std::string_view kDefaultPopupKey = "Ctrl+Alt+Q";
+
 struct Preferences {
   // Look-ups ignore case, width and kana kind.
   bool Fold = true;
@@ -23,6 +25,11 @@ struct Preferences {
   bool ClipboardOnly = false;
   // The search field's text is a regular expression on the headwords.
   bool Regex = false;
+  // A new primary selection opens the popup without the popup key.
+  bool Scan = false;
+  // The key that opens the popup for the primary selection, as Qt writes a
+  // key ("Ctrl+Alt+Q"); checked where it is grabbed.
+  std::string PopupKey = std::string(kDefaultPopupKey);
   // Every line that is not one of ours, as it stood and in its order, so that
   // writing the file again loses nothing that another version put there.
   std::vector<std::string> OtherLines;

@@ -22,6 +22,8 @@
 #include "pm/message_box.h"
 #include "pm/session_bus.h"
 #include "pm/window.h"
+#include "ui/desktop/popup_controller.h"
+#include "ui/desktop/tray_icon.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -42,6 +44,31 @@ quildo::app::PreferencesFile LoadPreferences() {
   return file;
 }
 
+quildo::pm::SessionRequest::Kind SessionKindOf(quildo::program::StartRequest::Kind kind) {
+  using Kind = quildo::program::StartRequest::Kind;
+  if (kind == Kind::Lookup) return quildo::pm::SessionRequest::Kind::Lookup;
+  if (kind == Kind::Popup) return quildo::pm::SessionRequest::Kind::Popup;
+  return quildo::pm::SessionRequest::Kind::Show;
+}
+
+// The window's message loop, with what reaches it from other programs: the
+// session bus, the popup and its key, the tray icon. A request of the start
+// itself (--lookup, --popup) is taken as one from the bus; a popup asked for
+// by the start that opens the window shows over the window, so that the
+// program the user can see running is the one that answered.
+void RunWindow(quildo::ui::MainWindow& window, const quildo::app::Settings& settings,
+               const quildo::app::DictionarySet& set, const quildo::pm::SessionRequest* startRequest) {
+  using namespace quildo;
+  pm::SessionService session(window.Handle());
+  ui::PopupController popup(set.Lexicons(), window.PreferenceValues(),
+                            {[&settings] { return static_cast<std::uint8_t>(settings.DispItems); },
+                             [&window] { return window.Workers().Folding(); }});
+  session.SetPopupHandler([&popup](const std::string& word) { popup.ShowForUtf8(word); });
+  ui::TrayIcon tray(window.Handle(), popup, [&window](bool on) { window.ChangeScanning(on); });
+  if (startRequest != nullptr) session.Deliver(*startRequest);
+  pm::RunMessageLoop();
+}
+
 constexpr int kExitClosed = 0;
 // The window that runs in the session took the request.
 constexpr int kExitHandedOver = 0;
@@ -57,17 +84,16 @@ int main(int argc, char** argv) {
   app::Settings& settings = app::ProgramSettings();
   app::SetDefaults(settings);
   const program::StartRequest start = program::ReadStartRequest(argc, argv);
-  if (start.What == program::StartRequest::Kind::BadLookup) return program::ReportBadLookup();
-  const bool lookup = start.What == program::StartRequest::Kind::Lookup;
+  if (start.What == program::StartRequest::Kind::BadLookup) return program::ReportBadLookup(start);
+  const bool withWord = start.What != program::StartRequest::Kind::Plain;
   const program::CommandWords words = program::ReadCommandWords(argc, argv);
-  // --lookup names no dictionary: the window it starts takes them from the
-  // settings file.
-  app::ParseCommandLine(settings, lookup ? std::vector<std::string_view>{} : words.Names, os::ProgramPath());
+  // --lookup and --popup name no dictionary: the window they start takes
+  // them from the settings file.
+  app::ParseCommandLine(settings, withWord ? std::vector<std::string_view>{} : words.Names, os::ProgramPath());
 
   pm::Application application(argc, argv);
   // Dictionaries named on the command line always get a window of their own.
-  const pm::SessionRequest request{lookup ? pm::SessionRequest::Kind::Lookup : pm::SessionRequest::Kind::Show,
-                                   start.Word};
+  const pm::SessionRequest request{SessionKindOf(start.What), start.Word};
   if (!settings.LexFromCommandLine && pm::HandToRunningWindow(request)) return kExitHandedOver;
   app::LoadConfig(settings);
   const bool answerBoxes = std::getenv(kAnswerBoxesVariable) != nullptr;
@@ -84,11 +110,7 @@ int main(int argc, char** argv) {
     ui::MainWindow window(settings, set, LoadPreferences());
     // The window is gone then; what is left ends as the objects go.
     if (!window.Create()) return kExitNoDictionaryList;
-    {
-      pm::SessionService session(window.Handle());
-      if (lookup) session.Deliver(request);
-      pm::RunMessageLoop();
-    }
+    RunWindow(window, settings, set, withWord ? &request : nullptr);
     window.Shutdown();
     pm::WinDestroyWindow(window.Handle());
   }

@@ -13,6 +13,7 @@ once, in a window that lists the headwords following the typed word.
 
 Usage: quildo [/C] [DICT...]
        quildo --lookup WORD
+       quildo --popup WORD
        quildo --desktop [DICT...]
        quildo --help | -h
        quildo --version
@@ -39,9 +40,16 @@ Arguments:
               ~/.stardict/dic, imported into $XDG_DATA_HOME/quildo/) or the
               configurator, and starts with the list that it saves; without
               --desktop such a start ends with exit code 1.
+  --popup WORD
+              As the whole command line: shows the popup for WORD (a small
+              window near the pointer with the first entries from WORD on)
+              from the window that already runs in this session, or starts
+              the window and shows the popup over it, so that a program
+              that answered is in sight. A "--popup" first is never a
+              dictionary name.
   --help, -h  Prints this text, when it is the whole command line (any
               other command line names dictionaries, unless it begins
-              with --lookup or --desktop).
+              with --lookup, --popup or --desktop).
   --version   Prints the program's version, when it is the whole command
               line.
 
@@ -60,9 +68,10 @@ Settings:
   the window writes when the choice changes; lines it does not know are
   kept, and those it cannot read are named on the standard error.
 
-One window: a quildo started without a DICT (or with --lookup) hands its
-request to the window already running in the same user's session, over the
-session D-Bus (org.quildo.Quildo, methods Lookup(s) and Show()), and ends;
+One window: a quildo started without a DICT (or with --lookup or --popup)
+hands its request to the window already running in the same user's
+session, over the session D-Bus (org.quildo.Quildo, methods Lookup(s),
+Popup(s) and Show()), and ends;
 a plain quildo raises that window. A start with DICTs always opens a window
 of its own. Without a session bus every start opens its own window.
 
@@ -70,10 +79,21 @@ Clipboard: the menu's clipboard look-up takes the text last selected (the
 primary selection) when it changed after the clipboard, else the clipboard;
 the line clipboard-only=1 in the preferences file keeps it to the clipboard.
 
+Popup: on X11, the popup key (Ctrl+Alt+Q; popup-key=KEY in the preferences
+file, written as "Ctrl+Alt+Q" or "Meta+F12") shows the popup for the
+primary selection, whichever program has the focus; the focus stays there.
+Esc, a click elsewhere or the pointer leaving the popup closes it. With
+scan=1 in the preferences file (the tray icon's menu switches it) a new
+primary selection made in another program opens the popup without the
+key. Wayland lets no program take a key of the whole desktop: bind
+quildo --popup "$(wl-paste -p)" to a key in the desktop's own shortcut
+settings instead. Where the desktop has a tray, its icon's menu also shows
+or hides the window and quits.
+
 Exit codes: 0 when the window was closed or the running window took the
 request; 1 when no usable list of dictionaries was given (none, or more
 than eight), or the first-start dialog of --desktop was closed without one;
-2 when --lookup is not followed by exactly one word.
+2 when --lookup or --popup is not followed by exactly one word.
 
 See also: quildo-tool(1), ganvix12(1).
 )HELP";

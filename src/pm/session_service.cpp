@@ -18,6 +18,7 @@ constexpr const char* kIntrospection =
     "<interface name=\"org.quildo.Quildo\">"
     "<method name=\"Lookup\"><arg name=\"word\" type=\"s\" direction=\"in\"/></method>"
     "<method name=\"Show\"/>"
+    "<method name=\"Popup\"><arg name=\"word\" type=\"s\" direction=\"in\"/></method>"
     "</interface>";
 
 void Raise(HWND frame) {
@@ -61,6 +62,9 @@ class SessionService::Object : public QDBusVirtualObject {
     } else if (message.member() == QLatin1String(kLookupMethod) && message.signature() == QLatin1String("s")) {
       request.What = SessionRequest::Kind::Lookup;
       request.Utf8Word = message.arguments().at(0).toString().toStdString();
+    } else if (message.member() == QLatin1String(kPopupMethod) && message.signature() == QLatin1String("s")) {
+      request.What = SessionRequest::Kind::Popup;
+      request.Utf8Word = message.arguments().at(0).toString().toStdString();
     } else {
       return false;
     }
@@ -95,6 +99,10 @@ SessionService::~SessionService() {
 }
 
 void SessionService::Deliver(const SessionRequest& request) {
+  if (request.What == SessionRequest::Kind::Popup) {
+    if (popupHandler_) popupHandler_(request.Utf8Word);
+    return;
+  }
   Raise(frame_);
   if (request.What != SessionRequest::Kind::Lookup) return;
   const std::optional<std::string> word = FieldWord(request.Utf8Word);

@@ -1,6 +1,6 @@
-// The search settings' switches of our own, folding and regular
-// expressions: kept in the preferences file for the next start, and handed
-// to the look-up worker at once.
+// The switches of our own kept in the preferences file for the next start:
+// the search settings' folding and regular expressions, handed to the
+// look-up worker at once, and the tray's scanning of the selection.
 
 #include <cstring>
 #include <string>
@@ -18,6 +18,12 @@ void MainWindow::SavePreferences() {
                              preferences_.Path + ": " + std::strerror(error);
     pm::WinMessageBox(frame_, text, resources::GetText(resources::TextId::PreferencesNotSavedTitle), 1, pm::MB_OK);
   }
+}
+
+void MainWindow::ChangeScanning(bool on) {
+  if (on == preferences_.Values.Scan) return;
+  preferences_.Values.Scan = on;
+  SavePreferences();
 }
 
 void MainWindow::ChangeFolding(bool on) {

@@ -83,6 +83,11 @@ class MainWindow : public search::SearchWindow {
   void ClearNotice() { SetNotice({}); }
   const std::string& Notice() const { return notice_; }
 
+  // The preferences the window runs with; ChangeScanning keeps the tray's
+  // switch in their file, as the search settings keep theirs.
+  const app::Preferences& PreferenceValues() const { return preferences_.Values; }
+  void ChangeScanning(bool on);
+
  private:
   bool InitDialog();
   void ReportUnusable(const std::vector<app::DamagedSlot>& damaged);

@@ -49,7 +49,19 @@ TEST(Preferences, TheClipboardSwitchIsReadAndWritten) {
   EXPECT_FALSE(ParsePreferences("", "prefs").Values.ClipboardOnly);
   PreferencesRead read = ParsePreferences("clipboard-only=1\n", "prefs");
   EXPECT_TRUE(read.Values.ClipboardOnly);
-  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=1\nregex=0\n");
+  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=1\nregex=0\nscan=0\npopup-key=Ctrl+Alt+Q\n");
+}
+
+TEST(Preferences, ScanningAndThePopupKeyAreReadAndWritten) {
+  const Preferences defaults = ParsePreferences("", "prefs").Values;
+  EXPECT_FALSE(defaults.Scan);
+  EXPECT_EQ(defaults.PopupKey, "Ctrl+Alt+Q");
+  PreferencesRead read = ParsePreferences("popup-key=Meta+F12\r\nscan=1\n", "prefs");
+  EXPECT_TRUE(read.Problems.empty());
+  EXPECT_TRUE(read.Values.Scan);
+  EXPECT_EQ(read.Values.PopupKey, "Meta+F12");
+  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=0\nregex=0\nscan=1\npopup-key=Meta+F12\n");
+  EXPECT_EQ(ParsePreferences("scan=on\n", "prefs").Problems.size(), 1u);
 }
 
 TEST(Preferences, AProblemNamesTheFileTheLineAndItsText) {
@@ -62,13 +74,13 @@ TEST(Preferences, WritingAgainKeepsEveryLineThatIsNotOurs) {
   PreferencesRead read = ParsePreferences("# kept\ncolour=blue\nfold=1\nnot a pair\nzoom=2\n", "prefs");
   read.Values.Fold = false;
   EXPECT_EQ(FormatPreferences(read.Values),
-            "fold=0\nclipboard-only=0\nregex=0\n# kept\ncolour=blue\nnot a pair\nzoom=2\n");
+            "fold=0\nclipboard-only=0\nregex=0\nscan=0\npopup-key=Ctrl+Alt+Q\n# kept\ncolour=blue\nnot a pair\nzoom=2\n");
 }
 
 TEST(Preferences, TheRegexChoiceIsReadAndWrittenBack) {
   const PreferencesRead read = ParsePreferences("regex=1\n", "prefs");
   EXPECT_TRUE(read.Values.Regex);
-  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=0\nregex=1\n");
+  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=0\nregex=1\nscan=0\npopup-key=Ctrl+Alt+Q\n");
   EXPECT_FALSE(ParsePreferences("regex=0\n", "prefs").Values.Regex);
   EXPECT_EQ(ParsePreferences("regex=on\n", "prefs").Problems.size(), 1u);
 }

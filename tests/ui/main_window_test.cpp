@@ -677,7 +677,7 @@ TEST_F(Dialogs, TheFoldingChoiceIsSavedAndReadBackOnTheNextStart) {
   EXPECT_TRUE(window->Workers().Folding());
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
   EXPECT_FALSE(window->Workers().Folding());
-  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=0\nclipboard-only=0\nregex=0\n");
+  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=0\nclipboard-only=0\nregex=0\nscan=0\npopup-key=Ctrl+Alt+Q\n");
   test::WriteBytes(preferences.Path, "# mine\nfold=0\nzoom=2\n");
   TearDown();
   SetUp();
@@ -688,7 +688,8 @@ TEST_F(Dialogs, TheFoldingChoiceIsSavedAndReadBackOnTheNextStart) {
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
   EXPECT_EQ(states, (std::vector<pm::MRESULT>{1, 0}));
   EXPECT_TRUE(window->Workers().Folding());
-  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=1\nclipboard-only=0\nregex=0\n# mine\nzoom=2\n");
+  EXPECT_EQ(test::ReadBytes(preferences.Path),
+            "fold=1\nclipboard-only=0\nregex=0\nscan=0\npopup-key=Ctrl+Alt+Q\n# mine\nzoom=2\n");
 }
 
 // A choice that cannot be saved is still used, and the box says why it

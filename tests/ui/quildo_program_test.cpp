@@ -264,18 +264,30 @@ TEST_F(QuildoProgram, ALookupWithoutASessionBusStartsItsOwnWindow) {
   }
 }
 
-// --lookup takes one word; without it, or with more, the program says how
-// it is used and opens no window.
-TEST_F(QuildoProgram, ALookupWithoutExactlyOneWordIsRefused) {
-  const std::vector<std::vector<std::string>> commandLines = {{"--lookup"}, {"--lookup", "bank", "bath"}};
+// --lookup and --popup take one word; without it, or with more, the program
+// says how the option is used and opens no window.
+TEST_F(QuildoProgram, ALookupOrPopupWithoutExactlyOneWordIsRefused) {
+  const std::vector<std::vector<std::string>> commandLines = {
+      {"--lookup"}, {"--lookup", "bank", "bath"}, {"--popup"}, {"--popup", "bank", "bath"}};
   for (const std::vector<std::string>& arguments : commandLines) {
-    SCOPED_TRACE(arguments.size());
+    SCOPED_TRACE(arguments[0] + " " + std::to_string(arguments.size()));
     const test::ToolRun run = Start({"bad lookup", arguments, "0\r\n0\r\n0 0 0 0\r\n", {}});
     EXPECT_FALSE(run.timedOut) << run.err;
     EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_NE(run.err.find("quildo: --lookup takes exactly one word: quildo --lookup WORD"), std::string::npos)
-        << run.err;
+    const std::string usage = "quildo: " + arguments[0] + " takes exactly one word: quildo " + arguments[0] + " WORD";
+    EXPECT_NE(run.err.find(usage), std::string::npos) << run.err;
   }
+}
+
+// With no window to hand it to, --popup WORD starts the window and shows the
+// popup for WORD over it.
+TEST_F(QuildoProgram, APopupWithoutASessionBusStartsItsOwnWindowAndShowsIt) {
+  const std::string config = "5\r\n0\r\n0 0 0 0\r\n" + test::SamplesDir() + "/english-japanese.dic\r\n";
+  const test::ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+  const test::ScopedVariable report("QUILDO_TEST_REPORT_POPUP", "1");
+  const test::ToolRun run = StartUntilWaiting({"popup", {"--popup", "bath"}, config.c_str(), {}});
+  EXPECT_TRUE(run.waitedForInput) << "the window should be open: " << run.err;
+  EXPECT_NE(run.err.find("popup shown: *bath 入浴；浴槽 |  beach 浜辺"), std::string::npos) << run.err;
 }
 
 }  // namespace
