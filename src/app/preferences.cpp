@@ -19,7 +19,10 @@ struct Switch {
 constexpr Switch kSwitches[] = {
     {"fold", &Preferences::Fold},
     {"clipboard-only", &Preferences::ClipboardOnly},
+    {"sources", &Preferences::Sources},
 };
+// "name.N" for slot N's short name.
+constexpr std::string_view kShortNamePrefix = "name.";
 constexpr mode_t kFolderMode = 0755;
 
 std::string_view WithoutCarriageReturn(std::string_view line) {
@@ -31,9 +34,21 @@ std::string Problem(std::string_view name, std::size_t lineNumber, std::string_v
   return std::string(name) + ":" + std::to_string(lineNumber) + ": " + std::string(what) + ": " + std::string(line);
 }
 
+// The slot of a "name.N" key, 0 when key is none.
+std::size_t ShortNameSlot(std::string_view key) {
+  if (key.size() != kShortNamePrefix.size() + 1 || !key.starts_with(kShortNamePrefix)) return 0;
+  const char digit = key.back();
+  return digit >= '1' && digit <= '0' + kLexSlots ? static_cast<std::size_t>(digit - '0') : 0;
+}
+
 // A line of ours read into values; false when it is ours but its value is
 // not one we understand.
 bool ReadOwnLine(std::string_view key, std::string_view value, Preferences& values, bool& ours) {
+  if (const std::size_t slot = ShortNameSlot(key); slot != 0) {
+    ours = true;
+    values.ShortNames[slot] = std::string(value);
+    return true;
+  }
   for (const Switch& own : kSwitches) {
     if (key != own.Key) continue;
     ours = true;
@@ -73,6 +88,11 @@ PreferencesRead ParsePreferences(std::string_view text, std::string_view name) {
 std::string FormatPreferences(const Preferences& values) {
   std::string text;
   for (const Switch& own : kSwitches) text += std::string(own.Key) + "=" + (values.*own.Value ? "1" : "0") + "\n";
+  for (std::size_t slot = 1; slot < values.ShortNames.size(); ++slot) {
+    if (!values.ShortNames[slot].empty()) {
+      text += std::string(kShortNamePrefix) + std::to_string(slot) + "=" + values.ShortNames[slot] + "\n";
+    }
+  }
   for (const std::string& line : values.OtherLines) text += line + "\n";
   return text;
 }

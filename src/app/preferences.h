@@ -4,9 +4,12 @@
 // which the configurator also writes, stays as it is: a small text file of
 // key=value lines in the user's configuration folder.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/settings.h"
 
 namespace quildo::app {
 
@@ -21,6 +24,12 @@ struct Preferences {
   // The clipboard button takes the clipboard alone, never the X11 primary
   // selection, even when that is newer.
   bool ClipboardOnly = false;
+  // The list and the translation results name each line's dictionary when
+  // the set holds more than one.
+  bool Sources = true;
+  // The user's short names of the dictionaries ("name.N=short", UTF-8),
+  // by slot; an empty one leaves the file's own name.
+  std::array<std::string, kLexSlots + 1> ShortNames{};
   // Every line that is not one of ours, as it stood and in its order, so that
   // writing the file again loses nothing that another version put there.
   std::vector<std::string> OtherLines;

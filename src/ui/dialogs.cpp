@@ -55,6 +55,9 @@ pm::MRESULT MainWindow::TranslationSearchProc(pm::HWND dialog, pm::ULONG message
 
 void MainWindow::OnTranslationDone(pm::MPARAM length) {
   translationText_ = workers_->TakeTranslationText();
+  translationSources_ = workers_->TakeTranslationSources();
+  if (AnyName(sourceNames_))
+    translationText_ = SourcedTranslationText(translationText_, translationSources_, sourceNames_);
   if (length > 0) {
     RunDialog(
         kTranslationResultDialogId,
@@ -65,13 +68,19 @@ void MainWindow::OnTranslationDone(pm::MPARAM length) {
   }
   translationText_.clear();  // the text lives until its dialog has closed
   translationText_.shrink_to_fit();
+  translationSources_.clear();
+  translationSources_.shrink_to_fit();
 }
 
 pm::MRESULT MainWindow::TranslationResultProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {
   if (message != pm::WM_INITDLG) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
-  const auto count = std::min<std::size_t>(static_cast<std::size_t>(mp2), translationText_.size());
+  // The names make the text longer than the engine's length says.
+  const std::size_t count = AnyName(sourceNames_)
+                                ? translationText_.size()
+                                : std::min<std::size_t>(static_cast<std::size_t>(mp2), translationText_.size());
   pm::WinSendDlgItemMsg(dialog, kTranslationResultId, pm::MLM_SETIMPORTEXPORT,
-                        reinterpret_cast<pm::MPARAM>(translationText_.data()), search::kTranslationTextSize);
+                        reinterpret_cast<pm::MPARAM>(translationText_.data()),
+                        static_cast<pm::MPARAM>(translationText_.size()));
   pm::WinSetDlgItemText(dialog, kTranslationResultId, "");
   pm::WinSendDlgItemMsg(dialog, kTranslationResultId, pm::MLM_IMPORT, reinterpret_cast<pm::MPARAM>(&importPos_),
                         static_cast<pm::MPARAM>(count));

@@ -43,6 +43,7 @@ MainWindow::MainWindow(app::Settings& settings, const app::DictionarySet& set, a
     : settings_(settings), set_(set), preferences_(std::move(preferences)) {
   workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
   workers_->SetFolding(preferences_.Values.Fold);
+  sourceNames_ = ShortNamesOf(set_, preferences_.Values);
   fullCheck_ = std::make_unique<search::BackgroundCheck>(*this);
 }
 
@@ -312,13 +313,26 @@ void MainWindow::ShowDetails() {
   const auto offset =
       static_cast<std::int16_t>(pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0));
   // The notice's line is no entry; the list's offsets start below it.
-  const auto noticeBytes = static_cast<std::int16_t>(paneText_.size() - shownLength_);
-  if (offset < noticeBytes) return;
-  const std::uint8_t entry = EntryAtCursor(shown_->List, static_cast<std::int16_t>(offset - noticeBytes));
+  if (offset < static_cast<std::int32_t>(paneListStart_)) return;
+  const std::uint8_t entry = EntryAtLineEnd(paneLineEnds_, offset - static_cast<std::int32_t>(paneListStart_));
   if (entry == 0) return;
   detailsText_ = BuildDetailsText(set_.Lexicons(), *shown_, shown_->List.Entries[entry]);
+  detailsText_ += SourceLine(shown_->List.Entries[entry].Slot);
   RunDialog(kDetailsDialogId,
             [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return DetailsProc(d, m, a, b); });
+}
+
+std::string MainWindow::SourceLine(std::uint8_t slot) const {
+  if (slot < 1 || slot > set_.LexCount()) return {};
+  const Text& file = set_.Slot(slot).Name();
+  std::string line = "\r\n";
+  line += resources::GetText(TextId::SourceHeading);
+  line += "\r\n";
+  line += sourceNames_[slot].empty() ? FileShortName(file.view()) : sourceNames_[slot];
+  line += " (";
+  line += file.view();
+  line += ")";
+  return line;
 }
 
 // The configurator runs on a thread of its own, which waits for it and

@@ -14,6 +14,7 @@
 #include "pm/types.h"
 #include "search/background_check.h"
 #include "search/search_workers.h"
+#include "ui/source_names.h"
 #include "ui/ui_resources.h"
 
 namespace quildo::ui {
@@ -95,6 +96,8 @@ class MainWindow : public search::SearchWindow {
   void ClipboardSearch();
   void SearchFor(std::string_view cp932);
   void ShowDetails();
+  // The details text's line that names the entry's dictionary and its file.
+  std::string SourceLine(std::uint8_t slot) const;
   void StartConfigurator();
   void OnTranslationDone(pm::MPARAM length);
   // The dialogs, each run modally with this window as owner.
@@ -123,9 +126,17 @@ class MainWindow : public search::SearchWindow {
   std::size_t shownLength_ = 0;
   std::string notice_;
   std::string paneText_;
+  // The pane's list as it shows it, and where each entry's line ends in
+  // paneText_ after paneListStart_.
+  std::string paneList_;
+  std::vector<std::uint16_t> paneLineEnds_;
+  std::size_t paneListStart_ = 0;
+  // The names the lines are tagged with; none with one dictionary.
+  SourceNames sourceNames_;
   std::string detailsText_;
   // The text of the translation result dialog while it is open.
   std::string translationText_;
+  std::vector<search::LineSource> translationSources_;
   // The thread that waits for the configurator; one at a time. The run is
   // ended when the window shuts down.
   std::thread configurator_;

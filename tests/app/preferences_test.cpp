@@ -49,7 +49,19 @@ TEST(Preferences, TheClipboardSwitchIsReadAndWritten) {
   EXPECT_FALSE(ParsePreferences("", "prefs").Values.ClipboardOnly);
   PreferencesRead read = ParsePreferences("clipboard-only=1\n", "prefs");
   EXPECT_TRUE(read.Values.ClipboardOnly);
-  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=1\n");
+  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=1\nsources=1\n");
+}
+
+// Slots 1..8 have a short name each; other "name." keys are not ours.
+TEST(Preferences, ShortNamesAreReadPerSlotAndWrittenBack) {
+  PreferencesRead read = ParsePreferences("name.2=gc\nname.9=x\nname.=y\nsources=0\nname.8=\xE8\xBE\x9E\n", "prefs");
+  EXPECT_TRUE(read.Problems.empty());
+  EXPECT_FALSE(read.Values.Sources);
+  EXPECT_EQ(read.Values.ShortNames[2], "gc");
+  EXPECT_EQ(read.Values.ShortNames[8], "\xE8\xBE\x9E");
+  EXPECT_EQ(read.Values.ShortNames[1], "");
+  EXPECT_EQ(FormatPreferences(read.Values),
+            "fold=1\nclipboard-only=0\nsources=0\nname.2=gc\nname.8=\xE8\xBE\x9E\nname.9=x\nname.=y\n");
 }
 
 TEST(Preferences, AProblemNamesTheFileTheLineAndItsText) {
@@ -61,7 +73,8 @@ TEST(Preferences, AProblemNamesTheFileTheLineAndItsText) {
 TEST(Preferences, WritingAgainKeepsEveryLineThatIsNotOurs) {
   PreferencesRead read = ParsePreferences("# kept\ncolour=blue\nfold=1\nnot a pair\nzoom=2\n", "prefs");
   read.Values.Fold = false;
-  EXPECT_EQ(FormatPreferences(read.Values), "fold=0\nclipboard-only=0\n# kept\ncolour=blue\nnot a pair\nzoom=2\n");
+  EXPECT_EQ(FormatPreferences(read.Values),
+            "fold=0\nclipboard-only=0\nsources=1\n# kept\ncolour=blue\nnot a pair\nzoom=2\n");
 }
 
 TEST(Preferences, TheFileIsMadeWithItsFolderAndReadBack) {

@@ -21,6 +21,7 @@
 #include "app/dictionary_set.h"
 #include "dict/builder.h"
 #include "dict/entry_reader.h"
+#include "os/cp932.h"
 #include "pm/application.h"
 #include "pm/dialog_frame.h"
 #include "pm/hooks.h"
@@ -179,6 +180,56 @@ TEST_F(Window, TheDetailsAreThoseOfTheLineUnderTheCursor) {
 }
 
 QWidget* Widget(pm::HWND frame, std::uint16_t id) { return pm::FindWindow(pm::WinWindowFromID(frame, id))->Widget(); }
+
+// The pane's line that contains part, as a cursor at its start; a null
+// cursor when none does.
+QTextCursor PaneLineWith(pm::HWND frame, const std::string& part) {
+  auto* pane = static_cast<QPlainTextEdit*>(Widget(frame, kResultPaneId));
+  for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+    if (block.text().contains(QString::fromStdString(part))) return QTextCursor(block);
+  }
+  return {};
+}
+
+// With two dictionaries each line names its own: the file's name without
+// its extension, or the slot's name in the preferences; the details of a
+// line name its dictionary's file in full. The preferences can turn the
+// names off, leaving the list text as the engine wrote it.
+TEST_F(Window, EachLineOfTheListNamesItsDictionary) {
+  const std::string extra = test::SamplesDir() + "/english-japanese-extra.dic";
+  settings.LexFile(2) = Text(extra);
+  settings.LexCount = 2;
+  preferences.Values.ShortNames[2] = "computing";
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bug");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  EXPECT_NE(Pane().find("*bug [computing] "), std::string::npos) << Pane();
+  EXPECT_NE(Pane().find(" [english-japanese] "), std::string::npos) << Pane();
+  // The details are those of the line the cursor is on, tags and all.
+  QTextCursor line = PaneLineWith(Frame(), "[computing]");
+  ASSERT_FALSE(line.isNull()) << Pane();
+  line.movePosition(QTextCursor::EndOfBlock);
+  static_cast<QPlainTextEdit*>(Widget(Frame(), kResultPaneId))->setTextCursor(line);
+  pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kResultPaneId, pm::MLN_SETFOCUS), 0);
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  const std::string details = window->DetailsText();
+  EXPECT_EQ(details.rfind(std::string(GetText(TextId::WordHeading)) + "\r\nbug\r\n", 0), 0u) << details;
+  EXPECT_NE(details.find(*os::Cp932FromUtf8("バグ")), std::string::npos) << details;
+  EXPECT_NE(details.find(std::string(GetText(TextId::SourceHeading)) + "\r\ncomputing (" + extra + ")"),
+            std::string::npos)
+      << details;
+  TearDown();
+  SetUp();
+  settings.LexFile(2) = Text(extra);
+  settings.LexCount = 2;
+  preferences.Values.Sources = false;
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bug");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  EXPECT_EQ(Pane(), window->Workers().LatestLookup()->ListText);
+}
 
 // Keys typed into the real field, as a user would.
 TEST_F(Window, TypingAWordAndPressingEnterLooksItUp) {
@@ -517,6 +568,31 @@ TEST_F(Dialogs, ATranslationSearchShowsItsHitsInTheResultDialog) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// Each hit of the translation results names its dictionary, the later
+// slot's hits first as the search finds them.
+TEST_F(Dialogs, TranslationResultsNameTheDictionaryOfEachLine) {
+  settings.LexFile(2) = Text(test::SamplesDir() + "/english-japanese-extra.dic");
+  settings.LexCount = 2;
+  ASSERT_TRUE(Open());
+  std::string shownText;
+  answer = [&](std::uint16_t id, pm::HWND dialog) {
+    if (id == kTranslationSearchDialogId) {
+      pm::WinSetDlgItemText(dialog, kTranslationTermId, *os::Cp932FromUtf8("バ"));
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+    } else if (id == kTranslationResultDialogId) {
+      shownText = pm::WinQueryDlgItemText(dialog, kTranslationResultId, 65536);
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+    }
+  };
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kTranslationCommand, 0);
+  ASSERT_TRUE(RunUntil([&] { return opened.size() == 2; }));
+  const std::size_t bug = shownText.find("[english-japanese-extra] bug " + *os::Cp932FromUtf8("バグ"));
+  const std::size_t bat = shownText.find("[english-japanese] bat " + *os::Cp932FromUtf8("バット"));
+  ASSERT_NE(bug, std::string::npos) << shownText;
+  ASSERT_NE(bat, std::string::npos) << shownText;
+  EXPECT_LT(bug, bat);
+}
+
 // A term in more translations than the text holds: the result dialog says
 // how many hits it does not show, the main dictionary's among them; with
 // every hit shown the line stays empty.
@@ -648,7 +724,7 @@ TEST_F(Dialogs, TheFoldingChoiceIsSavedAndReadBackOnTheNextStart) {
   EXPECT_TRUE(window->Workers().Folding());
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
   EXPECT_FALSE(window->Workers().Folding());
-  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=0\nclipboard-only=0\n");
+  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=0\nclipboard-only=0\nsources=1\n");
   test::WriteBytes(preferences.Path, "# mine\nfold=0\nzoom=2\n");
   TearDown();
   SetUp();
@@ -659,7 +735,7 @@ TEST_F(Dialogs, TheFoldingChoiceIsSavedAndReadBackOnTheNextStart) {
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
   EXPECT_EQ(states, (std::vector<pm::MRESULT>{1, 0}));
   EXPECT_TRUE(window->Workers().Folding());
-  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=1\nclipboard-only=0\n# mine\nzoom=2\n");
+  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=1\nclipboard-only=0\nsources=1\n# mine\nzoom=2\n");
 }
 
 // A choice that cannot be saved is still used, and the box says why it
