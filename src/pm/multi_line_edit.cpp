@@ -65,6 +65,12 @@ MRESULT MultiLineEdit::Receive(ULONG message, MPARAM mp1, MPARAM mp2) {
       return 1;
     case MLM_IMPORT:
       return Import(mp1, mp2);
+    case MLM_SETSEL: {
+      QTextCursor cursor(document());
+      cursor.setPosition(QtPositionOfByteOffset(toPlainText(), static_cast<std::size_t>(std::max<MPARAM>(mp1, 0))));
+      setTextCursor(cursor);
+      return 1;
+    }
     case MLM_QUERYSEL:
       return mp1 == MLFQS_CURSORSEL ? static_cast<MRESULT>(CursorByteOffset()) : 0;
     default:

@@ -10,6 +10,7 @@
 #include "pm/messages.h"
 #include "pm/window.h"
 #include "search/search_text.h"
+#include "ui/layout.h"
 #include "ui/main_window.h"
 
 namespace quildo::ui {
@@ -17,6 +18,11 @@ namespace quildo::ui {
 namespace {
 
 constexpr std::string_view kCountPlace = "%1";
+
+Rect RectOf(pm::HWND window) {
+  pm::WindowPos pos;
+  return pm::WinQueryWindowPos(window, &pos) ? Rect{pos.X, pos.Y, pos.Cx, pos.Cy} : Rect{};
+}
 
 std::string NotShownLine(std::size_t notShown) {
   std::string line(resources::GetText(resources::TextId::NotShownText));
@@ -27,6 +33,22 @@ std::string NotShownLine(std::size_t notShown) {
 }
 
 }  // namespace
+
+void MainWindow::OpenOverThisWindow(pm::HWND dialog) {
+  const Rect at = CenteredOver(RectOf(frame_), RectOf(dialog));
+  pm::WinSetWindowPos(dialog, pm::HWND_TOP, at.X, at.Y, 0, 0, pm::SWP_MOVE);
+}
+
+// The text keeps its bottom-left corner and takes what the dialog grew by;
+// the buttons below it stay where they are.
+void MainWindow::GrowText(pm::HWND dialog, std::uint16_t textId, pm::MPARAM mp1) {
+  const auto* pos = reinterpret_cast<const pm::WindowPos*>(mp1);
+  if (pos == nullptr || (pos[0].Flags & pm::SWP_SIZE) == 0) return;
+  const pm::HWND text = pm::WinWindowFromID(dialog, textId);
+  const Rect now = RectOf(text);
+  pm::WinSetWindowPos(text, pm::HWND_TOP, 0, 0, std::max(now.Width + pos[0].Cx - pos[1].Cx, 0),
+                      std::max(now.Height + pos[0].Cy - pos[1].Cy, 0), pm::SWP_SIZE);
+}
 
 void MainWindow::RunDialog(std::uint16_t id, pm::WindowProc procedure, pm::MPARAM parameter) {
   if (const pm::DialogTemplate* dialog = resources::FindDialog(id)) {
@@ -73,7 +95,9 @@ void MainWindow::OnTranslationDone(pm::MPARAM length) {
 }
 
 pm::MRESULT MainWindow::TranslationResultProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {
+  if (message == pm::WM_WINDOWPOSCHANGED) GrowText(dialog, kTranslationResultId, mp1);
   if (message != pm::WM_INITDLG) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
+  OpenOverThisWindow(dialog);
   // The names make the text longer than the engine's length says.
   const std::size_t count = AnyName(sourceNames_)
                                 ? translationText_.size()
@@ -111,7 +135,9 @@ pm::MRESULT MainWindow::SearchSettingsProc(pm::HWND dialog, pm::ULONG message, p
 }
 
 pm::MRESULT MainWindow::DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {
+  if (message == pm::WM_WINDOWPOSCHANGED) GrowText(dialog, kDetailsTextId, mp1);
   if (message != pm::WM_INITDLG) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
+  OpenOverThisWindow(dialog);
   pm::WinSetDlgItemText(dialog, kDetailsTextId, detailsText_);
   return 0;
 }

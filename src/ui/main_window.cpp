@@ -85,6 +85,7 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
       frame_ = window;
       return InitDialog() ? 0 : 1;
     case pm::WM_CHAR:
+      if (pm::Short2FromMp(mp2) == pm::VK_DOWN) return MoveIntoList();
       // Esc going down empties the field; the default handling follows.
       if ((pm::Short1FromMp(mp1) & pm::KC_KEYUP) == 0 && (pm::Short1FromMp(mp1) & pm::KC_VIRTUALKEY) != 0 &&
           pm::Short2FromMp(mp2) == pm::VK_ESC) {
@@ -150,6 +151,14 @@ bool MainWindow::InitDialog() {
   pm::WinSendDlgItemMsg(frame_, kSearchFieldId, pm::EM_SETTEXTLIMIT, kSearchFieldLimit, 0);
   pm::WinInvalidateRect(frame_, true);
   return true;
+}
+
+// Down that the field had no use for: the list's first line is one more
+// key away, as in a list box.
+pm::MRESULT MainWindow::MoveIntoList() {
+  pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_SETSEL, static_cast<pm::MPARAM>(paneListStart_), 0);
+  pm::WinSetFocus(pm::WinWindowFromID(frame_, kResultPaneId));
+  return 1;
 }
 
 // One box of our own lists the dictionaries that could not be used and

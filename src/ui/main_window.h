@@ -84,6 +84,7 @@ class MainWindow : public search::SearchWindow {
   void StartFullCheck(const std::vector<app::DamagedSlot>& damaged);
   void ShowDamageNotice();
   void ReportInterruptedEdits();
+  pm::MRESULT MoveIntoList();
   void OnControl(pm::MPARAM mp1);
   void OnCommand(std::uint16_t id);
   void OnLookupDone(pm::MPARAM length);
@@ -109,6 +110,10 @@ class MainWindow : public search::SearchWindow {
   void InitWordDialog(pm::HWND dialog, WordRole role);
   bool ConfirmWordDialog(pm::HWND dialog, WordRole role);
   void ReportEdit(pm::HWND owner, const EditResult& result, resources::TextId title, const Text& word);
+  // The dialogs that show a text open over this window, and their text
+  // grows with them.
+  void OpenOverThisWindow(pm::HWND dialog);
+  static void GrowText(pm::HWND dialog, std::uint16_t textId, pm::MPARAM mp1);
   pm::MRESULT DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   void ShowMessage(resources::TextId text, resources::TextId title);
 

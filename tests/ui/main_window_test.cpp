@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 #include "app/dictionary_set.h"
@@ -566,6 +567,75 @@ TEST_F(Dialogs, ATranslationSearchShowsItsHitsInTheResultDialog) {
   EXPECT_EQ(opened, (std::vector<std::uint16_t>{kTranslationSearchDialogId, kTranslationResultDialogId}));
   EXPECT_NE(shownText.find("bank " + kGinkou + "\r\n"), std::string::npos) << shownText;
   EXPECT_TRUE(boxes.empty());
+}
+
+// From the keyboard alone: Down in the field goes into the list, and Enter
+// there opens the details of the line the cursor is on.
+TEST_F(Dialogs, DownLeavesTheFieldForTheListAndEnterThereShowsTheDetails) {
+  ASSERT_TRUE(Open());
+  std::string shown;
+  answer = [&](std::uint16_t id, pm::HWND dialog) {
+    if (id == kDetailsDialogId) shown = pm::WinQueryDlgItemText(dialog, kDetailsTextId, 4096);
+  };
+  QWidget* frame = pm::FindWindow(Frame())->Widget();
+  frame->activateWindow();
+  QWidget* field = Widget(Frame(), kSearchFieldId);
+  field->setFocus();
+  QTest::keyClicks(field, "bank");
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  QTest::keyClick(field, Qt::Key_Down);
+  Flush();
+  QWidget* pane = Widget(Frame(), kResultPaneId);
+  EXPECT_EQ(QApplication::focusWidget(), pane);
+  QTest::keyClick(pane, Qt::Key_Return);
+  Flush();
+  EXPECT_EQ(opened, std::vector<std::uint16_t>{kDetailsDialogId});
+  EXPECT_EQ(shown.rfind(std::string(GetText(TextId::WordHeading)) + "\r\nbank\r\n", 0), 0u) << shown;
+}
+
+std::vector<int> PosOf(pm::HWND window) {
+  pm::WindowPos pos;
+  pm::WinQueryWindowPos(window, &pos);
+  return {pos.X, pos.Y, pos.Cx, pos.Cy};
+}
+
+// The dialogs that show a text open over the main window, wherever it is,
+// and their text grows as the user makes them larger.
+TEST_F(Dialogs, TheTextDialogsOpenOverTheWindowAndTheirTextGrowsWithThem) {
+  ASSERT_TRUE(Open());
+  pm::WinSetWindowPos(Frame(), pm::HWND_TOP, 300, 200, 500, 400, pm::SWP_MOVE | pm::SWP_SIZE);
+  std::map<std::uint16_t, std::vector<int>> dialogAt, textBefore, textAfter;
+  const auto measure = [&](std::uint16_t id, pm::HWND dialog, std::uint16_t textId) {
+    dialogAt[id] = PosOf(dialog);
+    textBefore[id] = PosOf(pm::WinWindowFromID(dialog, textId));
+    pm::WinSetWindowPos(dialog, pm::HWND_TOP, 0, 0, dialogAt[id][2] + 100, dialogAt[id][3] + 60, pm::SWP_SIZE);
+    textAfter[id] = PosOf(pm::WinWindowFromID(dialog, textId));
+    pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+  };
+  answer = [&](std::uint16_t id, pm::HWND dialog) {
+    if (id == kDetailsDialogId) measure(id, dialog, kDetailsTextId);
+    if (id == kTranslationResultDialogId) measure(id, dialog, kTranslationResultId);
+    if (id == kTranslationSearchDialogId) {
+      pm::WinSetDlgItemText(dialog, kTranslationTermId, kGinkou);
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+    }
+  };
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kResultPaneId, pm::MLN_SETFOCUS), 0);
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kTranslationCommand, 0);
+  ASSERT_TRUE(RunUntil([&] { return dialogAt.size() == 2; }));
+  for (const std::uint16_t id : {kDetailsDialogId, kTranslationResultDialogId}) {
+    const std::vector<int>& at = dialogAt[id];
+    // Halves of odd sizes round down.
+    EXPECT_NEAR(at[0] + at[2] / 2.0, 300 + 500 / 2, 1) << id;
+    EXPECT_NEAR(at[1] + at[3] / 2.0, 200 + 400 / 2, 1) << id;
+    const std::vector<int>& before = textBefore[id];
+    EXPECT_EQ(textAfter[id], (std::vector<int>{before[0], before[1], before[2] + 100, before[3] + 60})) << id;
+  }
 }
 
 // Each hit of the translation results names its dictionary, the later
