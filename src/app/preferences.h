@@ -18,6 +18,16 @@ inline constexpr std::string_view kPreferencesFileName = "preferences";
 // A larger file is not read: nothing the program writes comes near it.
 inline constexpr std::size_t kMaxPreferencesBytes = 64 * 1024;
 
+// A window's size in pixels as the user left it; 0 x 0 leaves the size it
+// is made with.
+struct WindowSize {
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+// Larger sizes are not taken from the file: no screen has them.
+inline constexpr int kMaxWindowSide = 16384;
+
 struct Preferences {
   // Look-ups ignore case, width and kana kind.
   bool Fold = true;
@@ -30,6 +40,9 @@ struct Preferences {
   // The user's short names of the dictionaries ("name.N=short", UTF-8),
   // by slot; an empty one leaves the file's own name.
   std::array<std::string, kLexSlots + 1> ShortNames{};
+  // The details and the translation results dialogs ("details-size=WxH").
+  WindowSize DetailsSize;
+  WindowSize TranslationSize;
   // Every line that is not one of ours, as it stood and in its order, so that
   // writing the file again loses nothing that another version put there.
   std::vector<std::string> OtherLines;

@@ -39,6 +39,19 @@ void MainWindow::OpenOverThisWindow(pm::HWND dialog) {
   pm::WinSetWindowPos(dialog, pm::HWND_TOP, at.X, at.Y, 0, 0, pm::SWP_MOVE);
 }
 
+void MainWindow::ApplySize(pm::HWND dialog, const app::WindowSize& size) {
+  if (size.Width > 0 && size.Height > 0)
+    pm::WinSetWindowPos(dialog, pm::HWND_TOP, 0, 0, size.Width, size.Height, pm::SWP_SIZE);
+}
+
+void MainWindow::RememberSize(pm::HWND dialog, app::WindowSize& size) {
+  const Rect now = RectOf(dialog);
+  const app::WindowSize left{now.Width, now.Height};
+  if (left == size || left.Width <= 0 || left.Height <= 0) return;
+  size = left;
+  SavePreferences(dialog);
+}
+
 // The text keeps its bottom-left corner and takes what the dialog grew by;
 // the buttons below it stay where they are.
 void MainWindow::GrowText(pm::HWND dialog, std::uint16_t textId, pm::MPARAM mp1) {
@@ -96,7 +109,9 @@ void MainWindow::OnTranslationDone(pm::MPARAM length) {
 
 pm::MRESULT MainWindow::TranslationResultProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {
   if (message == pm::WM_WINDOWPOSCHANGED) GrowText(dialog, kTranslationResultId, mp1);
+  if (message == pm::WM_COMMAND) RememberSize(dialog, preferences_.Values.TranslationSize);
   if (message != pm::WM_INITDLG) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
+  ApplySize(dialog, preferences_.Values.TranslationSize);
   OpenOverThisWindow(dialog);
   // The names make the text longer than the engine's length says.
   const std::size_t count = AnyName(sourceNames_)
@@ -136,7 +151,9 @@ pm::MRESULT MainWindow::SearchSettingsProc(pm::HWND dialog, pm::ULONG message, p
 
 pm::MRESULT MainWindow::DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {
   if (message == pm::WM_WINDOWPOSCHANGED) GrowText(dialog, kDetailsTextId, mp1);
+  if (message == pm::WM_COMMAND) RememberSize(dialog, preferences_.Values.DetailsSize);
   if (message != pm::WM_INITDLG) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
+  ApplySize(dialog, preferences_.Values.DetailsSize);
   OpenOverThisWindow(dialog);
   pm::WinSetDlgItemText(dialog, kDetailsTextId, detailsText_);
   return 0;

@@ -10,16 +10,19 @@
 
 namespace quildo::ui {
 
+void MainWindow::SavePreferences(pm::HWND owner) {
+  if (preferences_.Path.empty()) return;
+  if (const int error = app::WritePreferences(preferences_.Path, preferences_.Values); error != 0) {
+    const std::string text = std::string(resources::GetText(resources::TextId::PreferencesNotSavedText)) + "\r\n" +
+                             preferences_.Path + ": " + std::strerror(error);
+    pm::WinMessageBox(owner, text, resources::GetText(resources::TextId::PreferencesNotSavedTitle), 1, pm::MB_OK);
+  }
+}
+
 void MainWindow::ChangeFolding(bool on) {
   if (on == preferences_.Values.Fold) return;
   preferences_.Values.Fold = on;
-  if (!preferences_.Path.empty()) {
-    if (const int error = app::WritePreferences(preferences_.Path, preferences_.Values); error != 0) {
-      const std::string text = std::string(resources::GetText(resources::TextId::PreferencesNotSavedText)) + "\r\n" +
-                               preferences_.Path + ": " + std::strerror(error);
-      pm::WinMessageBox(frame_, text, resources::GetText(resources::TextId::PreferencesNotSavedTitle), 1, pm::MB_OK);
-    }
-  }
+  SavePreferences(frame_);
   workers_->SetFolding(on);
   // What the field holds is answered again under the new rule.
   workers_->StartLookup();

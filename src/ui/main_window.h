@@ -92,6 +92,8 @@ class MainWindow : public search::SearchWindow {
   // The pane's text: the notice, when there is one, then the list shown.
   void ShowPane();
   void ChangeFolding(bool on);
+  // Writes preferences_ to its file; a failure is told over owner.
+  void SavePreferences(pm::HWND owner);
   void OnWindowPosChanged(pm::MPARAM mp1);
   void SetButtonMode(ButtonMode mode);
   void ClipboardSearch();
@@ -113,6 +115,10 @@ class MainWindow : public search::SearchWindow {
   // The dialogs that show a text open over this window, and their text
   // grows with them.
   void OpenOverThisWindow(pm::HWND dialog);
+  // A text dialog takes the size the user last gave it, and keeps the one
+  // it has when it closes for the next time.
+  static void ApplySize(pm::HWND dialog, const app::WindowSize& size);
+  void RememberSize(pm::HWND dialog, app::WindowSize& size);
   static void GrowText(pm::HWND dialog, std::uint16_t textId, pm::MPARAM mp1);
   pm::MRESULT DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   void ShowMessage(resources::TextId text, resources::TextId title);

@@ -64,6 +64,19 @@ TEST(Preferences, ShortNamesAreReadPerSlotAndWrittenBack) {
             "fold=1\nclipboard-only=0\nsources=0\nname.2=gc\nname.8=\xE8\xBE\x9E\nname.9=x\nname.=y\n");
 }
 
+// A size is two sides of 1..16384 pixels; anything else keeps the default.
+TEST(Preferences, DialogSizesAreReadAndWrittenBack) {
+  PreferencesRead read = ParsePreferences(
+      "details-size=640x480\ntranslation-size=0x10\ntranslation-size=9x99999\ntranslation-size=800x\n", "prefs");
+  EXPECT_EQ(read.Values.DetailsSize, (WindowSize{640, 480}));
+  EXPECT_EQ(read.Values.TranslationSize, WindowSize{});
+  ASSERT_EQ(read.Problems.size(), 3u);
+  EXPECT_EQ(read.Problems[0], "prefs:2: value not WIDTHxHEIGHT, default used: translation-size=0x10");
+  read.Values.TranslationSize = {16384, 1};
+  EXPECT_EQ(FormatPreferences(read.Values),
+            "fold=1\nclipboard-only=0\nsources=1\ndetails-size=640x480\ntranslation-size=16384x1\n");
+}
+
 TEST(Preferences, AProblemNamesTheFileTheLineAndItsText) {
   const PreferencesRead read = ParsePreferences("fold=0\nfold=maybe\n", "/home/u/prefs");
   ASSERT_EQ(read.Problems.size(), 1u);

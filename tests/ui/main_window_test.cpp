@@ -601,8 +601,11 @@ std::vector<int> PosOf(pm::HWND window) {
 }
 
 // The dialogs that show a text open over the main window, wherever it is,
-// and their text grows as the user makes them larger.
-TEST_F(Dialogs, TheTextDialogsOpenOverTheWindowAndTheirTextGrowsWithThem) {
+// their text grows as the user makes them larger, and they keep the size
+// they were left at in the preferences file for the next start.
+TEST_F(Dialogs, TheTextDialogsOpenOverTheWindowGrowAndKeepTheirSize) {
+  test::TempDir dir;
+  preferences.Path = dir.File("quildo/preferences");
   ASSERT_TRUE(Open());
   pm::WinSetWindowPos(Frame(), pm::HWND_TOP, 300, 200, 500, 400, pm::SWP_MOVE | pm::SWP_SIZE);
   std::map<std::uint16_t, std::vector<int>> dialogAt, textBefore, textAfter;
@@ -636,6 +639,26 @@ TEST_F(Dialogs, TheTextDialogsOpenOverTheWindowAndTheirTextGrowsWithThem) {
     const std::vector<int>& before = textBefore[id];
     EXPECT_EQ(textAfter[id], (std::vector<int>{before[0], before[1], before[2] + 100, before[3] + 60})) << id;
   }
+  const app::PreferencesRead saved = app::ReadPreferences(preferences.Path);
+  EXPECT_EQ(saved.Values.DetailsSize,
+            (app::WindowSize{dialogAt[kDetailsDialogId][2] + 100, dialogAt[kDetailsDialogId][3] + 60}));
+  EXPECT_EQ(saved.Values.TranslationSize, (app::WindowSize{dialogAt[kTranslationResultDialogId][2] + 100,
+                                                           dialogAt[kTranslationResultDialogId][3] + 60}));
+  TearDown();
+  SetUp();
+  preferences.Values = saved.Values;
+  std::vector<int> reopened;
+  answer = [&](std::uint16_t id, pm::HWND dialog) {
+    if (id == kDetailsDialogId) reopened = PosOf(dialog);
+  };
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kResultPaneId, pm::MLN_SETFOCUS), 0);
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_EQ(reopened.size(), 4u);
+  EXPECT_EQ((app::WindowSize{reopened[2], reopened[3]}), saved.Values.DetailsSize);
 }
 
 // Each hit of the translation results names its dictionary, the later
