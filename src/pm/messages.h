@@ -66,6 +66,9 @@ inline constexpr ULONG MLM_QUERYSEL = 0x1CB;         // mp1 = MLFQS_CURSORSEL
 inline constexpr ULONG MLM_SETSEL = 0x1CC;           // mp1 = the cursor's byte offset, the selection empty
 inline constexpr MPARAM MLFQS_CURSORSEL = 4;
 inline constexpr std::uint16_t MLN_SETFOCUS = 8;
+// Our own: Enter or a double click on a read-only multi-line edit. An owner
+// that answers 1 has taken Enter; with 0 it goes on to the dialog.
+inline constexpr std::uint16_t MLN_OPEN = 0x40;
 
 // WinSetWindowPos flags, and the flags of a WindowPos record.
 inline constexpr ULONG SWP_SIZE = 1;

@@ -119,11 +119,21 @@ void MultiLineEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (isReadOnly() && enter && event->modifiers() == Qt::NoModifier && Notify(MLN_OPEN) != 0) {
+    event->accept();
+    return;
+  }
   if (!isReadOnly() && !event->text().isEmpty() && !Cp932CanHold(event->text())) {
     event->accept();  // typed, but CP932 cannot hold it: nothing goes in
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void MultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseDoubleClickEvent(event);
+  if (isReadOnly()) Notify(MLN_OPEN);
 }
 
 void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {

@@ -12,6 +12,7 @@
 #include "search/search_text.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
+#include "ui/result_display.h"
 
 namespace quildo::ui {
 
@@ -110,6 +111,9 @@ void MainWindow::OnTranslationDone(pm::MPARAM length) {
 pm::MRESULT MainWindow::TranslationResultProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {
   if (message == pm::WM_WINDOWPOSCHANGED) GrowText(dialog, kTranslationResultId, mp1);
   if (message == pm::WM_COMMAND) RememberSize(dialog, preferences_.Values.TranslationSize);
+  if (message == pm::WM_CONTROL && mp1 == pm::MpFrom2Short(kTranslationResultId, pm::MLN_OPEN)) {
+    return ShowHitDetails(dialog);
+  }
   if (message != pm::WM_INITDLG) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
   ApplySize(dialog, preferences_.Values.TranslationSize);
   OpenOverThisWindow(dialog);
@@ -147,6 +151,17 @@ pm::MRESULT MainWindow::SearchSettingsProc(pm::HWND dialog, pm::ULONG message, p
     if (fold == 0 || fold == 1) ChangeFolding(fold == 1);
   }
   return 0;
+}
+
+pm::MRESULT MainWindow::ShowHitDetails(pm::HWND dialog) {
+  const auto offset = static_cast<std::size_t>(std::max<pm::MRESULT>(
+      pm::WinSendDlgItemMsg(dialog, kTranslationResultId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0), 0));
+  const std::optional<ResultEntry> hit = HitAt(translationText_, translationSources_, sourceNames_, offset);
+  if (!hit) return 1;
+  detailsText_ = BuildHitDetailsText(set_.Lexicons(), *hit) + SourceLine(hit->Slot);
+  RunDialog(kDetailsDialogId,
+            [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return DetailsProc(d, m, a, b); });
+  return 1;
 }
 
 pm::MRESULT MainWindow::DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {

@@ -120,6 +120,8 @@ class MainWindow : public search::SearchWindow {
   static void ApplySize(pm::HWND dialog, const app::WindowSize& size);
   void RememberSize(pm::HWND dialog, app::WindowSize& size);
   static void GrowText(pm::HWND dialog, std::uint16_t textId, pm::MPARAM mp1);
+  // The details of the translation results' line under the cursor.
+  pm::MRESULT ShowHitDetails(pm::HWND dialog);
   pm::MRESULT DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   void ShowMessage(resources::TextId text, resources::TextId title);
 

@@ -93,4 +93,26 @@ std::string SourcedTranslationText(std::string_view text, const std::vector<sear
   return sourced;
 }
 
+std::optional<ResultEntry> HitAt(std::string_view text, const std::vector<search::LineSource>& sources,
+                                 const SourceNames& names, std::size_t offset) {
+  std::size_t start = 0;
+  for (const search::LineSource& source : sources) {
+    const std::size_t end = std::min(text.find(kLineEnd, start), text.size());
+    if (start >= text.size()) return std::nullopt;
+    if (offset <= end) {
+      std::string_view line = text.substr(start, end - start);
+      if (source.Slot < names.size() && !names[source.Slot].empty()) {
+        line.remove_prefix(std::min(line.size(), Tag(names[source.Slot]).size() + 1));
+      }
+      ResultEntry hit;
+      hit.Slot = source.Slot;
+      hit.Word = Text(line.substr(0, source.WordBytes));
+      if (line.size() > source.WordBytes) hit.Translation = Text(line.substr(source.WordBytes + 1));
+      return hit;
+    }
+    start = end + kLineEnd.size();
+  }
+  return std::nullopt;
+}
+
 }  // namespace quildo::ui

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,11 @@ std::uint8_t EntryAtLineEnd(const std::vector<std::uint16_t>& lineEnds, std::int
 // The translation text with "[name] " before each line of a named slot.
 std::string SourcedTranslationText(std::string_view text, const std::vector<search::LineSource>& sources,
                                    const SourceNames& names);
+
+// The hit whose line of text (the translation text, sourced with names or
+// not) holds the byte offset: its slot, headword and translation; none past
+// the last line.
+std::optional<ResultEntry> HitAt(std::string_view text, const std::vector<search::LineSource>& sources,
+                                 const SourceNames& names, std::size_t offset);
 
 }  // namespace quildo::ui

@@ -661,6 +661,42 @@ TEST_F(Dialogs, TheTextDialogsOpenOverTheWindowGrowAndKeepTheirSize) {
   EXPECT_EQ((app::WindowSize{reopened[2], reopened[3]}), saved.Values.DetailsSize);
 }
 
+// Enter or a double click on a line of the translation results opens that
+// hit's details, its example and dictionary with them.
+TEST_F(Dialogs, ALineOfTheTranslationResultsOpensItsDetails) {
+  ASSERT_TRUE(Open());
+  std::vector<std::string> details;
+  answer = [&](std::uint16_t id, pm::HWND dialog) {
+    if (id == kTranslationSearchDialogId) {
+      pm::WinSetDlgItemText(dialog, kTranslationTermId, kGinkou);
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+    } else if (id == kTranslationResultDialogId) {
+      auto* text = static_cast<QPlainTextEdit*>(Widget(dialog, kTranslationResultId));
+      for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.text().startsWith("bank ")) continue;
+        text->setTextCursor(QTextCursor(block));
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, text->cursorRect().center());
+        break;
+      }
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+    } else if (id == kDetailsDialogId) {
+      details.push_back(pm::WinQueryDlgItemText(dialog, kDetailsTextId, 4096));
+    }
+  };
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kTranslationCommand, 0);
+  ASSERT_TRUE(RunUntil([&] { return opened.size() >= 2 && opened.back() != kTranslationSearchDialogId; }));
+  Flush();
+  ASSERT_EQ(details.size(), 2u);
+  for (const std::string& shown : details) {
+    EXPECT_EQ(shown.rfind(std::string(GetText(TextId::WordHeading)) + "\r\nbank\r\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find(kGinkou), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::string(GetText(TextId::SourceHeading)) + "\r\nenglish-japanese ("), std::string::npos)
+        << shown;
+  }
+}
+
 // Each hit of the translation results names its dictionary, the later
 // slot's hits first as the search finds them.
 TEST_F(Dialogs, TranslationResultsNameTheDictionaryOfEachLine) {
