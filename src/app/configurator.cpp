@@ -53,6 +53,34 @@ std::vector<std::string> ConfiguratorArguments(const Settings& settings, const W
   return arguments;
 }
 
+std::vector<std::string> ConfiguratorWriteArguments(const Settings& settings, const std::vector<std::string>& names) {
+  std::vector<std::string> arguments = {settings.HomeDir.str() + std::string(kConfiguratorName),
+                                        std::string(kConfiguratorWriteOption),
+                                        ConfigFilePath(settings),
+                                        "0",
+                                        "0",
+                                        "0",
+                                        "0",
+                                        std::string(kConfiguratorIncrementalOption),
+                                        std::string(kConfiguratorNamesMark)};
+  arguments.insert(arguments.end(), names.begin(), names.end());
+  return arguments;
+}
+
+int WriteConfigWithConfigurator(const Settings& settings, const std::vector<std::string>& names) {
+  const std::vector<std::string> arguments = ConfiguratorWriteArguments(settings, names);
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int ConfiguratorRun::Run(const Settings& settings, const WindowBox& box) {
   const std::vector<std::string> arguments = ConfiguratorArguments(settings, box);
   std::vector<char*> argv;

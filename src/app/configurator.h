@@ -20,6 +20,8 @@ inline constexpr std::string_view kConfiguratorName = "ganvix12";
 // Between the window's box and the dictionary names that the configurator
 // is to start with.
 inline constexpr std::string_view kConfiguratorNamesMark = "--";
+inline constexpr std::string_view kConfiguratorWriteOption = "--write";
+inline constexpr std::string_view kConfiguratorIncrementalOption = "--incremental";
 
 // The window's position and size, PM-style (signed, origin at the bottom left).
 struct WindowBox {
@@ -35,6 +37,16 @@ struct WindowBox {
 // names follow, so that the configurator starts with them for the user to
 // save (the file's names are not the ones in use then).
 std::vector<std::string> ConfiguratorArguments(const Settings& settings, const WindowBox& box);
+
+// The configurator's writer, ganvix12 --write, for a new list: the
+// configuration file's path, no window box, incremental search on (what a
+// desktop user expects of a first start), and the names.
+std::vector<std::string> ConfiguratorWriteArguments(const Settings& settings, const std::vector<std::string>& names);
+
+// Runs ganvix12 --write with those names and waits for it: its exit code
+// (0 when the file was written), or -1 when it could not be started or did
+// not end by itself; its messages go to this program's standard error.
+int WriteConfigWithConfigurator(const Settings& settings, const std::vector<std::string>& names);
 
 // One configurator program at a time, which another thread can end: the
 // window ends it when it quits, so that no configurator outlives it.

@@ -19,6 +19,7 @@ struct Switch {
 constexpr Switch kSwitches[] = {
     {"fold", &Preferences::Fold},
     {"clipboard-only", &Preferences::ClipboardOnly},
+    {"regex", &Preferences::Regex},
     {"sources", &Preferences::Sources},
 };
 // The sizes of ours, each "WIDTHxHEIGHT".

@@ -34,6 +34,8 @@ struct Preferences {
   // The clipboard button takes the clipboard alone, never the X11 primary
   // selection, even when that is newer.
   bool ClipboardOnly = false;
+  // The search field's text is a regular expression on the headwords.
+  bool Regex = false;
   // The list and the translation results name each line's dictionary when
   // the set holds more than one.
   bool Sources = true;

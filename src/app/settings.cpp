@@ -118,6 +118,17 @@ void LoadConfig(Settings& settings) {
   LoadConfigFromBytes(settings, bytes);
 }
 
+Settings ReadSavedList(const Settings& settings) {
+  Settings saved = settings;
+  for (Text& name : saved.LexFiles) name.Clear();
+  saved.LexCount = 0;
+  saved.LexFromCommandLine = false;
+  saved.ConfigLoaded = false;
+  saved.ConfigTooLarge = false;
+  LoadConfig(saved);
+  return saved;
+}
+
 void ReloadConfig(Settings& settings) {
   std::string bytes;
   if (os::ReadWholeFile(ConfigFilePath(settings), kMaxConfigBytes, bytes) != 0) {

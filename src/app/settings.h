@@ -100,6 +100,11 @@ void LoadConfig(Settings& settings);
 // otherwise. Writes each of the two fields at most once.
 void ReloadConfig(Settings& settings);
 
+// The settings with the configuration file's list in place of the names in
+// use, read as a start without names reads them (LoadConfig): how the
+// program takes up a list that the configurator has just saved.
+Settings ReadSavedList(const Settings& settings);
+
 // LoadConfig and ReloadConfig on the bytes of a configuration file that was
 // opened (ConfigLoaded is set by the first).
 void LoadConfigFromBytes(Settings& settings, std::string_view bytes);

@@ -327,26 +327,26 @@ EditResult EditableDictionary::RunInChange(const std::function<EditResult()>& ed
   return result;
 }
 
-EditResult EditableDictionary::ApplyEdit(const EditRequest& request) {
+EditResult EditableDictionary::ApplyEdit(const EditRequest& request, const Text* current) {
   const Undo undo = request.Kind == EditKind::Modify ? Undo::UnlessChanged : Undo::WhenFileFailed;
   const auto edit = [&] {
     AssertLockHeld();
-    return ApplyLocked(request);
+    return ApplyLocked(request, current);
   };
   return RunUndoable(edit, undo);
 }
 
-EditResult EditableDictionary::ApplyLocked(const EditRequest& request) {
+EditResult EditableDictionary::ApplyLocked(const EditRequest& request, const Text* current) {
   EditResult result;
   switch (request.Kind) {
     case EditKind::Add:
       result = AddLocked(request.Word, request.Translation, request.Example);
       break;
     case EditKind::Delete:
-      result = DeleteLocked(request.Word);
+      result = DeleteLocked(request.Word, current);
       break;
     case EditKind::Modify:
-      result = ModifyLocked(request.Word, request.Translation, request.Example);
+      result = ModifyLocked(request.Word, request.Translation, request.Example, current);
       break;
   }
   if (result.FileFailed()) return result;

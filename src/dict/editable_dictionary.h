@@ -75,8 +75,10 @@ class EditableDictionary : public Dictionary {
   // The edit together with the write-back of header and index that follows
   // it, as one change of the file: the window and quildo-tool edit through
   // this. The outcome is the edit's, or that of a write-back that failed,
-  // in which case nothing was changed.
-  EditResult ApplyEdit(const EditRequest& request);
+  // in which case nothing was changed. A delete or modify acts on the first
+  // entry of the word, or, given current, on the first of the word whose
+  // translation is current: the one the user chose among equal headwords.
+  EditResult ApplyEdit(const EditRequest& request, const Text* current = nullptr);
 
   // Whether an edit cut short (by this or another program) was rolled back
   // from its journal, when the file was opened or before an edit, since the
@@ -165,7 +167,7 @@ class EditableDictionary : public Dictionary {
   EditResult FlushFailure(int error) QUILDO_REQUIRES(lock_);
   EditStep WriteHeaderLocked() QUILDO_REQUIRES(lock_);
   EditStep WriteIndexLocked() QUILDO_REQUIRES(lock_);
-  EditResult ApplyLocked(const EditRequest& request) QUILDO_REQUIRES(lock_);
+  EditResult ApplyLocked(const EditRequest& request, const Text* current) QUILDO_REQUIRES(lock_);
   EditStep CheckNewEntry(const Text& word, const Text& translation, const Text& example) const QUILDO_REQUIRES(lock_);
   EditResult AddLocked(const Text& word, const Text& translation, const Text& example) QUILDO_REQUIRES(lock_);
   // Stops with the addition's outcome, or goes on when a split made room
@@ -176,8 +178,13 @@ class EditableDictionary : public Dictionary {
   EditStep PlaceInNewBlock(const Text& word, Place& place) QUILDO_REQUIRES(lock_);
   EditResult PlaceAlone(const Text& word, const Text& translation, const Text& example) QUILDO_REQUIRES(lock_);
   SplitResult SplitBlock() QUILDO_REQUIRES(lock_);
-  EditResult DeleteLocked(const Text& word) QUILDO_REQUIRES(lock_);
-  EditResult ModifyLocked(const Text& word, const Text& translation, const Text& example) QUILDO_REQUIRES(lock_);
+  EditResult DeleteLocked(const Text& word, const Text* current = nullptr) QUILDO_REQUIRES(lock_);
+  EditResult ModifyLocked(const Text& word, const Text& translation, const Text& example, const Text* current = nullptr)
+      QUILDO_REQUIRES(lock_);
+  // From the first entry of word on, over the entries of equal headword
+  // (into the blocks after), to the one whose translation is current.
+  EditStep SeekEntryOf(const Text& word, const Text& current, EntryCursor& c) QUILDO_REQUIRES(lock_);
+  bool TranslationAtCursorIs(const Text& translation) const QUILDO_REQUIRES(lock_);
 
   // Room in the index area, counting a key that this addition replaced at
   // the longer of its old and new lengths.

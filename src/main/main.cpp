@@ -6,11 +6,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include "app/config_path.h"
 #include "app/dictionary_set.h"
 #include "app/preferences.h"
 #include "app/settings.h"
+#include "main/desktop_start.h"
+#include "main/first_start.h"
 #include "main/start_request.h"
 #include "main/terminal_answer.h"
 #include "os/program.h"
@@ -55,9 +59,10 @@ int main(int argc, char** argv) {
   const program::StartRequest start = program::ReadStartRequest(argc, argv);
   if (start.What == program::StartRequest::Kind::BadLookup) return program::ReportBadLookup();
   const bool lookup = start.What == program::StartRequest::Kind::Lookup;
+  const program::CommandWords words = program::ReadCommandWords(argc, argv);
   // --lookup names no dictionary: the window it starts takes them from the
   // settings file.
-  app::ParseCommandLine(settings, lookup ? 1 : argc, argv);
+  app::ParseCommandLine(settings, lookup ? std::vector<std::string_view>{} : words.Names, os::ProgramPath());
 
   pm::Application application(argc, argv);
   // Dictionaries named on the command line always get a window of their own.
@@ -65,13 +70,16 @@ int main(int argc, char** argv) {
                                    start.Word};
   if (!settings.LexFromCommandLine && pm::HandToRunningWindow(request)) return kExitHandedOver;
   app::LoadConfig(settings);
+  const bool answerBoxes = std::getenv(kAnswerBoxesVariable) != nullptr;
+  if (answerBoxes) pm::AnswerMessageBoxesWithEnter();
+  if (words.FromDesktop && program::NeedsFirstStart(settings) && !program::RunFirstStart(settings, answerBoxes)) {
+    return kExitNoDictionaryList;
+  }
   app::DictionarySet set;
   if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) {
     set.Open(settings);
     set.BuildFoldedIndexes(app::FoldedBuild::InBackground);
   }
-
-  if (std::getenv(kAnswerBoxesVariable) != nullptr) pm::AnswerMessageBoxesWithEnter();
   {
     ui::MainWindow window(settings, set, LoadPreferences());
     // The window is gone then; what is left ends as the objects go.

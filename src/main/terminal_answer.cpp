@@ -13,7 +13,8 @@ once, in a window that lists the headwords following the typed word.
 
 Usage: quildo [/C] [DICT...]
        quildo --lookup WORD
-       quildo --help
+       quildo --desktop [DICT...]
+       quildo --help | -h
        quildo --version
 
 Arguments:
@@ -28,9 +29,19 @@ Arguments:
               already runs in this session and raises it, or starts the
               window with the dictionaries of the settings file and looks
               WORD up there. A "--lookup" first is never a dictionary name.
-  --help      Prints this text, when it is the whole command line (any
+  --desktop   As the first argument: the program was started from the
+              desktop (its menu entry, or files opened with it), and the
+              DICTs are the files handed over. Without a DICT and without a
+              usable list in the settings file, a dialog offers the
+              dictionaries already on the system (the bundled samples, and
+              the dictd and StarDict dictionaries of
+              $XDG_DATA_DIRS/dictd, $XDG_DATA_DIRS/stardict/dic and
+              ~/.stardict/dic, imported into $XDG_DATA_HOME/quildo/) or the
+              configurator, and starts with the list that it saves; without
+              --desktop such a start ends with exit code 1.
+  --help, -h  Prints this text, when it is the whole command line (any
               other command line names dictionaries, unless it begins
-              with --lookup).
+              with --lookup or --desktop).
   --version   Prints the program's version, when it is the whole command
               line.
 
@@ -41,7 +52,9 @@ Settings:
   configurator ganvix12, which the menu item 初期設定 starts, writes it: the
   number of entries a look-up lists, incremental search, the window's place
   and the dictionaries, a "!" in front of the editable one. When the file is
-  missing, the window says so at start.
+  missing, the window says so at start. Every notice of the start is also
+  printed on standard error, in UTF-8. A list that the configurator saves
+  while the window runs is opened at once.
   The search settings' choice to ignore case, width and kana kind is kept
   apart, in $XDG_CONFIG_HOME/quildo/preferences (fold=1 or fold=0), which
   the window writes when the choice changes; lines it does not know are
@@ -59,7 +72,8 @@ the line clipboard-only=1 in the preferences file keeps it to the clipboard.
 
 Exit codes: 0 when the window was closed or the running window took the
 request; 1 when no usable list of dictionaries was given (none, or more
-than eight); 2 when --lookup is not followed by exactly one word.
+than eight), or the first-start dialog of --desktop was closed without one;
+2 when --lookup is not followed by exactly one word.
 
 See also: quildo-tool(1), ganvix12(1).
 )HELP";
@@ -68,7 +82,7 @@ See also: quildo-tool(1), ganvix12(1).
 std::optional<int> AnswerOnTerminal(int argc, const char* const* argv) {
   if (argc != 2) return std::nullopt;
   const std::string_view argument = argv[1];
-  if (argument == "--help") {
+  if (argument == "--help" || argument == "-h") {
     std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
   } else if (argument == "--version") {
     std::fputs(app::VersionLine(kProgramName).c_str(), stdout);

@@ -1,8 +1,9 @@
 #pragma once
 
-// quildo --help and quildo --version: answered on the terminal before any
-// window exists. Other command lines name dictionaries or, with --lookup
-// first, a word to look up (start_request.h).
+// quildo --help (or -h) and quildo --version: answered on the terminal before
+// any window exists. Other command lines name dictionaries or, with --lookup
+// first, a word to look up (start_request.h); --desktop first marks a start
+// from the desktop (desktop_start.h).
 
 #include <optional>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <cstdint>
 
 #include "pm/qt_text.h"
 
@@ -24,9 +25,9 @@ ClipboardText TextOf(QClipboard::Mode mode) {
   QString text = data->text();
   const qsizetype zero = text.indexOf(QChar(0));
   if (zero >= 0) text.truncate(zero);
-  auto bytes = Cp932FromQString(text);
-  if (!bytes) return {ClipboardStatus::NotCp932, {}};
-  return {ClipboardStatus::Text, std::move(*bytes)};
+  if (auto bytes = Cp932FromQString(text)) return {ClipboardStatus::Text, std::move(*bytes)};
+  const Admitted kept = AdmitText(text, SIZE_MAX);
+  return {ClipboardStatus::NotCp932, Cp932FromQStringDropping(kept.Text), static_cast<char32_t>(kept.Refused)};
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "pm/control.h"
+#include "pm/qt_text.h"
 #include "pm/templates.h"
 
 namespace quildo::pm {
@@ -30,8 +32,12 @@ class EntryField : public QLineEdit, public Control {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
+  void Refuse(std::intptr_t refused);
+
   Cp932Validator* validator_;
   bool settingText_ = false;
+  std::intptr_t refused_ = 0;
+  QString notifiedText_;
 };
 
 class MultiLineEdit : public QPlainTextEdit, public Control {
@@ -53,9 +59,15 @@ class MultiLineEdit : public QPlainTextEdit, public Control {
  private:
   MRESULT Import(MPARAM insertionPoint, MPARAM count);
   std::size_t CursorByteOffset() const;
+  std::size_t Room() const;
+  Admitted Admit(const QString& text) const;
+  void InsertAtCursor(const QString& text);
+  void Refuse(std::intptr_t refused);
 
   const char* buffer_ = nullptr;
   std::size_t bufferSize_ = 0;
+  std::optional<std::size_t> limit_;
+  std::intptr_t refused_ = 0;
 };
 
 class PushButton : public QPushButton, public Control {

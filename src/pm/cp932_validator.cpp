@@ -4,11 +4,19 @@
 
 namespace quildo::pm {
 
-Cp932Validator::Cp932Validator(std::size_t limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+Cp932Validator::Cp932Validator(std::size_t limit, QObject* parent, RefusalCallback refused)
+    : QValidator(parent), limit_(limit), refused_(std::move(refused)) {}
 
-QValidator::State Cp932Validator::validate(QString& input, int&) const {
-  if (!Cp932CanHold(input)) return Invalid;
-  return Cp932Length(input) <= limit_ ? Acceptable : Invalid;
+// The edit's text ends at pos: what lies behind it was there before.
+QValidator::State Cp932Validator::validate(QString& input, int& pos) const {
+  const QString after = input.mid(pos);
+  const std::size_t afterBytes = Cp932Length(after);
+  const Admitted kept = AdmitText(input.left(pos), limit_ > afterBytes ? limit_ - afterBytes : 0);
+  if (kept.Refused == 0) return Acceptable;
+  input = kept.Text + after;
+  pos = static_cast<int>(kept.Text.size());
+  if (refused_) refused_(kept.Refused);
+  return Acceptable;
 }
 
 }  // namespace quildo::pm

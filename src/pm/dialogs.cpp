@@ -1,5 +1,6 @@
 #include "pm/dialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -69,5 +70,7 @@ MRESULT WinDefDlgProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2) {
   DialogFrame* frame = FindFrame(dialog);
   return frame == nullptr ? 0 : frame->DefaultProcedure(message, mp1, mp2);
 }
+
+bool WinModalRunning() { return QApplication::activeModalWidget() != nullptr; }
 
 }  // namespace quildo::pm

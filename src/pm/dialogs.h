@@ -20,6 +20,9 @@ HWND WinLoadDlg(HWND owner, WindowProc procedure, const DialogTemplate& dialog, 
 // returns the result given there.
 std::uint16_t WinDlgBox(HWND owner, WindowProc procedure, const DialogTemplate& dialog, MPARAM parameter);
 
+// Whether a modal dialog or box of the program is running now.
+bool WinModalRunning();
+
 // Ends a modal run with result; a modeless dialog is hidden.
 bool WinDismissDlg(HWND dialog, std::uint16_t result);
 

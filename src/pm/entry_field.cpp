@@ -28,26 +28,41 @@ QString CutToBytes(const QString& text, std::size_t limit) {
 EntryField::EntryField(QWidget* parent, HWND owner, const ControlTemplate& t, const WindowPos& rect)
     : QLineEdit(parent),
       Control(this, t.Id, owner, rect),
-      validator_(new Cp932Validator(kDefaultEntryTextLimit, this)) {
+      validator_(new Cp932Validator(kDefaultEntryTextLimit, this, [this](std::intptr_t refused) { Refuse(refused); })) {
   setValidator(validator_);
   setFrame(true);
   setTextMargins((t.Style & kStyleMargin) != 0 ? 2 : 0, 0, 0, 0);
   QLineEdit::setText(CutToBytes(QStringFromCp932(t.Text), validator_->Limit()));
-  connect(this, &QLineEdit::textChanged, this, [this] {
-    if (!settingText_) Notify(EN_CHANGE);
+  notifiedText_ = text();
+  // An edit refused whole leaves the text as it was, though Qt still says
+  // it changed: that is no change to tell.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+    if (settingText_ || now == notifiedText_) return;
+    notifiedText_ = now;
+    Notify(EN_CHANGE);
   });
 }
 
 MRESULT EntryField::Receive(ULONG message, MPARAM mp1, MPARAM) {
+  if (message == EM_QUERYREFUSAL) return refused_;
   if (message != EM_SETTEXTLIMIT) return 0;
   validator_->SetLimit(Short1FromMp(mp1));
   return 1;
+}
+
+// Told once the edit is done, after the EN_CHANGE of what was kept: the
+// owner's note then outlasts that change.
+void EntryField::Refuse(std::intptr_t refused) {
+  refused_ = refused;
+  QMetaObject::invokeMethod(
+      this, [this] { Notify(EN_REFUSED); }, Qt::QueuedConnection);
 }
 
 void EntryField::SetText(std::string_view cp932) {
   // A set text counts as a change even when it equals the old one.
   settingText_ = true;
   QLineEdit::setText(CutToBytes(QStringFromCp932(cp932), validator_->Limit()));
+  notifiedText_ = text();
   settingText_ = false;
   Notify(EN_CHANGE);
 }

@@ -54,6 +54,15 @@ inline constexpr std::uint16_t EN_SETFOCUS = 1;
 inline constexpr std::uint16_t EN_CHANGE = 4;
 // The limit an entry field has until EM_SETTEXTLIMIT changes it.
 inline constexpr std::uint16_t kDefaultEntryTextLimit = 32;
+// Our own: an edit of the field was cut, since CP932 cannot hold a
+// character of it or the text would pass the limit; posted after the
+// EN_CHANGE of what was kept. EM_QUERYREFUSAL tells what was refused.
+inline constexpr std::uint16_t EN_REFUSED = 0x20;
+// Our own, to an entry field or a multi-line edit: the code point of the
+// first character its last cut edit refused, or kRefusedAtLimit when the
+// edit was cut at the limit; 0 when no edit was cut.
+inline constexpr ULONG EM_QUERYREFUSAL = 0x1F0;
+inline constexpr MRESULT kRefusedAtLimit = -1;
 
 // Check box.
 inline constexpr ULONG BM_QUERYCHECK = 0x124;  // result 0 or 1
@@ -66,6 +75,13 @@ inline constexpr ULONG MLM_QUERYSEL = 0x1CB;         // mp1 = MLFQS_CURSORSEL
 inline constexpr ULONG MLM_SETSEL = 0x1CC;           // mp1 = the cursor's byte offset, the selection empty
 inline constexpr MPARAM MLFQS_CURSORSEL = 4;
 inline constexpr std::uint16_t MLN_SETFOCUS = 8;
+// mp1 = the limit in CP932 bytes, a line end counting as its CR LF; none
+// until it is set.
+inline constexpr ULONG MLM_SETTEXTLIMIT = 0x1B0;
+// Our own: the text of a multi-line edit that may be edited changed.
+inline constexpr std::uint16_t MLN_CHANGE = 4;
+// Our own: as EN_REFUSED, for a multi-line edit.
+inline constexpr std::uint16_t MLN_REFUSED = 0x20;
 // Our own: Enter or a double click on a read-only multi-line edit. An owner
 // that answers 1 has taken Enter; with 0 it goes on to the dialog.
 inline constexpr std::uint16_t MLN_OPEN = 0x40;

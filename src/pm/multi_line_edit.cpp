@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <algorithm>
 #include <cstdint>
 
@@ -14,6 +15,9 @@
 namespace quildo::pm {
 
 namespace {
+
+// A line end in the program's bytes: CR LF.
+constexpr std::size_t kLineEndBytes = 2;
 
 // The Qt position of the character at or after byte offset of text, a line
 // end counting as its two bytes CR LF.
@@ -55,6 +59,7 @@ MultiLineEdit::MultiLineEdit(QWidget* parent, HWND owner, const ControlTemplate&
   // result pane needs a place to point at.
   if (isReadOnly()) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   setPlainText(LineFeedsFromCrLf(QStringFromCp932(t.Text)));
+  if (!isReadOnly()) connect(this, &QPlainTextEdit::textChanged, this, [this] { Notify(MLN_CHANGE); });
 }
 
 MRESULT MultiLineEdit::Receive(ULONG message, MPARAM mp1, MPARAM mp2) {
@@ -73,6 +78,11 @@ MRESULT MultiLineEdit::Receive(ULONG message, MPARAM mp1, MPARAM mp2) {
     }
     case MLM_QUERYSEL:
       return mp1 == MLFQS_CURSORSEL ? static_cast<MRESULT>(CursorByteOffset()) : 0;
+    case MLM_SETTEXTLIMIT:
+      limit_ = static_cast<std::size_t>(std::max<MPARAM>(mp1, 0));
+      return 1;
+    case EM_QUERYREFUSAL:
+      return refused_;
     default:
       return 0;
   }
@@ -118,17 +128,56 @@ void MultiLineEdit::focusInEvent(QFocusEvent* event) {
   Notify(MLN_SETFOCUS);
 }
 
+// The bytes an edit may still put in place of the selection.
+std::size_t MultiLineEdit::Room() const {
+  if (!limit_) return SIZE_MAX;
+  const std::size_t used = Cp932Length(CrLfFromLineFeeds(toPlainText()));
+  const std::size_t selected = Cp932Length(CrLfFromLineFeeds(textCursor().selection().toPlainText()));
+  const std::size_t kept = used - std::min(used, selected);
+  return *limit_ > kept ? *limit_ - kept : 0;
+}
+
+Admitted MultiLineEdit::Admit(const QString& text) const {
+  return AdmitText(LineFeedsFromAnyLineEnd(text), Room(), kLineEndBytes);
+}
+
+void MultiLineEdit::InsertAtCursor(const QString& text) {
+  // One step of its own to undo, as a paste is.
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+}
+
+// Told once the edit is done, so that the owner's note outlasts the change.
+void MultiLineEdit::Refuse(std::intptr_t refused) {
+  refused_ = refused;
+  QMetaObject::invokeMethod(
+      this, [this] { Notify(MLN_REFUSED); }, Qt::QueuedConnection);
+}
+
+// A typed character goes in as the control would put it, unless it is
+// refused; Enter is a line end, whatever text the key carries.
 void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (isReadOnly() && enter && event->modifiers() == Qt::NoModifier && Notify(MLN_OPEN) != 0) {
     event->accept();
     return;
   }
-  if (!isReadOnly() && !event->text().isEmpty() && !Cp932CanHold(event->text())) {
-    event->accept();  // typed, but CP932 cannot hold it: nothing goes in
+  const QString typed = event->text();
+  if (isReadOnly() || typed.isEmpty() || (!typed[0].isPrint() && typed != QStringLiteral("\r"))) {
+    QPlainTextEdit::keyPressEvent(event);
     return;
   }
-  QPlainTextEdit::keyPressEvent(event);
+  const Admitted kept = Admit(typed);
+  if (kept.Refused == 0) {
+    QPlainTextEdit::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (!kept.Text.isEmpty()) InsertAtCursor(kept.Text);
+  Refuse(kept.Refused);
 }
 
 void MultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -137,19 +186,29 @@ void MultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
-  if (!Cp932CanHold(event->commitString())) {
-    event->accept();
+  const Admitted kept = Admit(event->commitString());
+  if (kept.Refused == 0 && kept.Text == event->commitString()) {
+    QPlainTextEdit::inputMethodEvent(event);
     return;
   }
-  QPlainTextEdit::inputMethodEvent(event);
+  QInputMethodEvent admitted(event->preeditString(), event->attributes());
+  admitted.setCommitString(kept.Text, event->replacementStart(), event->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&admitted);
+  event->accept();
+  if (kept.Refused != 0) Refuse(kept.Refused);
 }
 
-bool MultiLineEdit::canInsertFromMimeData(const QMimeData* source) const {
-  return source->hasText() && Cp932CanHold(source->text());
-}
+bool MultiLineEdit::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
 
 void MultiLineEdit::insertFromMimeData(const QMimeData* source) {
-  if (canInsertFromMimeData(source)) QPlainTextEdit::insertFromMimeData(source);
+  if (!source->hasText()) return;
+  const Admitted kept = Admit(source->text());
+  if (kept.Refused == 0 && kept.Text == source->text()) {
+    QPlainTextEdit::insertFromMimeData(source);
+    return;
+  }
+  if (!kept.Text.isEmpty()) InsertAtCursor(kept.Text);
+  if (kept.Refused != 0) Refuse(kept.Refused);
 }
 
 }  // namespace quildo::pm

@@ -1,6 +1,9 @@
 #include "pm/qt_text.h"
 
+#include <QList>
+
 #include "os/cp932.h"
+#include "pm/messages.h"
 
 namespace quildo::pm {
 
@@ -78,8 +81,36 @@ std::size_t Cp932Length(const QString& text) {
   return n;
 }
 
+Admitted AdmitText(const QString& text, std::size_t room, std::size_t lineEndBytes) {
+  Admitted admitted;
+  std::size_t used = 0;
+  for (const char32_t character : text.toUcs4()) {
+    const QString one = QString::fromUcs4(&character, 1);
+    if (!Cp932CanHold(one)) {
+      if (admitted.Refused == 0) admitted.Refused = static_cast<std::intptr_t>(character);
+      continue;
+    }
+    const std::size_t bytes = one == QStringLiteral("\n") ? lineEndBytes : Cp932Length(one);
+    if (used + bytes > room) {
+      if (admitted.Refused == 0) admitted.Refused = kRefusedAtLimit;
+      break;
+    }
+    used += bytes;
+    admitted.Text += one;
+  }
+  return admitted;
+}
+
 QString LineFeedsFromCrLf(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 QString CrLfFromLineFeeds(QString text) { return text.replace(QChar('\n'), QStringLiteral("\r\n")); }
+
+QString LineFeedsFromAnyLineEnd(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  for (const QChar end : {QChar('\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)}) {
+    text.replace(end, QChar('\n'));
+  }
+  return text;
+}
 
 }  // namespace quildo::pm

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,21 @@ bool Cp932CanHold(const QString& text);
 // character CP932 cannot hold counts as two.
 std::size_t Cp932Length(const QString& text);
 
+// What an edit may put into a control: the characters of text that CP932
+// can hold, up to room bytes (cut between characters). Refused: the first
+// character left out as CP932 cannot hold it, else kRefusedAtLimit (pm/messages.h)
+// when the limit cut the text, else 0. lineEndBytes: what a LF counts.
+struct Admitted {
+  QString Text;
+  std::intptr_t Refused = 0;
+};
+Admitted AdmitText(const QString& text, std::size_t room, std::size_t lineEndBytes = 1);
+
 // Line ends: CR LF in the program's bytes, LF in a Qt text edit.
 QString LineFeedsFromCrLf(QString text);
 QString CrLfFromLineFeeds(QString text);
+// Every line end of a text from outside (CR LF, a lone CR, the Unicode line
+// and paragraph separators) as one LF.
+QString LineFeedsFromAnyLineEnd(QString text);
 
 }  // namespace quildo::pm

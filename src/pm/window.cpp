@@ -1,8 +1,10 @@
 #include "pm/window.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include "pm/dialog_frame.h"
+#include "pm/qt_text.h"
 #include "pm/window_object.h"
 
 namespace quildo::pm {
@@ -35,6 +37,14 @@ std::string WinQueryWindowText(HWND window) {
 
 bool WinSetDlgItemText(HWND frame, std::uint16_t id, std::string_view cp932) {
   return WinSetWindowText(WinWindowFromID(frame, id), cp932);
+}
+
+bool WinSetDlgItemTextNaming(HWND frame, std::uint16_t id, std::string_view cp932, char32_t character) {
+  WindowObject* control = FindWindow(WinWindowFromID(frame, id));
+  auto* label = control == nullptr ? nullptr : qobject_cast<QLabel*>(control->Widget());
+  if (label == nullptr) return false;
+  label->setText(QStringFromCp932(cp932).replace(QStringLiteral("%1"), QString::fromUcs4(&character, 1)));
+  return true;
 }
 
 std::string WinQueryDlgItemText(HWND frame, std::uint16_t id, std::size_t bufferSize) {

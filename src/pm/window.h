@@ -29,6 +29,10 @@ HWND WinWindowFromID(HWND frame, std::uint16_t id);
 bool WinSetWindowText(HWND window, std::string_view cp932);
 std::string WinQueryWindowText(HWND window);
 bool WinSetDlgItemText(HWND frame, std::uint16_t id, std::string_view cp932);
+// Our own: the text of a static text control, with "%1" standing for a
+// character that CP932 may not hold (one the user typed and the program
+// refused).
+bool WinSetDlgItemTextNaming(HWND frame, std::uint16_t id, std::string_view cp932, char32_t character);
 // At most bufferSize - 1 bytes of the control's text, as a caller with a
 // zero-terminated buffer of bufferSize bytes would get them.
 std::string WinQueryDlgItemText(HWND frame, std::uint16_t id, std::size_t bufferSize);

@@ -46,6 +46,17 @@ void GlobPattern::EndLiteral(std::string& literal, bool fold) {
   literal.clear();
 }
 
+bool HoldsWildcard(std::string_view cp932) {
+  for (std::size_t at = 0; at < cp932.size();) {
+    const char c = cp932[at];
+    const std::size_t size = CharSizeAt(cp932, at);
+    if (size == 1 && (c == '*' || c == '?')) return true;
+    if (size == 1 && c == '\\' && at + 1 < cp932.size()) ++at;
+    at += CharSizeAt(cp932, at);
+  }
+  return false;
+}
+
 std::size_t GlobPattern::MatchAt(const Segment& segment, std::string_view text, std::size_t at) {
   for (const Item& item : segment) {
     if (at >= text.size()) return std::string_view::npos;

@@ -43,4 +43,8 @@ class GlobPattern {
   std::vector<std::string> literals_;
 };
 
+// Whether cp932 holds a '*' or '?' that the pattern reads as a wildcard:
+// one that no '\' makes literal.
+bool HoldsWildcard(std::string_view cp932);
+
 }  // namespace quildo::search

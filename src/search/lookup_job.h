@@ -22,6 +22,9 @@ struct PublishedLookup {
   // Each slot's dictionary Generation as the list was read: an entry's
   // Block and ExtPos hold only while its dictionary's still equals this.
   std::array<std::uint32_t, kMaxLexCount + 1> Generations{};
+  // False for a list that is not the entries following Term: a pattern's
+  // matches or the suggestions for a miss.
+  bool FollowsTerm = true;
 };
 
 struct LookupOutcome {

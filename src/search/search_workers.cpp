@@ -4,6 +4,11 @@
 
 #include "dict/text.h"
 #include "os/thread_priority.h"
+#include "search/base_forms.h"
+#include "search/english_forms.h"
+#include "search/glob_pattern.h"
+#include "search/pattern_lookup.h"
+#include "search/suggestion_lookup.h"
 #include "search/translation_job.h"
 
 namespace quildo::search {
@@ -19,16 +24,38 @@ void Join(std::thread& thread) {
   if (thread.joinable()) thread.join();
 }
 
+Text FirstWordOf(const ResultList& list) { return list.Count == 0 ? Text() : list.Entries[1].Word; }
+
+// An empty field is never a pattern: it lists from the start, as before.
+bool IsPattern(const Text& term, const LookupChoices& choices) {
+  return !term.empty() && (choices.Regex || HoldsWildcard(term.view()));
+}
+
 }  // namespace
 
 SearchWorkers::SearchWorkers(const LexSlots& slots, SearchWindow& window, std::function<std::uint8_t()> dispItems)
-    : slots_(slots), window_(window), dispItems_(std::move(dispItems)), job_(slots) {}
+    : slots_(slots),
+      window_(window),
+      dispItems_(std::move(dispItems)),
+      job_(slots),
+      suggestions_(std::make_unique<BackgroundSuggestions>(slots)) {
+  try {
+    englishWarmUp_ = std::thread([] {
+      os::LowerThisThreadPriority();
+      SharedEnglishForms();
+    });
+  } catch (const std::system_error&) {
+    // Then the first miss reads the data itself.
+  }
+}
 
 SearchWorkers::~SearchWorkers() { WaitForWorkers(); }
 
 void SearchWorkers::WaitForWorkers() {
   Join(lookupThread_);
   Join(translationThread_);
+  Join(englishWarmUp_);
+  suggestions_.reset();  // waits for its build
 }
 
 void SearchWorkers::StartLookup() {
@@ -38,13 +65,15 @@ void SearchWorkers::StartLookup() {
     lookupTerm_ = text;
     Join(lookupThread_);  // it has cleared its flag and is about to end
     lookupBusy_.store(true);
+    scanStop_.store(false);
     try {
-      lookupThread_ = std::thread(&SearchWorkers::LookupWorker, this, text, dispItems_(), folding_);
+      lookupThread_ = std::thread(&SearchWorkers::LookupWorker, this, text, dispItems_(), choices_);
     } catch (const std::system_error&) {
       lookupBusy_.store(false);  // no thread, so nobody else would clear it
     }
     return;
   }
+  StopStaleScan();
   // Put off: counting starts again whenever the text has changed.
   if (lookupRetries_ == 0 || text != lookupTerm_) lookupRetries_ = 1;
   window_.StartTimer(kLookupTimerId, kLookupRetryInterval);
@@ -70,39 +99,126 @@ void SearchWorkers::StopLookupTimer() {
 }
 
 void SearchWorkers::SetFolding(bool on) {
-  if (on == folding_) return;
-  folding_ = on;
+  if (on == choices_.Folding) return;
+  choices_.Folding = on;
   // The same first headword may now answer differently; the list is shown
   // again so that the window's view follows the switch.
   pendingRefresh_.store(true);
 }
 
-void SearchWorkers::LookupWorker(Text term, std::uint8_t dispItems, bool folding) {
-  LookupOutcome outcome;
+void SearchWorkers::SetRegex(bool on) {
+  if (on == choices_.Regex) return;
+  choices_.Regex = on;
+  pendingRefresh_.store(true);
+}
+
+void SearchWorkers::StopStaleScan() {
+  if (lookupBusy_.load() && FieldText(window_.SearchFieldText()) != lookupTerm_) scanStop_.store(true);
+}
+
+void SearchWorkers::LookupWorker(Text term, std::uint8_t dispItems, LookupChoices choices) {
+  TakePendingResets();
+  job_.SetFolding(choices.Folding);
+  if (IsPattern(term, choices)) {
+    AnswerPattern(term, dispItems, choices);
+  } else {
+    AnswerTerm(term, dispItems, choices.Folding);
+  }
+  lookupBusy_.store(false);  // the last act: a new look-up may start now
+}
+
+void SearchWorkers::TakePendingResets() {
   const std::uint32_t resets = pendingCursorResets_.exchange(0);
   for (std::uint8_t slot = 1; slot <= kMaxLexCount; ++slot) {
     if ((resets >> slot) & 1u) job_.ResetCursor(slot);
   }
   if (pendingRefresh_.exchange(false)) job_.Refresh();
-  job_.SetFolding(folding);
-  outcome = job_.Run(term, dispItems);
-  if (outcome.Posted) {
-    const std::size_t length = outcome.Posted->ListText.size();
-    {
-      const std::lock_guard<std::mutex> hold(publishedMutex_);
-      latestLookup_ = std::move(outcome.Posted);
-    }
-    window_.Post(WM_LOOKUPDONE, length, 0);
+}
+
+// When nothing begins with the term, the list of its base form answers in
+// its place, the form's own entry first; without a form, the headwords near
+// the term do.
+void SearchWorkers::AnswerTerm(const Text& term, std::uint8_t dispItems, bool folding) {
+  LookupOutcome outcome = job_.Run(term, dispItems);
+  if (outcome.Run == LookupRun::Abandoned) {
+    Publish(std::move(outcome.Posted));
+    return;
   }
-  if (outcome.Run != LookupRun::Abandoned) {
-    const ResultList& list = job_.State().List;
-    {
-      const std::lock_guard<std::mutex> hold(publishedMutex_);
-      latestAnswer_ = {term, list.Count == 0 ? Text() : list.Entries[1].Word, folding};
+  LookupAnswer answer{term, FirstWordOf(job_.State().List), folding};
+  if (!term.empty() && NothingBeginsWith(job_.State().List, term)) {
+    if (AnswerByBaseForm(term, dispItems, outcome, answer) || AnswerBySuggestions(term, dispItems, outcome, answer)) {
+      // The list shown is not the term's own: the next term's list is
+      // shown whatever it begins with.
+      job_.Refresh();
     }
-    window_.Post(WM_LOOKUPANSWERED, 0, 0);
   }
-  lookupBusy_.store(false);  // the last act: a new look-up may start now
+  Publish(std::move(outcome.Posted));
+  PublishAnswer(std::move(answer));
+}
+
+bool SearchWorkers::AnswerByBaseForm(const Text& term, std::uint8_t dispItems, LookupOutcome& outcome,
+                                     LookupAnswer& answer) {
+  const std::optional<BaseFormHit> base = FindBaseForm(term, slots_);
+  if (!base) return false;
+  LookupOutcome formOutcome = job_.Run(base->Form, dispItems);
+  if (formOutcome.Run == LookupRun::Abandoned || !formOutcome.Posted) return false;
+  outcome.Posted = std::move(formOutcome.Posted);
+  answer.Kind = AnswerKind::BaseForm;
+  answer.Form = base->Form;
+  answer.FirstWord = FirstWordOf(job_.State().List);
+  return true;
+}
+
+bool SearchWorkers::AnswerBySuggestions(const Text& term, std::uint8_t dispItems, LookupOutcome& outcome,
+                                        LookupAnswer& answer) {
+  if (!suggestions_) return false;
+  std::shared_ptr<const PublishedLookup> listed =
+      ListSuggestions(suggestions_->Suggest(term, kMaxSuggestions), term, slots_, dispItems);
+  if (!listed) return false;
+  answer.Kind = AnswerKind::Suggested;
+  answer.FirstWord = FirstWordOf(listed->List);
+  outcome.Posted = std::move(listed);
+  return true;
+}
+
+// A stopped scan answers nothing: the field has changed, and its own
+// look-up follows.
+void SearchWorkers::AnswerPattern(const Text& term, std::uint8_t dispItems, LookupChoices choices) {
+  const MatchRequest request{choices.Regex ? MatchKind::Regex : MatchKind::Glob, term.str(), choices.Folding};
+  PatternLookup found = RunPatternLookup(request, slots_, dispItems, &scanStop_);
+  if (found.Stopped) return;
+  LookupAnswer answer{term, Text(), choices.Folding};
+  if (!found.Problem.empty()) {
+    answer.Kind = AnswerKind::BadPattern;
+    answer.Problem = std::move(found.Problem);
+  } else {
+    answer.Kind = AnswerKind::Pattern;
+    answer.Matches = found.Matches;
+    answer.FirstWord = FirstWordOf(found.Posted->List);
+    Publish(std::move(found.Posted));
+    // The list shown is not the merged look-up's: the next term's list is
+    // shown whatever it begins with.
+    job_.Refresh();
+  }
+  PublishAnswer(std::move(answer));
+}
+
+void SearchWorkers::Publish(std::shared_ptr<const PublishedLookup> posted) {
+  if (!posted) return;
+  const std::size_t length = posted->ListText.size();
+  {
+    const std::lock_guard<std::mutex> hold(publishedMutex_);
+    latestLookup_ = std::move(posted);
+  }
+  window_.Post(WM_LOOKUPDONE, length, 0);
+}
+
+void SearchWorkers::PublishAnswer(LookupAnswer answer) {
+  {
+    const std::lock_guard<std::mutex> hold(publishedMutex_);
+    latestAnswer_ = std::move(answer);
+  }
+  window_.Post(WM_LOOKUPANSWERED, 0, 0);
 }
 
 void SearchWorkers::StartTranslation(const Text& term, TermMatch match) {

@@ -10,6 +10,7 @@
 
 #include "dict/records.h"
 #include "dict/text.h"
+#include "search/background_suggestions.h"
 #include "search/lex_slots.h"
 #include "search/lookup_job.h"
 #include "search/search_messages.h"
@@ -34,12 +35,32 @@ class SearchWindow {
   virtual void ReportLookupStuck() = 0;
 };
 
+// How the field's text was answered.
+enum class AnswerKind : std::uint8_t {
+  Prefix,      // the headwords that follow the term
+  BaseForm,    // nothing began with the term: Form's own look-up is listed
+  Pattern,     // the first headwords a wildcard or regex takes; Matches counts all
+  BadPattern,  // Problem says why; the list shown before stays
+  Suggested,   // nothing began with the term and no base form was found:
+               // headwords near it are listed
+};
+
 // What a look-up answered for its term, published or not: the term and the
 // first headword of its list (empty when the list is empty).
 struct LookupAnswer {
   Text Term;
   Text FirstWord;
   bool Folded = false;  // whether the look-up ignored case, width and kana
+  AnswerKind Kind = AnswerKind::Prefix;
+  Text Form{};              // the base form looked up in the term's place
+  std::size_t Matches = 0;  // every headword the pattern took
+  std::string Problem{};    // English, from the pattern's compiler
+};
+
+// What the look-ups that start from now on take the field's text as.
+struct LookupChoices {
+  bool Folding = false;  // ignoring case, width and kana kind
+  bool Regex = false;    // a regular expression instead of a term
 };
 
 // The look-up and translation workers and the protocol by which the main
@@ -62,7 +83,13 @@ class SearchWorkers {
   // Whether the look-ups that start from now on fold; a change makes the
   // next look-up publish its list whatever it holds.
   void SetFolding(bool on);
-  bool Folding() const { return folding_; }
+  bool Folding() const { return choices_.Folding; }
+  // Whether the field's text is a regular expression from now on.
+  void SetRegex(bool on);
+  bool Regex() const { return choices_.Regex; }
+  // Stops a running pattern scan when the field no longer holds its text;
+  // the field's own look-up is started as usual.
+  void StopStaleScan();
   // The main window's WM_TIMER.
   void RetryTick();
   // The translation search dialog's OK: a search for term unless one runs.
@@ -90,6 +117,10 @@ class SearchWorkers {
   // keep the list from before the edit.
   void LookUpAgainAfterEdit(std::uint8_t slot);
 
+  // Whether a term that nothing begins with gets suggestions now: the
+  // headwords' store is built in the background after the start.
+  bool SuggestionsReady() const { return suggestions_ && suggestions_->Ready(); }
+
   bool LookupBusy() const { return lookupBusy_.load(); }
   bool TranslationBusy() const { return translationBusy_.load(); }
   const Text& LookupTerm() const { return lookupTerm_; }
@@ -99,7 +130,14 @@ class SearchWorkers {
   bool LookupTimerRunning() const { return timerRunning_; }
 
  private:
-  void LookupWorker(Text term, std::uint8_t dispItems, bool folding);
+  void LookupWorker(Text term, std::uint8_t dispItems, LookupChoices choices);
+  void TakePendingResets();
+  void AnswerTerm(const Text& term, std::uint8_t dispItems, bool folding);
+  bool AnswerByBaseForm(const Text& term, std::uint8_t dispItems, LookupOutcome& outcome, LookupAnswer& answer);
+  bool AnswerBySuggestions(const Text& term, std::uint8_t dispItems, LookupOutcome& outcome, LookupAnswer& answer);
+  void AnswerPattern(const Text& term, std::uint8_t dispItems, LookupChoices choices);
+  void Publish(std::shared_ptr<const PublishedLookup> posted);
+  void PublishAnswer(LookupAnswer answer);
   void TranslationWorker(Text term, TermMatch match);
   void StopLookupTimer();
 
@@ -114,16 +152,24 @@ class SearchWorkers {
   bool timerRunning_ = false;
   // Handed to each worker as it starts, so the worker reads no member of
   // the main thread's.
-  bool folding_ = false;
+  LookupChoices choices_;
 
   std::atomic<bool> lookupBusy_{false};
+  // Set on the main thread when the field changes under a running scan.
+  std::atomic<bool> scanStop_{false};
   std::atomic<bool> translationBusy_{false};
   std::thread lookupThread_;
   std::thread translationThread_;
+  // Reads the English data at the start, so that the first miss typed does
+  // not keep the look-up busy while the next keys are put off.
+  std::thread englishWarmUp_;
 
   // The look-up state. Only one worker runs at a time, and each starts only
   // after the one before has been joined, so it needs no lock.
   LookupJob job_;
+  // Made with the workers and ended with WaitForWorkers, before the
+  // dictionaries close: its build reads them.
+  std::unique_ptr<BackgroundSuggestions> suggestions_;
   // Slots whose cursors the next look-up resets, one bit each.
   std::atomic<std::uint32_t> pendingCursorResets_{0};
   // Set after an edit: the next look-up refreshes the list.

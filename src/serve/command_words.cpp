@@ -9,8 +9,8 @@ bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7
 }  // namespace
 
 // Clients quote words with blanks in them ("new york") and some quote every
-// word; a backslash takes the next character as it stands, inside a string
-// or outside one. A word may join several parts: new" "york is one word.
+// word; outside a string a backslash takes the next character as it
+// stands. A word may join several parts: new" "york is one word.
 std::optional<std::vector<std::string>> SplitCommandWords(std::string_view line) {
   std::vector<std::string> words;
   std::size_t i = 0;
@@ -25,7 +25,10 @@ std::optional<std::vector<std::string>> SplitCommandWords(std::string_view line)
       if (c == '"' || c == '\'') {
         ++i;
         while (i < line.size() && line[i] != c) {
-          if (line[i] == '\\' && i + 1 < line.size()) ++i;
+          // The protocol's quoted pair takes any character, but the common
+          // clients send a backslash of a regular expression as it stands:
+          // only a quote or a backslash after one is taken as escaped.
+          if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == c || line[i + 1] == '\\')) ++i;
           if (IsControl(line[i]) && line[i] != '\t') return std::nullopt;
           word += line[i++];
         }

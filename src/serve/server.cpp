@@ -46,7 +46,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
         session_(catalog, settings.Session, MessageId()),
         open_(open) {}
 
-  ~Connection() { --open_; }
+  ~Connection() {
+    if (!shut_) --open_;
+  }
 
   void Start() {
     asio::dispatch(strand_, [self = shared_from_this()] {
@@ -74,7 +76,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   void Read() {
-    if (reading_ || closing_ || pending_.size() + writing_.size() > settings_.Limits.MaxPendingOutput) return;
+    if (shut_ || reading_ || closing_ || pending_.size() + writing_.size() > settings_.Limits.MaxPendingOutput) return;
     reading_ = true;
     socket_.async_read_some(asio::buffer(buffer_),
                             asio::bind_executor(strand_, [self = shared_from_this()](std::error_code e, std::size_t n) {
@@ -94,6 +96,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Write() {
+    if (shut_) return;
     if (!writing_.empty() || pending_.empty()) {
       if (closing_ && writing_.empty() && pending_.empty()) Shut();
       return;
@@ -113,6 +116,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // One timer serves both waits: for the client's next command while
   // nothing is being written, for the client to take an answer while one is.
   void Arm(std::chrono::milliseconds wait) {
+    // A timer armed after the close would keep the connection, and the
+    // server's Run, alive until it fires.
+    if (shut_) return;
     timer_.expires_after(wait);
     timer_.async_wait([self = shared_from_this()](std::error_code e) {
       if (!e) self->Shut();
@@ -122,6 +128,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Shut() {
     if (shut_) return;
     shut_ = true;
+    // The slot is free before the client can see the close, so that a
+    // client that connects once it has seen it is not told 420.
+    --open_;
     std::error_code ignored;
     timer_.cancel();
     socket_.shutdown(tcp::socket::shutdown_both, ignored);
@@ -152,7 +161,11 @@ unsigned ThreadCount(unsigned asked) {
 class Server::Impl {
  public:
   Impl(const Catalog& catalog, ServerSettings settings)
-      : catalog_(catalog), settings_(std::move(settings)), acceptor_(io_), signals_(io_, SIGINT, SIGTERM) {}
+      : catalog_(catalog),
+        settings_(std::move(settings)),
+        strand_(asio::make_strand(io_)),
+        acceptor_(strand_),
+        signals_(strand_, SIGINT, SIGTERM) {}
 
   std::string Listen() {
     std::error_code error;
@@ -183,6 +196,14 @@ class Server::Impl {
     return error ? 0 : endpoint.port();
   }
 
+  std::string Endpoint() const {
+    std::error_code error;
+    const tcp::endpoint endpoint = acceptor_.local_endpoint(error);
+    if (error) return {};
+    const std::string address = endpoint.address().to_string();
+    return (endpoint.address().is_v6() ? "[" + address + "]" : address) + ":" + std::to_string(endpoint.port());
+  }
+
   void Run() {
     signals_.async_wait([this](std::error_code e, int) {
       if (!e) Stop();
@@ -195,7 +216,7 @@ class Server::Impl {
   }
 
   void Stop() {
-    asio::post(io_, [this] {
+    asio::post(strand_, [this] {
       std::error_code ignored;
       acceptor_.close(ignored);
       signals_.cancel(ignored);
@@ -208,7 +229,8 @@ class Server::Impl {
 
  private:
   void Accept() {
-    acceptor_.async_accept([this](std::error_code error, tcp::socket socket) {
+    // Each socket on io_ itself, not on strand_: a connection makes its own strand.
+    acceptor_.async_accept(io_, [this](std::error_code error, tcp::socket socket) {
       if (!acceptor_.is_open()) return;
       if (!error) Admit(std::move(socket));
       Accept();
@@ -229,11 +251,13 @@ class Server::Impl {
   const Catalog& catalog_;
   ServerSettings settings_;
   asio::io_context io_;
+  // The acceptor's, the signals' and Stop's handlers run on it, one at a
+  // time, for they all touch connections_.
+  asio::strand<asio::io_context::executor_type> strand_;
   tcp::acceptor acceptor_;
   asio::signal_set signals_;
   std::atomic<std::size_t> open_{0};
-  // Touched only by the accept handler and Stop, which both run on io_'s
-  // implicit strand of the acceptor... see Admit.
+  // On strand_ only.
   std::vector<std::weak_ptr<Connection>> connections_;
 };
 
@@ -243,6 +267,7 @@ Server::~Server() = default;
 std::string Server::Listen() { return impl_->Listen(); }
 bool Server::TakeActivatedSocket() { return impl_->TakeActivatedSocket(); }
 std::uint16_t Server::Port() const { return impl_->Port(); }
+std::string Server::Endpoint() const { return impl_->Endpoint(); }
 void Server::Run() { impl_->Run(); }
 void Server::Stop() { impl_->Stop(); }
 

@@ -51,6 +51,8 @@ class Server {
   // LISTEN_PID and LISTEN_FDS say it is ours; false without one.
   bool TakeActivatedSocket();
   std::uint16_t Port() const;
+  // "address:port" of the socket listened on ("[address]:port" for IPv6).
+  std::string Endpoint() const;
   // Serves until Stop or SIGINT/SIGTERM; connections still open are closed.
   void Run();
   void Stop();

@@ -1,7 +1,9 @@
 #include "ui/damage_text.h"
 
 #include <array>
+#include <cerrno>
 
+#include "os/file.h"
 #include "ui/ui_resources.h"
 
 namespace quildo::ui {
@@ -73,6 +75,23 @@ std::string PlaceNote(const CheckPlace& place) {
 
 std::string DamageReason(const CheckViolation& damage) {
   return std::string(resources::GetText(TextOf(damage.Fault))) + PlaceNote(damage.Place);
+}
+
+resources::TextId UnusableReason(const DictionaryStatus& status) {
+  switch (status.Fault) {
+    case DictionaryFault::HeaderUnreadable:
+      return TextId::HeaderUnreadableReason;
+    case DictionaryFault::BlockSizeInvalid:
+      return TextId::BlockSizeInvalidReason;
+    case DictionaryFault::IndexSizeTooSmall:
+      return TextId::IndexSizeTooSmallReason;
+    case DictionaryFault::IndexUnreadable:
+      return TextId::IndexUnreadableReason;
+    default:
+      if (status.Error == ENOENT) return TextId::NotFoundReason;
+      if (status.Error == EISDIR) return TextId::IsFolderReason;
+      return os::IsRefusedKind(status.Error) ? TextId::NotRegularFileReason : TextId::CannotOpenReason;
+  }
 }
 
 }  // namespace quildo::ui

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "dict/check.h"
+#include "dict/dictionary.h"
+#include "ui/ui_resources.h"
 
 namespace quildo::ui {
 
@@ -13,5 +15,8 @@ namespace quildo::ui {
 // byte "ブロックの終わりの印の後ろに余計なバイトがあります(索引の位置 1、
 // ブロック 0 の 40 バイト目)".
 std::string DamageReason(const CheckViolation& damage);
+
+// Why a dictionary that could not be opened is not used.
+resources::TextId UnusableReason(const DictionaryStatus& status);
 
 }  // namespace quildo::ui

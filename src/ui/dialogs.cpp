@@ -50,7 +50,7 @@ void MainWindow::RememberSize(pm::HWND dialog, app::WindowSize& size) {
   const app::WindowSize left{now.Width, now.Height};
   if (left == size || left.Width <= 0 || left.Height <= 0) return;
   size = left;
-  SavePreferences(dialog);
+  SavePreferences();
 }
 
 // The text keeps its bottom-left corner and takes what the dialog grew by;
@@ -139,6 +139,7 @@ pm::MRESULT MainWindow::SearchSettingsProc(pm::HWND dialog, pm::ULONG message, p
     const bool incremental = settings_.RunMode == app::RunModes::IncMode;
     pm::WinSendDlgItemMsg(dialog, kIncrementalBoxId, pm::BM_SETCHECK, incremental ? 1 : 0, 0);
     pm::WinSendDlgItemMsg(dialog, kFoldBoxId, pm::BM_SETCHECK, preferences_.Values.Fold ? 1 : 0, 0);
+    pm::WinSendDlgItemMsg(dialog, kRegexBoxId, pm::BM_SETCHECK, preferences_.Values.Regex ? 1 : 0, 0);
     return 0;
   }
   if (message != pm::WM_COMMAND) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
@@ -147,8 +148,10 @@ pm::MRESULT MainWindow::SearchSettingsProc(pm::HWND dialog, pm::ULONG message, p
     if (state == 0) settings_.RunMode = app::RunModes::NormalMode;
     if (state == 1) settings_.RunMode = app::RunModes::IncMode;
     const pm::MRESULT fold = pm::WinSendDlgItemMsg(dialog, kFoldBoxId, pm::BM_QUERYCHECK, 0, 0);
+    const pm::MRESULT regex = pm::WinSendDlgItemMsg(dialog, kRegexBoxId, pm::BM_QUERYCHECK, 0, 0);
     pm::WinDismissDlg(dialog, 1);
     if (fold == 0 || fold == 1) ChangeFolding(fold == 1);
+    if (regex == 0 || regex == 1) ChangeRegex(regex == 1);
   }
   return 0;
 }

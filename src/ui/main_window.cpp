@@ -1,8 +1,12 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <system_error>
 
+#include "os/cp932.h"
 #include "pm/clipboard.h"
 #include "pm/dialogs.h"
 #include "pm/menu.h"
@@ -20,30 +24,26 @@ namespace {
 
 using resources::TextId;
 
-TextId ReasonOf(const DictionaryStatus& status) {
-  switch (status.Fault) {
-    case DictionaryFault::HeaderUnreadable:
-      return TextId::HeaderUnreadableReason;
-    case DictionaryFault::BlockSizeInvalid:
-      return TextId::BlockSizeInvalidReason;
-    case DictionaryFault::IndexSizeTooSmall:
-      return TextId::IndexSizeTooSmallReason;
-    case DictionaryFault::IndexUnreadable:
-      return TextId::IndexUnreadableReason;
-    default:
-      return os::IsRefusedKind(status.Error) ? TextId::NotRegularFileReason : TextId::CannotOpenReason;
-  }
-}
-
 Rect RectOf(const pm::WindowPos& pos) { return {pos.X, pos.Y, pos.Cx, pos.Cy}; }
+
+constexpr const char* kProgramName = "quildo";
+constexpr std::string_view kCountPlace = "%1";
+
+std::string TooManyNamesText(std::int32_t count) {
+  std::string text(resources::GetText(TextId::TooManyDictionariesText));
+  const std::size_t at = text.find(kCountPlace);
+  if (at != std::string::npos) text.replace(at, kCountPlace.size(), std::to_string(count));
+  return text;
+}
 
 }  // namespace
 
-MainWindow::MainWindow(app::Settings& settings, const app::DictionarySet& set, app::PreferencesFile preferences)
+MainWindow::MainWindow(app::Settings& settings, app::DictionarySet& set, app::PreferencesFile preferences)
     : settings_(settings), set_(set), preferences_(std::move(preferences)) {
   workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
   workers_->SetFolding(preferences_.Values.Fold);
   sourceNames_ = ShortNamesOf(set_, preferences_.Values);
+  workers_->SetRegex(preferences_.Values.Regex);
   fullCheck_ = std::make_unique<search::BackgroundCheck>(*this);
 }
 
@@ -99,7 +99,7 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
       OnCommand(pm::Short1FromMp(mp1));
       return 0;
     case pm::WM_TIMER:
-      workers_->RetryTick();
+      OnTimer(pm::Short1FromMp(mp1));
       return 0;
     case pm::WM_WINDOWPOSCHANGED: {
       const pm::MRESULT result = pm::WinDefDlgProc(window, message, mp1, mp2);
@@ -125,6 +125,7 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
       settings_.DispItems = static_cast<app::DispItemNums>(mp1);
       settings_.RunMode = static_cast<app::RunModes>(mp2);
       configuratorRunning_ = false;
+      OpenSavedList();
       return 0;
     case pm::WM_CLOSE:
       if (workers_->LookupTimerRunning()) pm::WinStopTimer(window, search::kLookupTimerId);
@@ -141,10 +142,11 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
 // end from here while the toolkit's objects live.
 bool MainWindow::InitDialog() {
   if (!settings_.ConfigLoaded) {
-    ShowMessage(settings_.ConfigTooLarge ? TextId::ConfigTooLargeText : TextId::NoConfigText, TextId::StartupTitle);
+    ShowStartupNotice(resources::GetText(settings_.ConfigTooLarge ? TextId::ConfigTooLargeText : TextId::NoConfigText));
   }
   if (settings_.LexCount < 1 || settings_.LexCount > app::kLexSlots) {
-    ShowMessage(TextId::NoDictionaryText, TextId::StartupTitle);
+    ShowStartupNotice(settings_.LexCount > app::kLexSlots ? TooManyNamesText(settings_.LexCount)
+                                                          : std::string(resources::GetText(TextId::NoDictionaryText)));
     pm::WinDismissDlg(frame_, pm::DID_ERROR);
     return false;
   }
@@ -174,7 +176,7 @@ void MainWindow::ReportUnusable(const std::vector<app::DamagedSlot>& damaged) {
     text += reason;
   };
   if (!unusable.empty()) text += resources::GetText(TextId::UnusableDictionariesText);
-  for (const app::UnusableSlot& slot : unusable) line(slot.FileName, resources::GetText(ReasonOf(slot.Status)));
+  for (const app::UnusableSlot& slot : unusable) line(slot.FileName, resources::GetText(UnusableReason(slot.Status)));
   if (!damaged.empty()) {
     if (!text.empty()) text += "\r\n";
     text += resources::GetText(TextId::DamagedDictionariesText);
@@ -184,7 +186,7 @@ void MainWindow::ReportUnusable(const std::vector<app::DamagedSlot>& damaged) {
     text += "\r\n";
     text += resources::GetText(TextId::DamagedRepairHint);
   }
-  pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
+  ShowStartupNotice(text);
 }
 
 void MainWindow::ReportInterruptedEdits() {
@@ -211,6 +213,19 @@ void MainWindow::ReportInterruptedEdits() {
     text += "\r\n";
     text += resources::GetText(TextId::UnappliedJournalHint);
   }
+  ShowStartupNotice(text);
+}
+
+// A start from a terminal, or from the desktop with its output kept, tells
+// the same on standard error, where it can be read back or copied.
+void MainWindow::ShowStartupNotice(std::string_view text) {
+  const std::optional<std::string> title = os::Utf8FromCp932(resources::GetText(TextId::StartupTitle));
+  const std::optional<std::string> body = os::Utf8FromCp932(text);
+  std::string line = title.value_or(std::string()) + ": " + body.value_or(std::string(text));
+  for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at)) {
+    line.replace(at, 2, "\n  ");
+  }
+  std::fprintf(stderr, "%s: %s\n", kProgramName, line.c_str());
   pm::WinMessageBox(frame_, text, resources::GetText(TextId::StartupTitle), 1, pm::MB_OK);
 }
 
@@ -227,7 +242,11 @@ void MainWindow::OnControl(pm::MPARAM mp1) {
     SetButtonMode(ButtonMode::Search);
   } else if (id == kSearchFieldId && code == pm::EN_CHANGE) {
     if (buttonMode_ == ButtonMode::Details) SetButtonMode(ButtonMode::Search);
-    if (settings_.RunMode == app::RunModes::IncMode) workers_->StartLookup();
+    if (settings_.RunMode == app::RunModes::IncMode) {
+      workers_->StartLookup();
+    } else {
+      workers_->StopStaleScan();
+    }
   } else if (id == kResultPaneId && code == pm::MLN_SETFOCUS) {
     SetButtonMode(ButtonMode::Details);
   }
@@ -250,14 +269,9 @@ void MainWindow::OnCommand(std::uint16_t id) {
         ShowMessage(TextId::NotEditableText, TextId::NotEditableTitle);
         return;
       }
-      if (id == kModifyCommand) {
-        const Text& term = workers_->LookupTerm();
-        const std::shared_ptr<const search::PublishedLookup> shown = workers_->LatestLookup();
-        const bool listed = shown && shown->List.Count > 0 && shown->List.Entries[1].Word == term;
-        if (!SortsAfterBlank(term) || !listed) {
-          ShowMessage(TextId::SearchFirstText, TextId::SearchFirstTitle);
-          return;
-        }
+      if (id == kModifyCommand && !ChosenEntry()) {
+        ShowMessage(TextId::SearchFirstText, TextId::SearchFirstTitle);
+        return;
       }
       RunWordDialog(id == kAddCommand ? WordRole::Add : id == kDeleteCommand ? WordRole::Delete : WordRole::Modify);
       return;
@@ -318,12 +332,8 @@ void MainWindow::OnWindowPosChanged(pm::MPARAM mp1) {
 // The entry under the pane's cursor, from the list the pane shows; with no
 // entry there (an empty list, an offset past the last line) nothing happens.
 void MainWindow::ShowDetails() {
-  if (!shown_) return;
-  const auto offset =
-      static_cast<std::int16_t>(pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0));
-  // The notice's line is no entry; the list's offsets start below it.
-  if (offset < static_cast<std::int32_t>(paneListStart_)) return;
-  const std::uint8_t entry = EntryAtLineEnd(paneLineEnds_, offset - static_cast<std::int32_t>(paneListStart_));
+  const std::optional<std::int16_t> offset = PaneListOffset();
+  const std::uint8_t entry = offset ? EntryAtCursor(shown_->List, *offset) : 0;
   if (entry == 0) return;
   detailsText_ = BuildDetailsText(set_.Lexicons(), *shown_, shown_->List.Entries[entry]);
   detailsText_ += SourceLine(shown_->List.Entries[entry].Slot);
@@ -344,6 +354,19 @@ std::string MainWindow::SourceLine(std::uint8_t slot) const {
   return line;
 }
 
+// None with no list shown or on the notice's line. The offset is the one in
+// the engine's list text: a place in a line that carries a name is a place
+// in the same line there.
+std::optional<std::int16_t> MainWindow::PaneListOffset() const {
+  if (!shown_) return std::nullopt;
+  const auto offset =
+      static_cast<std::int32_t>(pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0));
+  // The notice's line is no entry; the list's offsets start below it.
+  if (offset < static_cast<std::int32_t>(paneListStart_)) return std::nullopt;
+  return static_cast<std::int16_t>(
+      ListTextOffset(shown_->List, paneLineEnds_, offset - static_cast<std::int32_t>(paneListStart_)));
+}
+
 // The configurator runs on a thread of its own, which waits for it and
 // re-reads the two settings it may have changed into a copy; the window
 // takes them over from its message, so no other thread writes Settings.
@@ -359,11 +382,24 @@ void MainWindow::StartConfigurator() {
     configurator_ = std::thread([this, frame = frame_, copy = settings_, box]() mutable {
       configuratorRun_.Run(copy, box);
       app::ReloadConfig(copy);
+      {
+        const std::lock_guard hold(savedMutex_);
+        saved_ = app::ReadSavedList(copy);
+      }
       pm::WinPostMsg(frame, WM_CONFIGRELOADED, copy.DispItems, static_cast<pm::MPARAM>(copy.RunMode));
     });
   } catch (const std::system_error&) {
     configuratorRunning_ = false;
   }
+}
+
+void MainWindow::OnTimer(std::uint16_t id) {
+  if (id == kListSwitchTimerId) {
+    pm::WinStopTimer(frame_, kListSwitchTimerId);
+    OpenSavedList();
+    return;
+  }
+  workers_->RetryTick();
 }
 
 // The primary selection when it is newer than the clipboard, so that text
@@ -372,8 +408,9 @@ void MainWindow::StartConfigurator() {
 void MainWindow::ClipboardSearch() {
   const pm::ClipboardText clipboard =
       preferences_.Values.ClipboardOnly ? pm::WinQueryClipboardText() : pm::WinQueryNewerSelectionText();
-  if (clipboard.Status != pm::ClipboardStatus::Text) return;
+  if (clipboard.Status == pm::ClipboardStatus::NoText) return;
   const Text term = ClipboardTerm(clipboard.Bytes);
+  if (clipboard.Status == pm::ClipboardStatus::NotCp932) ReportClipboardRefusal(clipboard.Refused, !term.empty());
   if (term.empty()) return;
   SearchFor(term.view());
 }
@@ -382,6 +419,15 @@ void MainWindow::ClipboardSearch() {
 void MainWindow::SearchFor(std::string_view cp932) {
   pm::WinSetDlgItemText(frame_, kSearchFieldId, cp932);
   pm::WinSendMsg(frame_, pm::WM_COMMAND, kActionButtonId, 0);
+}
+
+// The character is named by its code: the box shows CP932 text only.
+void MainWindow::ReportClipboardRefusal(char32_t refused, bool lookedUp) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(refused));
+  std::string text(resources::GetText(lookedUp ? TextId::ClipboardRefusedText : TextId::ClipboardNothingText));
+  if (const std::size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, code);
+  pm::WinMessageBox(frame_, text, resources::GetText(TextId::ClipboardTitle), 1, pm::MB_OK);
 }
 
 void MainWindow::ShowMessage(TextId text, TextId title) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -23,8 +25,12 @@ namespace quildo::ui {
 // resource script (kMainDialogId, kSearchFieldId, kAddCommand, ...).
 
 // Posted by the configurator thread when the program has ended: mp1 the
-// re-read DispItems, mp2 the RunMode.
+// re-read DispItems, mp2 the RunMode; the list it saved waits in the window.
 inline constexpr std::uint32_t WM_CONFIGRELOADED = 0x1002;
+// While a modal dialog runs, the saved list waits for it to end; this
+// timer looks again.
+inline constexpr std::uint16_t kListSwitchTimerId = 2;
+inline constexpr std::uint32_t kListSwitchRetryMs = 200;
 
 // The roles of the word dialog.
 enum class WordRole { Add, Delete, Modify };
@@ -39,7 +45,7 @@ inline constexpr std::size_t kFieldBufferBytes = kMaxFieldBytes + 1;
 class MainWindow : public search::SearchWindow {
  public:
   // A choice made in the search settings is saved in preferences.Path.
-  MainWindow(app::Settings& settings, const app::DictionarySet& set, app::PreferencesFile preferences = {});
+  MainWindow(app::Settings& settings, app::DictionarySet& set, app::PreferencesFile preferences = {});
   ~MainWindow() override;
 
   // What the action button does: show the details of the selected entry
@@ -91,9 +97,9 @@ class MainWindow : public search::SearchWindow {
   void OnLookupAnswered();
   // The pane's text: the notice, when there is one, then the list shown.
   void ShowPane();
+  void SavePreferences();
   void ChangeFolding(bool on);
-  // Writes preferences_ to its file; a failure is told over owner.
-  void SavePreferences(pm::HWND owner);
+  void ChangeRegex(bool on);
   void OnWindowPosChanged(pm::MPARAM mp1);
   void SetButtonMode(ButtonMode mode);
   void ClipboardSearch();
@@ -101,13 +107,29 @@ class MainWindow : public search::SearchWindow {
   void ShowDetails();
   // The details text's line that names the entry's dictionary and its file.
   std::string SourceLine(std::uint8_t slot) const;
+  // The pane's cursor as an offset into the list's text.
+  std::optional<std::int16_t> PaneListOffset() const;
+  void ReportClipboardRefusal(char32_t refused, bool lookedUp);
   void StartConfigurator();
+  // The list the configurator saved, opened in place of the one in use
+  // when it differs; one that cannot be opened leaves the set as it is.
+  void OpenSavedList();
+  bool CanOpen(const app::Settings& saved);
+  void SwitchTo(const app::Settings& saved);
+  void OnTimer(std::uint16_t id);
   void OnTranslationDone(pm::MPARAM length);
   // The dialogs, each run modally with this window as owner.
   void RunDialog(std::uint16_t id, pm::WindowProc procedure, pm::MPARAM parameter = 0);
   pm::MRESULT TranslationSearchProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   pm::MRESULT TranslationResultProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   pm::MRESULT SearchSettingsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
+  // The entry an edit acts on: the line under the pane's cursor once the
+  // user has gone into the list, else the first line when it is the term
+  // looked up; none when neither is a word.
+  std::optional<ResultEntry> ChosenEntry() const;
+  bool EditableHolds(const ResultEntry& entry) const;
+  void ShowTargetNote(pm::HWND dialog, WordRole role);
+  void ShowRefusal(pm::HWND dialog, std::uint16_t field);
   void RunWordDialog(WordRole role);
   void InitWordDialog(pm::HWND dialog, WordRole role);
   bool ConfirmWordDialog(pm::HWND dialog, WordRole role);
@@ -124,9 +146,12 @@ class MainWindow : public search::SearchWindow {
   pm::MRESULT ShowHitDetails(pm::HWND dialog);
   pm::MRESULT DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   void ShowMessage(resources::TextId text, resources::TextId title);
+  // A box of the start-up checks (CP932 text), also printed on standard
+  // error in UTF-8.
+  void ShowStartupNotice(std::string_view text);
 
   app::Settings& settings_;
-  const app::DictionarySet& set_;
+  app::DictionarySet& set_;
   app::PreferencesFile preferences_;
   pm::HWND frame_ = pm::kNullHandle;
   ButtonMode buttonMode_ = ButtonMode::Details;
@@ -147,6 +172,8 @@ class MainWindow : public search::SearchWindow {
   // The names the lines are tagged with; none with one dictionary.
   SourceNames sourceNames_;
   std::string detailsText_;
+  // The entry the open word dialog deletes or changes.
+  std::optional<ResultEntry> editing_;
   // The text of the translation result dialog while it is open.
   std::string translationText_;
   std::vector<search::LineSource> translationSources_;
@@ -155,6 +182,9 @@ class MainWindow : public search::SearchWindow {
   std::thread configurator_;
   app::ConfiguratorRun configuratorRun_;
   bool configuratorRunning_ = false;
+  // The settings file as the configurator left it, read on its thread.
+  std::mutex savedMutex_;
+  std::optional<app::Settings> saved_;
 };
 
 }  // namespace quildo::ui

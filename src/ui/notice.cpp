@@ -1,5 +1,5 @@
 // The result pane's text: a notice line above the list the look-up worker
-// published, and the notice that says the term was not found.
+// published, and the notices that say how the field's text was answered.
 
 #include <string>
 
@@ -13,14 +13,36 @@ namespace quildo::ui {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kTermPlace = "%1";
+constexpr std::string_view kFirstPlace = "%1";
+constexpr std::string_view kSecondPlace = "%2";
 
-std::string NotFoundNotice(const Text& term) {
-  std::string text(resources::GetText(resources::TextId::NotFoundNotice));
-  if (const std::size_t at = text.find(kTermPlace); at != std::string::npos) {
-    text.replace(at, kTermPlace.size(), term.view());
-  }
+void FillPlace(std::string& text, std::string_view place, std::string_view value) {
+  if (const std::size_t at = text.find(place); at != std::string::npos) text.replace(at, place.size(), value);
+}
+
+std::string Filled(resources::TextId id, std::string_view first, std::string_view second = {}) {
+  std::string text(resources::GetText(id));
+  // The second first, so that a first value holding "%2" stays as typed.
+  FillPlace(text, kSecondPlace, second);
+  FillPlace(text, kFirstPlace, first);
   return text;
+}
+
+std::string AnswerNotice(const search::LookupAnswer& answer) {
+  using resources::TextId;
+  switch (answer.Kind) {
+    case search::AnswerKind::BaseForm:
+      return Filled(TextId::BaseFormNotice, answer.Term.view(), answer.Form.view());
+    case search::AnswerKind::Pattern:
+      return Filled(TextId::PatternCountNotice, std::to_string(answer.Matches));
+    case search::AnswerKind::BadPattern:
+      return Filled(TextId::BadPatternNotice, answer.Problem);
+    case search::AnswerKind::Suggested:
+      return Filled(TextId::SuggestionsNotice, answer.Term.view());
+    case search::AnswerKind::Prefix:
+      break;
+  }
+  return AnswersTheTerm(answer) ? std::string() : Filled(TextId::NotFoundNotice, answer.Term.view());
 }
 
 }  // namespace
@@ -31,16 +53,10 @@ void MainWindow::SetNotice(std::string text) {
   ShowPane();
 }
 
-// The engine keeps the list it showed when nothing begins with the term;
-// the notice keeps that list from looking like the answer.
-void MainWindow::OnLookupAnswered() {
-  const search::LookupAnswer answer = workers_->LatestAnswer();
-  if (AnswersTheTerm(answer)) {
-    ClearNotice();
-  } else {
-    SetNotice(NotFoundNotice(answer.Term));
-  }
-}
+// The engine keeps the list it showed when nothing begins with the term or
+// the pattern is bad; the notice keeps that list from looking like the
+// answer.
+void MainWindow::OnLookupAnswered() { SetNotice(AnswerNotice(workers_->LatestAnswer())); }
 
 void MainWindow::ShowPane() {
   paneText_.clear();

@@ -21,6 +21,11 @@ std::uint8_t EntryAtCursor(const search::ResultList& list, std::int16_t offset) 
   return found;
 }
 
+// A line's first byte is the offset of the line end before it.
+std::uint8_t EntryOnLine(const search::ResultList& list, std::int16_t offset) {
+  return EntryAtCursor(list, static_cast<std::int16_t>(offset + 1));
+}
+
 bool AnswersTheTerm(const search::LookupAnswer& answer) {
   if (answer.Term.empty()) return true;
   if (answer.FirstWord.empty()) return false;

@@ -19,6 +19,10 @@ namespace quildo::ui {
 // 0 when none is, so the details command does nothing.
 std::uint8_t EntryAtCursor(const search::ResultList& list, std::int16_t offset);
 
+// The entry of the line that offset stands on, its first byte included;
+// 0 past the last line.
+std::uint8_t EntryOnLine(const search::ResultList& list, std::int16_t offset);
+
 // Whether the look-up found a word that begins with its term: its first
 // headword does, folded when the look-up folded, byte for byte when not.
 // An empty term is answered by any list.

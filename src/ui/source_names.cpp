@@ -73,6 +73,19 @@ std::uint8_t EntryAtLineEnd(const std::vector<std::uint16_t>& lineEnds, std::int
   return 0;
 }
 
+std::int32_t ListTextOffset(const search::ResultList& list, const std::vector<std::uint16_t>& lineEnds,
+                            std::int32_t offset) {
+  const std::uint8_t entry = EntryAtLineEnd(lineEnds, offset);
+  const auto engineEnd = [&list](std::size_t i) -> std::int32_t { return i == 0 ? 0 : list.Entries[i].LineEnd; };
+  const auto sourcedEnd = [&lineEnds](std::size_t i) -> std::int32_t { return i == 0 ? 0 : lineEnds[i - 1]; };
+  if (entry == 0) {
+    const std::size_t last = lineEnds.size();
+    return engineEnd(last) + (offset - sourcedEnd(last));
+  }
+  const std::int32_t into = offset - sourcedEnd(entry - 1u);
+  return engineEnd(entry - 1u) + std::min(into, engineEnd(entry) - engineEnd(entry - 1u));
+}
+
 std::string SourcedTranslationText(std::string_view text, const std::vector<search::LineSource>& sources,
                                    const SourceNames& names) {
   std::string sourced;

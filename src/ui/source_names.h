@@ -38,6 +38,12 @@ void WriteSourcedList(const search::ResultList& list, std::string_view listText,
 // The number of the first entry whose line ends at or after offset; 0 when
 // none does.
 std::uint8_t EntryAtLineEnd(const std::vector<std::uint16_t>& lineEnds, std::int32_t offset);
+// An offset into the sourced list (lineEnds as WriteSourcedList gives them)
+// as one into the engine's list text of list: the same line, as far into it
+// as that line goes; past the last line by as much as it is past the
+// sourced one.
+std::int32_t ListTextOffset(const search::ResultList& list, const std::vector<std::uint16_t>& lineEnds,
+                            std::int32_t offset);
 
 // The translation text with "[name] " before each line of a named slot.
 std::string SourcedTranslationText(std::string_view text, const std::vector<search::LineSource>& sources,

@@ -49,7 +49,7 @@ TEST(Preferences, TheClipboardSwitchIsReadAndWritten) {
   EXPECT_FALSE(ParsePreferences("", "prefs").Values.ClipboardOnly);
   PreferencesRead read = ParsePreferences("clipboard-only=1\n", "prefs");
   EXPECT_TRUE(read.Values.ClipboardOnly);
-  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=1\nsources=1\n");
+  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=1\nregex=0\nsources=1\n");
 }
 
 // Slots 1..8 have a short name each; other "name." keys are not ours.
@@ -61,7 +61,7 @@ TEST(Preferences, ShortNamesAreReadPerSlotAndWrittenBack) {
   EXPECT_EQ(read.Values.ShortNames[8], "\xE8\xBE\x9E");
   EXPECT_EQ(read.Values.ShortNames[1], "");
   EXPECT_EQ(FormatPreferences(read.Values),
-            "fold=1\nclipboard-only=0\nsources=0\nname.2=gc\nname.8=\xE8\xBE\x9E\nname.9=x\nname.=y\n");
+            "fold=1\nclipboard-only=0\nregex=0\nsources=0\nname.2=gc\nname.8=\xE8\xBE\x9E\nname.9=x\nname.=y\n");
 }
 
 // A size is two sides of 1..16384 pixels; anything else keeps the default.
@@ -74,7 +74,7 @@ TEST(Preferences, DialogSizesAreReadAndWrittenBack) {
   EXPECT_EQ(read.Problems[0], "prefs:2: value not WIDTHxHEIGHT, default used: translation-size=0x10");
   read.Values.TranslationSize = {16384, 1};
   EXPECT_EQ(FormatPreferences(read.Values),
-            "fold=1\nclipboard-only=0\nsources=1\ndetails-size=640x480\ntranslation-size=16384x1\n");
+            "fold=1\nclipboard-only=0\nregex=0\nsources=1\ndetails-size=640x480\ntranslation-size=16384x1\n");
 }
 
 TEST(Preferences, AProblemNamesTheFileTheLineAndItsText) {
@@ -87,7 +87,15 @@ TEST(Preferences, WritingAgainKeepsEveryLineThatIsNotOurs) {
   PreferencesRead read = ParsePreferences("# kept\ncolour=blue\nfold=1\nnot a pair\nzoom=2\n", "prefs");
   read.Values.Fold = false;
   EXPECT_EQ(FormatPreferences(read.Values),
-            "fold=0\nclipboard-only=0\nsources=1\n# kept\ncolour=blue\nnot a pair\nzoom=2\n");
+            "fold=0\nclipboard-only=0\nregex=0\nsources=1\n# kept\ncolour=blue\nnot a pair\nzoom=2\n");
+}
+
+TEST(Preferences, TheRegexChoiceIsReadAndWrittenBack) {
+  const PreferencesRead read = ParsePreferences("regex=1\n", "prefs");
+  EXPECT_TRUE(read.Values.Regex);
+  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=0\nregex=1\nsources=1\n");
+  EXPECT_FALSE(ParsePreferences("regex=0\n", "prefs").Values.Regex);
+  EXPECT_EQ(ParsePreferences("regex=on\n", "prefs").Problems.size(), 1u);
 }
 
 TEST(Preferences, TheFileIsMadeWithItsFolderAndReadBack) {

@@ -250,6 +250,29 @@ TEST(DeleteEntry, RemovesOnlyTheFirstOfEqualHeadwordsAndNothingWhenAbsent) {
   EXPECT_EQ(f.Words(), (Strings{"cat=feline", "dog=inu"}));
 }
 
+// Among equal headwords, into the next block, the entry with the given
+// translation is the one deleted or changed; another translation is none.
+TEST(DeleteEntry, TheEntryWithTheChosenTranslationAmongEqualHeadwords) {
+  DictImage image(0x0100, kBlock, kIndex);
+  image.AddIndexEntry(0, "cat");
+  image.AddIndexEntry(1, "cat");
+  image.SetBlock(0, PackEntries({{"cat", "neko", ""}, {"cat", "feline", ""}}));
+  image.SetBlock(1, PackEntries({{"cat", "mouser", ""}, {"dog", "inu", ""}}));
+  EditFixture f(image);
+  const auto chosen = [&](EditKind kind, const std::string& current, const std::string& translation = "") {
+    const Text chosenTranslation(current);
+    return f.dict.ApplyEdit({kind, Text("cat"), Text(translation), Text()}, &chosenTranslation).Outcome;
+  };
+  const std::string before = f.FileBytes();
+  EXPECT_EQ(chosen(EditKind::Delete, "inu"), EditOutcome::NotFound);
+  EXPECT_EQ(f.FileBytes(), before);
+  ASSERT_EQ(chosen(EditKind::Delete, "mouser"), EditOutcome::Deleted);
+  EXPECT_EQ(f.Words(), (Strings{"cat=neko", "cat=feline", "dog=inu"}));
+  ASSERT_EQ(chosen(EditKind::Modify, "feline", "kitty"), EditOutcome::Modified);
+  EXPECT_EQ(f.Words(), (Strings{"cat=kitty", "cat=neko", "dog=inu"}));
+  EXPECT_TRUE(f.Check().Ok());
+}
+
 // The header is patched: only the counts change, the stored sizes keep
 // their own layout and units.
 TEST(WriteHeader, KeepsEachVersionsLayout) {

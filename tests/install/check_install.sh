@@ -52,6 +52,7 @@ check_install() {
   zcat "$prefix/share/doc/quildo/changelog.gz" | head -1 | grep -q '^quildo (' || fail "the changelog is missing"
   expect_lookup "$prefix/bin/quildo-tool" "$prefix/share/quildo"
   desktop-file-validate "$prefix/share/applications/org.quildo.Quildo.desktop" || fail "desktop entry"
+  desktop-file-validate "$prefix/share/applications/org.quildo.Ganvix12.desktop" || fail "configurator's desktop entry"
   appstreamcli validate --no-net "$prefix/share/metainfo/org.quildo.Quildo.metainfo.xml" >/dev/null ||
     fail "AppStream metadata"
   [ -s "$prefix/share/icons/hicolor/scalable/apps/org.quildo.Quildo.svg" ] || fail "SVG icon missing"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -7,6 +9,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -116,6 +119,30 @@ TEST_F(ControlsTest, MultiLineEditNotifiesFocusAndRefusesTextCp932CannotHold) {
   QTest::keyClick(edit, Qt::Key_Return);
   testing::Type(edit, QStringLiteral("b"));
   EXPECT_EQ(WinQueryDlgItemText(frame_, kEditable, 255), Sjis("犬") + "\r\nb");
+}
+
+// With a limit, what is typed or pasted is kept as far as it fits, a line
+// end taking its CR LF, and the owner is told what was left out.
+TEST_F(ControlsTest, MultiLineEditKeepsWhatFitsItsLimitAndTellsWhatItRefused) {
+  auto* edit = Widget<QPlainTextEdit>(kEditable);
+  EXPECT_EQ(WinSendDlgItemMsg(frame_, kEditable, MLM_SETTEXTLIMIT, 6, 0), 1);
+  WinSetDlgItemText(frame_, kEditable, "");
+  recorder_.Clear();
+  testing::Type(edit, QString::fromUtf8("犬한"));
+  testing::Flush();
+  EXPECT_EQ(WinSendDlgItemMsg(frame_, kEditable, EM_QUERYREFUSAL, 0, 0), 0xD55C);
+  const auto refusals = [&] {
+    const std::vector<testing::Message> notices = recorder_.Of(WM_CONTROL);
+    return std::count_if(notices.begin(), notices.end(),
+                         [](const auto& m) { return m.Mp1 == ((MPARAM{MLN_REFUSED} << 16) | kEditable); });
+  };
+  EXPECT_EQ(refusals(), 1);
+  QApplication::clipboard()->setText(QStringLiteral("a\rbc"));
+  edit->paste();
+  testing::Flush();
+  EXPECT_EQ(WinQueryDlgItemText(frame_, kEditable, 255), Sjis("犬") + "a\r\nb");
+  EXPECT_EQ(WinSendDlgItemMsg(frame_, kEditable, EM_QUERYREFUSAL, 0, 0), kRefusedAtLimit);
+  EXPECT_EQ(refusals(), 2);
 }
 
 TEST_F(ControlsTest, ReadOnlyPaneKeepsItsText) {

@@ -56,15 +56,35 @@ TEST_F(EntryFieldTest, TypingNotifiesEachChange) {
   EXPECT_EQ(Notices(), (std::vector<MPARAM>{kChange, kChange}));
 }
 
-TEST_F(EntryFieldTest, RefusesTypedAndPastedCharactersOutsideCp932) {
+constexpr MPARAM kRefused = (MPARAM{EN_REFUSED} << 16) | kField;
+
+// Of a typed or pasted text the field keeps what CP932 holds and what fits,
+// and tells its owner, after the change, what it left out.
+TEST_F(EntryFieldTest, KeepsWhatCp932HoldsAndFitsAndTellsWhatItRefused) {
+  WinSendDlgItemMsg(frame_, kField, EM_SETTEXTLIMIT, 8, 0);
   WinSetDlgItemText(frame_, kField, "ab");
+  struct Case {
+    const char* pasted;
+    std::string text;
+    MRESULT refused;
+    std::vector<MPARAM> notices;
+  };
+  for (const Case& c : {Case{"x한y", "abxy", 0xD55C, {kChange, kRefused}}, Case{"한", "abxy", 0xD55C, {kRefused}},
+                        Case{"猫", "abxy" + Sjis("猫"), 0xD55C, {kChange}},
+                        Case{"12345", "abxy" + Sjis("猫") + "12", kRefusedAtLimit, {kChange, kRefused}}}) {
+    SCOPED_TRACE(c.pasted);
+    recorder_.Clear();
+    QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    Field()->paste();
+    testing::Flush();
+    EXPECT_EQ(Text(), c.text);
+    EXPECT_EQ(Notices(), c.notices);
+    EXPECT_EQ(WinSendDlgItemMsg(frame_, kField, EM_QUERYREFUSAL, 0, 0), c.refused);  // the last refusal
+  }
+  recorder_.Clear();
   testing::Type(Field(), QString::fromUtf8("한"));
-  QApplication::clipboard()->setText(QString::fromUtf8("x한y"));
-  Field()->paste();
-  EXPECT_EQ(Text(), "ab");
-  QApplication::clipboard()->setText(QString::fromUtf8("猫"));
-  Field()->paste();
-  EXPECT_EQ(Text(), "ab" + Sjis("猫"));
+  testing::Flush();
+  EXPECT_EQ(Notices(), (std::vector<MPARAM>{kRefused}));
 }
 
 TEST_F(EntryFieldTest, TextLimitCountsCp932Bytes) {

@@ -159,7 +159,8 @@ TEST(ClipboardTest, TextComesAsCp932UpToTheFirstZero) {
   clipboard->setText(QString::fromUtf8("a한"));
   got = WinQueryClipboardText();
   EXPECT_EQ(got.Status, ClipboardStatus::NotCp932);
-  EXPECT_TRUE(got.Bytes.empty());
+  EXPECT_EQ(got.Bytes, "a");
+  EXPECT_EQ(got.Refused, U'\uD55C');
 
   clipboard->clear();
   EXPECT_EQ(WinQueryClipboardText().Status, ClipboardStatus::NoText);

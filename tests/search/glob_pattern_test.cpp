@@ -73,6 +73,19 @@ TEST(GlobPattern, MatchesWholeTextsByCharacter) {
   }
 }
 
+// The field's text is a pattern only where the pattern would read a
+// wildcard: not after '\', and a '\' that is ソ's trail byte escapes nothing.
+TEST(GlobPattern, HoldsAWildcardOnlyWhereOneIsRead) {
+  const struct {
+    std::string text;
+    bool holds;
+  } cases[] = {
+      {"bank", false}, {"ba*k", true},    {"ba?k", true},      {"ba\\*k", false}, {"ba\\?", false},
+      {"\\\\*", true}, {kSo + "*", true}, {kHyou + "?", true}, {"", false},       {"\\", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HoldsWildcard(c.text), c.holds) << c.text;
+}
+
 TEST(GlobPattern, FoldsItsLiteralPartsAsAWhole) {
   // ｶﾞ is one folded character, が.
   const GlobPattern halfWidth("\xB6\xDE?", true);

@@ -107,6 +107,22 @@ TEST_F(Workers, APutOffLookUpIsRetriedAndServed) {
   EXPECT_EQ(window.stuckReports, 0);
 }
 
+// A pattern's scan that the field has moved away from ends without an
+// answer: the held lock keeps the scan from ending before the field moves.
+TEST_F(Workers, AScanIsStoppedWhenTheFieldNoLongerHoldsItsPattern) {
+  files.Add({{"apple", "ringo"}, {"apply", "tekiyou"}, {"banana", "banana"}});
+  Open();
+  std::unique_lock<os::RecursiveTimedMutex> held(files.slots[1].Lock());
+  window.field = Text("ap*");
+  workers->StartLookup();
+  window.field = Text("ban");
+  workers->StopStaleScan();
+  held.unlock();
+  workers->WaitForWorkers();
+  EXPECT_EQ(window.answers.load(), 0);
+  EXPECT_FALSE(window.Next(std::chrono::milliseconds(0)));
+}
+
 TEST_F(Workers, TheSameTermPutOffForTenTicksIsDroppedWithAMessage) {
   files.Add({{"cat", "neko"}});
   Open();

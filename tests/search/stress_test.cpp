@@ -435,6 +435,8 @@ std::vector<ResultEntry> SearchStress::ExpectedList(const PublishedLookup& publi
 }
 
 void SearchStress::CheckLookup(const PublishedLookup& published) {
+  // The suggestions for a miss are listed nearest first, not as a look-up.
+  if (!published.FollowsTerm) return;
   const search::ResultList& list = published.List;
   const std::string term = Printable(published.Term.view());
   ASSERT_GT(list.Count, 0) << term;

@@ -20,6 +20,8 @@ TEST(SplitCommandWords, AtomsAndQuotedStrings) {
       {R"(define * new\ york)", {"define", "*", "new york"}},
       {R"(define * new" "york)", {"define", "*", "new york"}},
       {"define * \"\"", {"define", "*", ""}},
+      // A regular expression's backslashes, as dict sends them, stay.
+      {R"(match * regexp "b\(an\)k\\")", {"match", "*", "regexp", R"(b\(an\)k\)"}},
       {"client \"dict 1.13.0/rf on Linux 6.1\"", {"client", "dict 1.13.0/rf on Linux 6.1"}},
       {"define * \xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B", {"define", "*", "\xE9\xA3\x9F\xE3\x81\xB9\xE3\x82\x8B"}},
       {"", {}},

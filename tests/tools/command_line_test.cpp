@@ -50,6 +50,7 @@ constexpr Form kForms[] = {
     {"import", 1, 2, "DICT [SOURCE]"},
     {"export", 1, 2, "DICT [TSV]"},
     {"journal", 1, 1, "DICT"},
+    {"serve", 1, 256, "DICT [DICT...]"},
 };
 
 std::vector<std::string> Operands(std::size_t count) {
@@ -117,6 +118,13 @@ TEST(ToolCommandLine, RefusesWithTheTextThatSaysWhy) {
        "--version needs a number from 0 to 0xFFFF (decimal, or hexadecimal after 0x), not \"\""},
       {{"create", "--block-size=", "d"}, "--block-size needs a number of bytes from 16 to 8192, not \"\""},
       {{"import", "d", "--report"}, "--report needs a file name"},
+      {{"serve", "--listen", "2628", "d"}, "--listen takes ADDRESS:PORT (127.0.0.1:2628, [::1]:2628), not \"2628\""},
+      {{"serve", "--listen", "127.0.0.1:65536", "d"},
+       "--listen takes ADDRESS:PORT (127.0.0.1:2628, [::1]:2628), not \"127.0.0.1:65536\""},
+      {{"serve", "--max-connections", "0", "d"}, "--max-connections needs a number from 1 to 10000"},
+      {{"serve", "--idle-timeout=", "d"}, "--idle-timeout needs a number of seconds from 1 to 86400"},
+      {{"serve", "--auth", "", "d"}, "--auth needs a file name"},
+      {{"lookup", "--listen", "1:2", "w", "d"}, NotTakenBy("--listen", "lookup")},
       // The terms file stands in for the word.
       {{"lookup", "--terms", "-"}, "lookup --terms FILE takes DICT [DICT...], at most 8 DICTs (0 operands given)"},
       {{"lookup", "--terms", "-", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
@@ -220,6 +228,14 @@ TEST(ToolCommandLine, TheOptionsFillTheInvocation) {
 
   EXPECT_TRUE(Parse({"search", "--json", "t", "d"}).invocation.json);
   EXPECT_TRUE(Parse({"journal", "d", "--discard"}).invocation.discard);
+  const ServeChoice serve =
+      Parse({"serve", "--listen=[::1]:0", "--max-connections", "3", "--idle-timeout", "5", "--auth", "a", "d"})
+          .invocation.serve;
+  EXPECT_EQ(serve.address, "::1");
+  EXPECT_EQ(serve.port, 0);
+  EXPECT_EQ(serve.maxConnections, 3u);
+  EXPECT_EQ(serve.idleTimeoutSeconds, 5u);
+  EXPECT_EQ(serve.authPath, "a");
 }
 
 }  // namespace

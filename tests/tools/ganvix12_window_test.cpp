@@ -4,11 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "tools/ganvix12/ganvix12_window.h"
@@ -68,12 +76,64 @@ TEST(GanvixWindow, StartsWithTheNamesThatTheProgramHandsOver) {
   EXPECT_EQ(ListedNames(window), (QStringList{"/my dicts/a.dic", "!b.dic"}));
   EXPECT_EQ(window.findChild<QSpinBox*>()->value(), 9);
   EXPECT_TRUE(ShowsText(window, texts::kNamesFromProgram));
-  EXPECT_TRUE(ShowsText(window, texts::kRestartNote));
+  EXPECT_TRUE(ShowsText(window, texts::kSavedListNote));
 
   Ganvix12Window fromFile("cfg", FileChoices(), {}, false);
   EXPECT_EQ(ListedNames(fromFile), QStringList{"file.dic"});
   EXPECT_FALSE(ShowsText(fromFile, texts::kNamesFromProgram));
-  EXPECT_TRUE(ShowsText(fromFile, texts::kRestartNote));
+  EXPECT_TRUE(ShowsText(fromFile, texts::kSavedListNote));
+}
+
+QPushButton* ButtonLabelled(const Ganvix12Window& window, std::string_view label) {
+  for (QPushButton* button : window.findChildren<QPushButton*>()) {
+    if (button->text() == Q(label)) return button;
+  }
+  return nullptr;
+}
+
+// Clicks the button; answer gets the modal window that it opens, once that
+// runs.
+void ClickAnswering(QPushButton* button, const std::function<void(QWidget*)>& answer) {
+  QTimer::singleShot(0, [answer] { answer(QApplication::activeModalWidget()); });
+  button->click();
+}
+
+// Saving a list without a dictionary would only lead the program back to
+// its notice that none is given: the window says so and writes nothing.
+TEST(GanvixWindow, RefusesToSaveAListWithoutADictionary) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("QUILDO.CFG");
+  Ganvix12Window window(path.toStdString(), ConfigChoices{}, {}, false);
+  window.show();
+  QString told;
+  ClickAnswering(ButtonLabelled(window, texts::kSave), [&told](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    told = box->text();
+    box->accept();
+  });
+  EXPECT_EQ(told, Q(texts::kNoDictionaries));
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_TRUE(window.isVisible());
+}
+
+// The parts of a dictionary divided among files are chosen together.
+TEST(GanvixWindow, TheFileChooserAddsSeveralFilesAtOnce) {
+  QTemporaryDir dir;
+  for (const char* name : {"words.dic", "words-2.dic"}) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  Ganvix12Window window("cfg", ConfigChoices{}, {}, false);
+  window.show();
+  ClickAnswering(ButtonLabelled(window, texts::kAdd), [&dir](QWidget* modal) {
+    auto* chooser = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(chooser, nullptr);
+    chooser->setDirectory(dir.path());
+    chooser->findChild<QLineEdit*>("fileNameEdit")->setText("\"words.dic\" \"words-2.dic\"");
+    static_cast<QDialog*>(chooser)->accept();  // as its Open button does
+  });
+  EXPECT_EQ(ListedNames(window), (QStringList{dir.filePath("words.dic"), dir.filePath("words-2.dic")}));
 }
 
 // A main window on the bottom edge of the screen: the configurator, taller

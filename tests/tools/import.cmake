@@ -1,5 +1,6 @@
 find_package(ZLIB REQUIRED)
 quildo_test(import_tests SOURCES import_test.cpp LIBS quildo_import LABEL process)
+quildo_test(pronunciation_tests SOURCES pronunciation_test.cpp LIBS quildo_import LABEL quick)
 # The tests run the build-time program itself.
 add_dependencies(import_tests build-sample-dictionary)
 

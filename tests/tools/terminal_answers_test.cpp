@@ -45,6 +45,16 @@ TEST_F(TerminalAnswers, HelpNamesTheProgramAndItsUsage) {
   }
 }
 
+// The short option that terminal users try first.
+TEST_F(TerminalAnswers, QuildoTakesDashHForHelp) {
+  const ToolRun help = RunProgram("quildo", {"--help"});
+  const ToolRun h = RunProgram("quildo", {"-h"});
+  EXPECT_EQ(h.exitCode, 0) << h.err;
+  EXPECT_EQ(h.out, help.out);
+  EXPECT_NE(h.out.find("--desktop"), std::string::npos) << h.out;
+  EXPECT_EQ(h.err, "");
+}
+
 // For quildo every other command line names dictionaries: it goes on to
 // its window, which cannot start here.
 TEST_F(TerminalAnswers, QuildoAnswersOnlyWhenItIsTheWholeCommandLine) {

@@ -109,6 +109,11 @@ ToolRun RunProgramFile(const std::string& path, const std::vector<std::string>& 
   return Run(path, arguments, std::nullopt, {limit});
 }
 
+ToolRun RunProgramFileWithInput(const std::string& path, const std::vector<std::string>& arguments,
+                                const std::string& input, std::chrono::milliseconds limit) {
+  return Run(path, arguments, input, {limit});
+}
+
 ToolRun RunProgramFileUntilWaiting(const std::string& path, const std::vector<std::string>& arguments,
                                    std::chrono::milliseconds limit) {
   return Run(path, arguments, std::nullopt, {limit, true});

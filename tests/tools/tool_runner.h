@@ -30,6 +30,10 @@ ToolRun RunProgram(const std::string& name, const std::vector<std::string>& argu
 ToolRun RunProgramFile(const std::string& path, const std::vector<std::string>& arguments,
                        std::chrono::milliseconds limit);
 
+// The same with input as its standard input.
+ToolRun RunProgramFileWithInput(const std::string& path, const std::vector<std::string>& arguments,
+                                const std::string& input, std::chrono::milliseconds limit);
+
 // The same, but a program that comes to wait for input with nothing left to
 // do (WaitsForInput) is killed then; limit only guards against a hang.
 ToolRun RunProgramFileUntilWaiting(const std::string& path, const std::vector<std::string>& arguments,

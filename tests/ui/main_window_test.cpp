@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -27,6 +29,7 @@
 #include "pm/dialog_frame.h"
 #include "pm/hooks.h"
 #include "pm/messages.h"
+#include "pm/qt_text.h"
 #include "pm/window.h"
 #include "pm/window_object.h"
 #include "search/search_text.h"
@@ -414,13 +417,17 @@ TEST_F(Window, StartUpChecks) {
   EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
 }
 
+// Nine names are told that eight is the limit.
 TEST_F(Window, NoDictionaryListEndsTheProgram) {
-  for (const std::int32_t count : {0, 9}) {
+  std::string tooMany(GetText(TextId::TooManyDictionariesText));
+  tooMany.replace(tooMany.find("%1"), 2, "9");
+  for (const auto& [count, text] : std::vector<std::pair<std::int32_t, std::string>>{
+           {0, std::string(GetText(TextId::NoDictionaryText))}, {9, tooMany}}) {
     settings.LexCount = count;
     boxes.clear();
     EXPECT_FALSE(Open()) << count;
     ASSERT_EQ(boxes.size(), 1u) << count;
-    EXPECT_EQ(boxes[0].Text, GetText(TextId::NoDictionaryText));
+    EXPECT_EQ(boxes[0].Text, text);
     // No window is left for the program's entry to tear down.
     EXPECT_EQ(window->Handle(), pm::kNullHandle);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
@@ -435,7 +442,7 @@ TEST_F(Window, DictionariesThatCannotBeOpenedAreListedOnce) {
   ASSERT_TRUE(Open());
   ASSERT_EQ(boxes.size(), 1u);
   const std::string expected = std::string(GetText(TextId::UnusableDictionariesText)) +
-                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::CannotOpenReason));
+                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::NotFoundReason));
   EXPECT_EQ(boxes[0].Text, expected);
 }
 
@@ -458,7 +465,7 @@ TEST_F(Window, DictionariesWithADamagedIndexAreListedAndStillOpen) {
   EXPECT_EQ(boxes[0].Title, GetText(TextId::StartupTitle));
   const std::string expected = std::string(GetText(TextId::UnusableDictionariesText)) + "\r\n" + fifo + ": " +
                                std::string(GetText(TextId::NotRegularFileReason)) +
-                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::CannotOpenReason)) + "\r\n" +
+                               "\r\n/nonexistent/gone.dic: " + std::string(GetText(TextId::NotFoundReason)) + "\r\n" +
                                std::string(GetText(TextId::DamagedDictionariesText)) + "\r\n" + cut + ": " +
                                std::string(GetText(TextId::FileCutShortDamage)) +
                                BlockPlace(set.Slot(2).IndexCount(), set.Slot(2).IndexBlock(set.Slot(2).IndexCount())) +
@@ -475,10 +482,32 @@ TEST_F(Window, TheClipboardSearchPutsAtMost255BytesInTheFieldAndLooksUp) {
   EXPECT_EQ(pm::WinQueryDlgItemText(Frame(), kSearchFieldId, 512), std::string(255, 'w'));
   EXPECT_EQ(window->Workers().LookupTerm(), Text(std::string(254, 'w')));  // the field is read as 254 bytes
   window->Workers().WaitForWorkers();
-  // A character CP932 cannot hold: nothing changes.
-  QGuiApplication::clipboard()->setText(QString::fromUtf8("cat \xF0\x9F\x98\x80"));
-  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kClipboardCommand, 0);
-  EXPECT_EQ(pm::WinQueryDlgItemText(Frame(), kSearchFieldId, 512), std::string(255, 'w'));
+}
+
+// A character CP932 cannot hold is named (by its code, as a box shows
+// CP932 only) and left out: the rest is looked up, or with none, nothing.
+TEST_F(Window, TheClipboardSearchNamesACharacterItCannotTake) {
+  ASSERT_TRUE(Open());
+  const auto named = [](TextId id, const std::string& code) {
+    std::string text(GetText(id));
+    return text.replace(text.find("%1"), 2, code);
+  };
+  struct Case {
+    const char* clipboard;
+    std::string field, box;
+  };
+  for (const Case& c : {Case{"café", "caf", named(TextId::ClipboardRefusedText, "U+00E9")},
+                        Case{"\xF0\x9F\x98\x80", "caf", named(TextId::ClipboardNothingText, "U+1F600")}}) {
+    SCOPED_TRACE(c.clipboard);
+    boxes.clear();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+    pm::WinSendMsg(Frame(), pm::WM_COMMAND, kClipboardCommand, 0);
+    window->Workers().WaitForWorkers();
+    EXPECT_EQ(pm::WinQueryDlgItemText(Frame(), kSearchFieldId, 512), c.field);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, c.box);
+    EXPECT_EQ(boxes[0].Title, GetText(TextId::ClipboardTitle));
+  }
 }
 
 // Text copied from elsewhere comes with a line end and blanks round it.
@@ -853,7 +882,7 @@ TEST_F(Dialogs, TheFoldingChoiceIsSavedAndReadBackOnTheNextStart) {
   EXPECT_TRUE(window->Workers().Folding());
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
   EXPECT_FALSE(window->Workers().Folding());
-  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=0\nclipboard-only=0\nsources=1\n");
+  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=0\nclipboard-only=0\nregex=0\nsources=1\n");
   test::WriteBytes(preferences.Path, "# mine\nfold=0\nzoom=2\n");
   TearDown();
   SetUp();
@@ -864,7 +893,7 @@ TEST_F(Dialogs, TheFoldingChoiceIsSavedAndReadBackOnTheNextStart) {
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
   EXPECT_EQ(states, (std::vector<pm::MRESULT>{1, 0}));
   EXPECT_TRUE(window->Workers().Folding());
-  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=1\nclipboard-only=0\nsources=1\n# mine\nzoom=2\n");
+  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=1\nclipboard-only=0\nregex=0\nsources=1\n# mine\nzoom=2\n");
 }
 
 // A choice that cannot be saved is still used, and the box says why it
@@ -911,6 +940,9 @@ class WordDialog : public Dialogs {
     WriteDictionary(1024);
     settings.LexFile(2) = Text("!" + path());
     settings.LexCount = 2;
+    // These pin the list text the engine writes; the names have a test of
+    // their own.
+    preferences.Values.Sources = false;
   }
   // indexSize 0: an index area just large enough for the entries.
   void WriteDictionary(std::size_t indexSize) {
@@ -953,6 +985,7 @@ class WordDialog : public Dialogs {
     };
   }
   void See(pm::HWND dialog) {
+    seenTarget = pm::WinQueryDlgItemText(dialog, kTargetNoteId, 256);
     seenWord = pm::WinQueryDlgItemText(dialog, kWordFieldId, 256);
     seenMeaning = pm::WinQueryDlgItemText(dialog, kMeaningFieldId, 256);
     seenExample = pm::WinQueryDlgItemText(dialog, kExampleFieldId, 256);
@@ -967,8 +1000,24 @@ class WordDialog : public Dialogs {
     keptTexts = {pm::WinQueryDlgItemText(dialog, kWordFieldId, 256),
                  pm::WinQueryDlgItemText(dialog, kMeaningFieldId, 256),
                  pm::WinQueryDlgItemText(dialog, kExampleFieldId, 256)};
+    keptNote = pm::WinQueryDlgItemText(dialog, kWordNoteId, 256);
     openDialog = dialog;
     pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_CANCEL, 0);
+  }
+  // Puts the pane's cursor on the line, as the user does in the list.
+  void ChooseLine(int line) {
+    auto* pane = dynamic_cast<QPlainTextEdit*>(pm::FindWindow(pm::WinWindowFromID(Frame(), kResultPaneId))->Widget());
+    QTextCursor cursor(pane->document()->findBlockByNumber(line - 1));
+    pane->setTextCursor(cursor);
+    pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kResultPaneId, pm::MLN_SETFOCUS), 0);
+  }
+  // "%1" of a text id by value, everywhere.
+  static std::string Filled(TextId id, const std::string& value) {
+    std::string text(GetText(id));
+    for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + value.size())) {
+      text.replace(at, 2, value);
+    }
+    return text;
   }
   void LookUp(const std::string& term) {
     Settle();  // a look-up still running would put this one off
@@ -987,8 +1036,9 @@ class WordDialog : public Dialogs {
   }
 
   test::TempDir dir;
-  std::string seenWord, seenMeaning, seenExample, seenTitle;
+  std::string seenWord, seenMeaning, seenExample, seenTitle, seenTarget;
   bool stayedOpen = false;
+  std::string keptNote;
   std::vector<std::string> keptTexts;
   pm::HWND openDialog = pm::kNullHandle;
 };
@@ -1001,9 +1051,7 @@ TEST_F(WordDialog, AddsAnEntryWithItsExample) {
   EXPECT_EQ(seenWord, "");  // nothing was looked up yet
   EXPECT_EQ(InFile("kiwi"), (std::vector<std::string>{"green|a kiwi"}));
   EXPECT_TRUE(boxes.empty());
-  // A blank word closes the dialog and changes nothing; so does cancelling.
-  Fill(" ", "x", "");
-  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kAddCommand, 0);
+  // Cancelling changes nothing.
   Fill("lime", "x", "", false);
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kAddCommand, 0);
   EXPECT_TRUE(InFile("lime").empty());
@@ -1137,6 +1185,199 @@ TEST_F(WordDialog, DeletingAWordThatTheEditableFileLacksIsReported) {
   EXPECT_EQ(boxes[0].Title, GetText(TextId::DeleteWordTitle));
   EXPECT_TRUE(stayedOpen);
   EXPECT_EQ(Pane().rfind("*apple ", 0), 0u) << Pane();
+}
+
+// Among equal words the line chosen in the list is the one changed or
+// deleted, in the dictionary the dialog names.
+TEST_F(WordDialog, ModifyAndDeleteActOnTheChosenLine) {
+  ASSERT_TRUE(Open());
+  for (const char* meaning : {"first", "second"}) {
+    Fill("zeta", meaning, "");
+    Command(kAddCommand);
+  }
+  LookUp("zeta");
+  ASSERT_EQ(Pane().rfind("*zeta second\r\n*zeta first\r\n", 0), 0u) << Pane();
+  ChooseLine(2);
+  answer = [this](std::uint16_t, pm::HWND dialog) {
+    See(dialog);
+    pm::WinSetDlgItemText(dialog, kMeaningFieldId, "changed");
+    Press(dialog, true);
+  };
+  Command(kModifyCommand);
+  EXPECT_EQ(seenMeaning, "first");
+  EXPECT_EQ(seenTarget, Filled(TextId::TargetNote, "mine"));
+  EXPECT_EQ(InFile("zeta"), (std::vector<std::string>{"changed|", "second|"}));
+  ASSERT_EQ(Pane().rfind("*zeta changed\r\n*zeta second\r\n", 0), 0u) << Pane();
+  ChooseLine(2);
+  Accept();
+  Command(kDeleteCommand);
+  EXPECT_EQ(seenMeaning, "second");
+  EXPECT_EQ(InFile("zeta"), (std::vector<std::string>{"changed|"}));
+  EXPECT_TRUE(boxes.empty());
+}
+
+// A line of the main dictionary: the dialog says before the edit that the
+// editable one lacks it, and what the edit does there instead.
+TEST_F(WordDialog, AnEditOfALineTheEditableFileLacksSaysSoFirst) {
+  ASSERT_TRUE(Open());
+  LookUp("apple");
+  Fill("apple", "", "", false);
+  Command(kDeleteCommand);
+  EXPECT_EQ(seenTarget, Filled(TextId::TargetLacksNote, "mine"));
+  Accept();
+  Command(kModifyCommand);
+  EXPECT_EQ(seenTarget, Filled(TextId::TargetAddsNote, "mine"));
+  EXPECT_EQ(InFile("apple").size(), 1u);
+  EXPECT_TRUE(boxes.empty());
+}
+
+// An add without a word stays open and says why; nothing is written.
+TEST_F(WordDialog, AnAddWithoutAWordStaysOpenAndSaysWhy) {
+  ASSERT_TRUE(Open());
+  const std::string before = test::ReadBytes(path());
+  Fill(" ", "x", "");
+  Command(kAddCommand);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(keptNote, GetText(TextId::NoWordNote));
+  EXPECT_EQ(keptTexts, (std::vector<std::string>{" ", "x", ""}));
+  EXPECT_EQ(test::ReadBytes(path()), before);
+}
+
+QWidget* ControlOf(pm::HWND dialog, std::uint16_t id) {
+  return pm::FindWindow(pm::WinWindowFromID(dialog, id))->Widget();
+}
+
+// Keys with their text, as a keyboard layout gives them.
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+// What the control shows, whatever a query of its text would cut.
+std::string Cp932Of(QWidget* control) {
+  if (auto* line = dynamic_cast<QLineEdit*>(control)) return pm::Cp932FromQStringDropping(line->text());
+  return pm::Cp932FromQStringDropping(dynamic_cast<QPlainTextEdit*>(control)->toPlainText());
+}
+
+std::string NoteText(pm::HWND dialog, std::uint16_t id) {
+  return dynamic_cast<QLabel*>(ControlOf(dialog, id))->text().toStdString();
+}
+
+std::string RefusedNote(const char* character) {
+  return pm::QStringFromCp932(GetText(TextId::RefusedCharNote))
+      .replace("%1", QString::fromUtf8(character))
+      .toStdString();
+}
+
+// A character CP932 cannot hold is left out as it is typed, the rest kept,
+// and the note beside the field names it until the next good edit.
+TEST_F(WordDialog, ACharacterThatCannotBeHeldIsNamedBesideTheField) {
+  ASSERT_TRUE(Open());
+  struct Case {
+    std::uint16_t field, note;
+  };
+  for (const Case c : {Case{kWordFieldId, kWordNoteId}, Case{kMeaningFieldId, kMeaningNoteId},
+                       Case{kExampleFieldId, kExampleNoteId}}) {
+    SCOPED_TRACE(c.field);
+    std::string kept, note, cleared;
+    answer = [&](std::uint16_t, pm::HWND dialog) {
+      pm::WinSetDlgItemText(dialog, c.field, "");
+      TypeText(ControlOf(dialog, c.field), QString::fromUtf8("naïveə"));
+      Flush();
+      kept = pm::WinQueryDlgItemText(dialog, c.field, 256);
+      note = NoteText(dialog, c.note);
+      TypeText(ControlOf(dialog, c.field), QStringLiteral("s"));
+      Flush();
+      cleared = NoteText(dialog, c.note);
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_CANCEL, 0);
+    };
+    Command(kAddCommand);
+    EXPECT_EQ(kept, "nave");
+    EXPECT_EQ(note, RefusedNote("ə"));
+    EXPECT_EQ(cleared, "");
+  }
+}
+
+// A paste longer than a field takes is cut at its limit, and the note
+// says so; a paste with a character CP932 cannot hold keeps the rest.
+TEST_F(WordDialog, APasteIsCutToTheFieldWithANote) {
+  ASSERT_TRUE(Open());
+  const std::string limitNote = pm::QStringFromCp932(Filled(TextId::CutAtLimitNote, "254")).toStdString();
+  struct Case {
+    std::uint16_t field, note;
+    QString pasted;
+    std::string kept, noted;
+  };
+  const std::string kana254 = [] {
+    std::string s;
+    for (int i = 0; i < 127; ++i) s += "\x82\xA0";  // あ
+    return s;
+  }();
+  for (const Case& c : {Case{kWordFieldId, kWordNoteId, QString(300, QChar('w')), std::string(254, 'w'), limitNote},
+                        Case{kMeaningFieldId, kMeaningNoteId, QString(300, QChar(0x3042)), kana254, limitNote},
+                        Case{kExampleFieldId, kExampleNoteId, QString::fromUtf8("café"), "caf", RefusedNote("é")}}) {
+    SCOPED_TRACE(c.field);
+    std::string kept, note;
+    answer = [&](std::uint16_t, pm::HWND dialog) {
+      pm::WinSetDlgItemText(dialog, c.field, "");
+      QGuiApplication::clipboard()->setText(c.pasted);
+      QWidget* control = ControlOf(dialog, c.field);
+      control->setFocus();
+      QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+      Flush();
+      kept = Cp932Of(control);
+      note = NoteText(dialog, c.note);
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_CANCEL, 0);
+    };
+    Command(kAddCommand);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(note, c.noted);
+  }
+}
+
+// Every line end put in, typed or pasted, is stored as CR LF, as the
+// file's own entries and its imports hold them.
+TEST_F(WordDialog, LineEndsOfTheExampleAreStoredAsCrLf) {
+  ASSERT_TRUE(Open());
+  answer = [this](std::uint16_t, pm::HWND dialog) {
+    pm::WinSetDlgItemText(dialog, kWordFieldId, "kiwi");
+    pm::WinSetDlgItemText(dialog, kMeaningFieldId, "green");
+    QWidget* example = ControlOf(dialog, kExampleFieldId);
+    example->setFocus();
+    TypeText(example, QStringLiteral("a"));
+    QTest::keyClick(example, Qt::Key_Return);
+    TypeText(example, QStringLiteral("b"));
+    QTest::keyClick(example, Qt::Key_Return, Qt::ShiftModifier);
+    for (const char* pasted : {"c\rd", "\r\ne\n"}) {
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(pasted));
+      QTest::keyClick(example, Qt::Key_V, Qt::ControlModifier);
+    }
+    Press(dialog, true);
+  };
+  Command(kAddCommand);
+  EXPECT_EQ(InFile("kiwi"), (std::vector<std::string>{"green|a\r\nb\r\nc\r\nd\r\ne\r\n"}));
+  // A line end takes its two bytes or stays out: never half of it at the
+  // field's end, where the dialog reads 254 bytes.
+  std::string note, stored;
+  answer = [&](std::uint16_t, pm::HWND dialog) {
+    pm::WinSetDlgItemText(dialog, kWordFieldId, "lime");
+    pm::WinSetDlgItemText(dialog, kExampleFieldId, std::string(253, 'x'));
+    QWidget* example = ControlOf(dialog, kExampleFieldId);
+    example->setFocus();
+    QTest::keyClick(example, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(example, Qt::Key_Return);
+    Flush();
+    note = NoteText(dialog, kExampleNoteId);
+    stored = pm::WinQueryDlgItemText(dialog, kExampleFieldId, kFieldBufferBytes);
+    pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_CANCEL, 0);
+  };
+  Command(kAddCommand);
+  EXPECT_EQ(stored, std::string(253, 'x'));
+  EXPECT_EQ(note, pm::QStringFromCp932(Filled(TextId::CutAtLimitNote, "254")).toStdString());
 }
 
 // An edit that changes nothing says why, and in which file.

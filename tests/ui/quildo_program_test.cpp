@@ -31,14 +31,26 @@ using resources::TextId;
 constexpr std::string_view kBoxLine = "message box ";
 constexpr std::string_view kNoticeLine = "non-modal message box ";
 
-// How the program logs a box: its title and text, line ends as blanks.
-std::string BoxLine(TextId text) {
-  std::string line = *os::Utf8FromCp932(resources::GetText(TextId::StartupTitle)) + ": " +
-                     *os::Utf8FromCp932(resources::GetText(text));
-  for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at)) {
-    line.replace(at, 2, " ");
+// The box's title and text as one UTF-8 line, each line end as sep.
+std::string StartupLine(std::string_view cp932, std::string_view sep) {
+  std::string line = *os::Utf8FromCp932(resources::GetText(TextId::StartupTitle)) + ": " + *os::Utf8FromCp932(cp932);
+  for (std::size_t at = line.find("\r\n"); at != std::string::npos; at = line.find("\r\n", at + sep.size())) {
+    line.replace(at, 2, sep);
   }
   return line;
+}
+
+// How the program logs a box: its title and text, line ends as blanks.
+std::string BoxLine(TextId text) { return StartupLine(resources::GetText(text), " "); }
+
+// How the program prints a start-up notice on standard error for its user:
+// after its name, each later line of the text indented on a line of its own.
+std::string NoticeLine(std::string_view cp932) { return "quildo: " + StartupLine(cp932, "\n  ") + "\n"; }
+
+// The notice of too many names, as the program fills in their number.
+std::string TooManyText(int count) {
+  std::string text(resources::GetText(TextId::TooManyDictionariesText));
+  return text.replace(text.find("%1"), 2, std::to_string(count));
 }
 
 // The text that names a block's place, up to the first number.
@@ -67,9 +79,11 @@ std::vector<std::string> NoticesIn(const std::string& err) { return LoggedAs(kNo
 struct StartCase {
   const char* name;
   std::vector<std::string> arguments;
-  const char* config;  // QUILDO.CFG beside the program, or none
-  std::vector<TextId> boxes;
+  const char* config;              // QUILDO.CFG beside the program, or none
+  std::vector<std::string> boxes;  // CP932 texts
 };
+
+std::string TextOf(TextId text) { return std::string(resources::GetText(text)); }
 
 // A copy of the program in a folder of its own, so that the test decides
 // which QUILDO.CFG lies beside it; no other configuration is found.
@@ -109,15 +123,17 @@ class QuildoProgram : public ::testing::Test {
 TEST_F(QuildoProgram, WithoutAUsableDictionaryListItEndsWithExitCodeOne) {
   const std::vector<std::string> nine = {"1.dic", "2.dic", "3.dic", "4.dic", "5.dic",
                                          "6.dic", "7.dic", "8.dic", "9.dic"};
+  const std::string noConfig = TextOf(TextId::NoConfigText);
+  const std::string noList = TextOf(TextId::NoDictionaryText);
   const std::vector<StartCase> cases = {
-      {"no QUILDO.CFG and no names", {}, nullptr, {TextId::NoConfigText, TextId::NoDictionaryText}},
-      {"no QUILDO.CFG and nine names", nine, nullptr, {TextId::NoConfigText, TextId::NoDictionaryText}},
-      {"a QUILDO.CFG without names", {}, "0\r\n0\r\n0 0 0 0\r\n", {TextId::NoDictionaryText}},
+      {"no QUILDO.CFG and no names", {}, nullptr, {noConfig, noList}},
+      {"no QUILDO.CFG and nine names", nine, nullptr, {noConfig, TooManyText(9)}},
+      {"a QUILDO.CFG without names", {}, "0\r\n0\r\n0 0 0 0\r\n", {noList}},
       {"a QUILDO.CFG of nine names",
        {},
        "0\r\n0\r\n0 0 0 0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n",
-       {TextId::NoDictionaryText}},
-      {"a QUILDO.CFG with LF line ends and no names", {}, "0\n0\n0 0 0 0\n", {TextId::NoDictionaryText}},
+       {TooManyText(9)}},
+      {"a QUILDO.CFG with LF line ends and no names", {}, "0\n0\n0 0 0 0\n", {noList}},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,8 +141,10 @@ TEST_F(QuildoProgram, WithoutAUsableDictionaryListItEndsWithExitCodeOne) {
     EXPECT_FALSE(run.timedOut) << run.err;
     EXPECT_EQ(run.exitCode, 1) << run.err;
     std::vector<std::string> expected;
-    for (const TextId text : c.boxes) expected.push_back(BoxLine(text));
+    for (const std::string& text : c.boxes) expected.push_back(StartupLine(text, " "));
     EXPECT_EQ(BoxesIn(run.err), expected) << run.err;
+    // Each is told on standard error too, for a start from a terminal.
+    for (const std::string& text : c.boxes) EXPECT_NE(run.err.find(NoticeLine(text)), std::string::npos) << run.err;
   }
 }
 
@@ -161,6 +179,22 @@ TEST_F(QuildoProgram, TheStartUpBoxListsAFileCutShortAndAFifo) {
   const std::vector<std::string> boxes = BoxesIn(run.err);
   ASSERT_EQ(boxes.size(), 1u) << run.err;
   EXPECT_EQ(boxes[0].substr(0, expected.size()), expected);
+}
+
+// A name that names nothing and one that names a folder: the start-up box
+// says which is which, and standard error says it too.
+TEST_F(QuildoProgram, TheStartUpBoxSaysWhichFileIsMissingAndWhichIsAFolder) {
+  const std::string missing = dir_.File("gone.dic");
+  const std::string folder = dir_.File("config");
+  const test::ToolRun run = StartUntilWaiting({"missing and folder",
+                                               {test::SamplesDir() + "/english-japanese.dic", missing, folder},
+                                               "0\r\n0\r\n0 0 0 0\r\n",
+                                               {}});
+  EXPECT_TRUE(run.waitedForInput) << "the window should still be open: " << run.err;
+  const std::string text = TextOf(TextId::UnusableDictionariesText) + "\r\n" + missing + ": " +
+                           TextOf(TextId::NotFoundReason) + "\r\n" + folder + ": " + TextOf(TextId::IsFolderReason);
+  EXPECT_EQ(BoxesIn(run.err), std::vector<std::string>{StartupLine(text, " ")}) << run.err;
+  EXPECT_NE(run.err.find(NoticeLine(text)), std::string::npos) << run.err;
 }
 
 // A copy of a sample whose block at index position 2 begins with an entry

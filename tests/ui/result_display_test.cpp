@@ -59,6 +59,15 @@ TEST(EntryAtCursor, TheFirstByteOfALineStillGivesTheEntryBefore) {
   EXPECT_EQ(EntryAtCursor(search::ResultList{}, 0), 0);
 }
 
+// The line an edit acts on is the one the cursor stands on, its first byte
+// included.
+TEST(EntryOnLine, TheFirstByteOfALineIsThatLine) {
+  const search::ResultList list = CatList();
+  for (std::int16_t offset = 0; offset <= 26; ++offset) {
+    EXPECT_EQ(EntryOnLine(list, offset), offset < 11 ? 1 : offset < 26 ? 2 : 0) << offset;
+  }
+}
+
 TEST(BuildDetailsText, LaysOutWordMeaningAndExample) {
   SlotFiles files;
   files.Add({{"cat", "neko"}});

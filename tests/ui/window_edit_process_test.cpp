@@ -54,6 +54,30 @@ while xdotool search --onlyvisible --name '単語の追加' >/dev/null 2>&1 && [
 quit_program "$main"
 )";
 
+// Looks "zeta" up, goes into the list with Tab (past the button), up from
+// the line below the list to the second zeta, changes its meaning and types
+// an example of two lines with Enter, then confirms from the word field.
+constexpr const char* kChosenLineDriver = R"(
+start_program
+main=$(find '^QUILDO 2.2$')
+xdotool windowfocus --sync "$main" type --delay 5 zeta
+xdotool key Return
+wait_idle
+xdotool key Tab Tab ctrl+End Up Up
+wait_idle
+xdotool key ctrl+shift+c
+dialog=$(find '単語の修正')
+if [ -n "$dialog" ]; then
+  xdotool windowfocus --sync "$dialog" key Tab ctrl+a type --delay 5 'changed'
+  xdotool key Tab type --delay 5 'ab'
+  xdotool key Return type --delay 5 'cd'
+  xdotool key shift+Tab shift+Tab Return
+fi
+n=0
+while xdotool search --onlyvisible --name '単語の修正' >/dev/null 2>&1 && [ $n -lt 100 ]; do sleep 0.05; n=$((n + 1)); done
+quit_program "$main"
+)";
+
 class WindowEditProcess : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -116,6 +140,24 @@ TEST_F(WindowEditProcess, AnEditInTheWindowKeepsWhatAnotherProgramAdded) {
   EXPECT_TRUE(HoldsEveryWord()) << out;
   const test::ToolRun check = test::RunTool({"check", dict_});
   EXPECT_EQ(check.exitCode, 0) << check.out;
+}
+
+// Of two equal words the one whose line the user moved to is changed, and
+// Enter in the example is stored as CR LF.
+TEST_F(WindowEditProcess, TheLineChosenWithTheKeysIsTheOneChanged) {
+  for (const char* meaning : {"first", "second"}) ASSERT_EQ(test::RunTool({"add", dict_, "zeta", meaning}).exitCode, 0);
+  const std::string out = test::RunWindowScript(dir_.path(), program_, kChosenLineDriver);
+  EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+  Dictionary dict;
+  dict.Init(Text(dict_));
+  EntryReader entries(dict, Text("zeta"));
+  std::vector<std::string> zetas;
+  ResultEntry e;
+  while (entries.Next(e) && e.Word == Text("zeta")) {
+    entries.FetchExample(e);
+    zetas.push_back(e.Translation.str() + "|" + (e.ExtType != 0 ? e.Example.str() : ""));
+  }
+  EXPECT_EQ(zetas, (std::vector<std::string>{"changed|ab\r\ncd", "second|"})) << out;
 }
 
 // An edit cut short in the middle of its commit (a header changed, its

@@ -110,7 +110,7 @@ void Ganvix12Window::BuildControls(bool namesFromProgram) {
   layout->addWidget(new QLabel(Q(texts::kDictionaries), this));
   if (namesFromProgram) layout->addWidget(Note(texts::kNamesFromProgram, this));
   layout->addLayout(list, 1);
-  layout->addWidget(Note(texts::kRestartNote, this));
+  layout->addWidget(Note(texts::kSavedListNote, this));
   layout->addLayout(endButtons);
 
   connect(names_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
@@ -172,25 +172,36 @@ void Ganvix12Window::UpdateButtons() {
   editable_->setChecked(selected && IsEditable(choices_, static_cast<std::size_t>(row)));
 }
 
+// Several files may be chosen at once (the parts of a dictionary divided
+// among files, say); they are added in the chooser's order until one is
+// refused, which is named.
 void Ganvix12Window::AddDictionary() {
-  const QString chosen =
-      QFileDialog::getOpenFileName(this, Q(texts::kChooseDictionary), QString(), Q(texts::kDictionaryFilter));
-  if (chosen.isEmpty()) return;
+  const QStringList chosen =
+      QFileDialog::getOpenFileNames(this, Q(texts::kChooseDictionary), QString(), Q(texts::kDictionaryFilter));
+  int lastAdded = -1;
+  for (const QString& file : chosen) {
+    if (!AddChosenFile(file)) break;
+    lastAdded = static_cast<int>(choices_.Dictionaries.size()) - 1;
+  }
+  if (lastAdded >= 0) ShowNames(lastAdded);
+}
+
+bool Ganvix12Window::AddChosenFile(const QString& chosen) {
   const std::string name = QFile::encodeName(chosen).toStdString();
   if (!CanBeDictionary(name)) {
     QMessageBox::warning(this, Q(texts::kTitle), Q(texts::kNotRegularFile) + "\n" + chosen);
-    return;
+    return false;
   }
   const ChoiceProblem problem = CheckName(name);
   if (problem != ChoiceProblem::None) {
-    QMessageBox::warning(this, Q(texts::kTitle), Q(ProblemMessageJapanese({problem})));
-    return;
+    QMessageBox::warning(this, Q(texts::kTitle), Q(ProblemMessageJapanese({problem})) + "\n" + chosen);
+    return false;
   }
   if (!AppendName(choices_, name)) {
-    QMessageBox::warning(this, Q(texts::kTitle), Q(texts::kListFull));
-    return;
+    QMessageBox::warning(this, Q(texts::kTitle), Q(texts::kListFull) + "\n" + chosen);
+    return false;
   }
-  ShowNames(static_cast<int>(choices_.Dictionaries.size()) - 1);
+  return true;
 }
 
 void Ganvix12Window::RemoveDictionary() {
@@ -224,6 +235,12 @@ void Ganvix12Window::ToggleEditable(bool editable) {
 void Ganvix12Window::Save() {
   choices_.Items = items_->value();
   choices_.Incremental = incremental_->isChecked();
+  // A list without a dictionary would only lead the program back to its
+  // start-up notice.
+  if (choices_.Dictionaries.empty()) {
+    QMessageBox::warning(this, Q(texts::kTitle), Q(texts::kNoDictionaries));
+    return;
+  }
   const ChoiceCheck check = CheckChoices(choices_);
   if (!check.ok()) {
     QMessageBox::warning(this, Q(texts::kTitle), Q(ProblemMessageJapanese(check)));

@@ -34,6 +34,8 @@ class Ganvix12Window : public QDialog {
   int CurrentRow() const;
 
   void AddDictionary();
+  // False when the file is refused; the user is told why.
+  bool AddChosenFile(const QString& chosen);
   void RemoveDictionary();
   void MoveUp();
   void MoveDown();

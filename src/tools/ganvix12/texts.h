@@ -95,9 +95,11 @@ inline constexpr std::string_view kDictionaryFilter = "辞書ファイル (*.dic
 inline constexpr std::string_view kNotRegularFile =
     "普通のファイルではないので辞書にできません(パイプや装置は使えません)。";
 inline constexpr std::string_view kListFull = "辞書は8個までです。";
+inline constexpr std::string_view kNoDictionaries =
+    "辞書が1つもないので保存できません。QUILDOは辞書がないと起動できません。「追加」で辞書ファイルを選んでください。";
 inline constexpr std::string_view kSaveFailed = "設定ファイルを書き込めません";
-// Below the list: the running program keeps the dictionaries it opened.
-inline constexpr std::string_view kRestartNote = "辞書の追加や変更は、QUILDOを起動し直すと有効になります。";
+// Below the list: the running program takes up a saved list at once.
+inline constexpr std::string_view kSavedListNote = "保存すると、開いているQUILDOはすぐに新しい辞書で引き直します。";
 // Above the list when the program handed over the names it was started with.
 inline constexpr std::string_view kNamesFromProgram =
     "QUILDOがコマンドラインで開いた辞書です(保存すると設定ファイルに書き込まれます)。";

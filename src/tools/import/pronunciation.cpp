@@ -17,26 +17,35 @@ struct Symbol {
 
 // X-SAMPA, sorted by code point for a binary search. The Latin-1 and Greek
 // letters that IPA borrows (æ, ç, ð, ø, β, θ, χ) are among them: inside a
-// pronunciation they are sounds, not letters to strip of an accent.
+// pronunciation they are sounds, not letters to strip of an accent. A few
+// marks that X-SAMPA has no symbol for, and that only refine a sound
+// already written, are left out (an empty form).
 constexpr Symbol kXSampa[] = {
-    {0x00E6, "{"},   {0x00E7, "C"},   {0x00F0, "D"},      {0x00F8, "2"},     {0x0127, "X\\"},  {0x014B, "N"},
-    {0x0153, "9"},   {0x01C0, "|\\"}, {0x01C1, "|\\|\\"}, {0x01C2, "=\\"},   {0x01C3, "!\\"},  {0x0250, "6"},
-    {0x0251, "A"},   {0x0252, "Q"},   {0x0253, "b_<"},    {0x0254, "O"},     {0x0255, "s\\"},  {0x0256, "d`"},
-    {0x0257, "d_<"}, {0x0258, "@\\"}, {0x0259, "@"},      {0x025A, "@`"},    {0x025B, "E"},    {0x025C, "3"},
-    {0x025D, "3`"},  {0x025E, "3\\"}, {0x025F, "J\\"},    {0x0260, "g_<"},   {0x0261, "g"},    {0x0262, "G\\"},
-    {0x0263, "G"},   {0x0264, "7"},   {0x0265, "H"},      {0x0266, "h\\"},   {0x0267, "x\\"},  {0x0268, "1"},
-    {0x026A, "I"},   {0x026B, "5"},   {0x026C, "K"},      {0x026D, "l`"},    {0x026E, "K\\"},  {0x026F, "M"},
-    {0x0270, "M\\"}, {0x0271, "F"},   {0x0272, "J"},      {0x0273, "n`"},    {0x0274, "N\\"},  {0x0275, "8"},
-    {0x0276, "&"},   {0x0278, "p\\"}, {0x0279, "r\\"},    {0x027A, "l\\"},   {0x027B, "r\\`"}, {0x027D, "r`"},
-    {0x027E, "4"},   {0x0280, "R\\"}, {0x0281, "R"},      {0x0282, "s`"},    {0x0283, "S"},    {0x0284, "J\\_<"},
-    {0x0288, "t`"},  {0x0289, "}"},   {0x028A, "U"},      {0x028B, "P"},     {0x028C, "V"},    {0x028D, "W"},
-    {0x028E, "L"},   {0x028F, "Y"},   {0x0290, "z`"},     {0x0291, "z\\"},   {0x0292, "Z"},    {0x0294, "?"},
-    {0x0295, "?\\"}, {0x0297, "|\\"}, {0x0299, "B\\"},    {0x029B, "G\\_<"}, {0x029D, "j\\"},  {0x029F, "L\\"},
-    {0x02A1, ">\\"}, {0x02A2, "<\\"}, {0x02A4, "dZ"},     {0x02A7, "tS"},    {0x02B0, "_h"},   {0x02B2, "'"},
-    {0x02B7, "_w"},  {0x02C8, "\""},  {0x02CC, "%"},      {0x02D0, ":"},     {0x02D1, ":\\"},  {0x02DE, "`"},
-    {0x0300, "_L"},  {0x0301, "_H"},  {0x0303, "~"},      {0x0308, "_\""},   {0x031A, "_}"},   {0x031E, "_o"},
-    {0x031F, "_+"},  {0x0320, "_-"},  {0x0325, "_0"},     {0x0329, "="},     {0x032A, "_d"},   {0x032F, "_^"},
-    {0x03B2, "B"},   {0x03B8, "T"},   {0x03C7, "X"},      {0x1D5D, "_B"},    {0x203F, "-\\"},
+    {0x00E3, "a~"},   {0x00E4, "a_\""},  {0x00E6, "{"},    {0x00E7, "C"},   {0x00F0, "D"},      {0x00F5, "o~"},
+    {0x00F6, "o_\""}, {0x00F8, "2"},     {0x00FC, "u_\""}, {0x0127, "X\\"}, {0x0129, "i~"},     {0x014B, "N"},
+    {0x014F, "o_X"},  {0x0153, "9"},     {0x0169, "u~"},   {0x01C0, "|\\"}, {0x01C1, "|\\|\\"}, {0x01C2, "=\\"},
+    {0x01C3, "!\\"},  {0x0250, "6"},     {0x0251, "A"},    {0x0252, "Q"},   {0x0253, "b_<"},    {0x0254, "O"},
+    {0x0255, "s\\"},  {0x0256, "d`"},    {0x0257, "d_<"},  {0x0258, "@\\"}, {0x0259, "@"},      {0x025A, "@`"},
+    {0x025B, "E"},    {0x025C, "3"},     {0x025D, "3`"},   {0x025E, "3\\"}, {0x025F, "J\\"},    {0x0260, "g_<"},
+    {0x0261, "g"},    {0x0262, "G\\"},   {0x0263, "G"},    {0x0264, "7"},   {0x0265, "H"},      {0x0266, "h\\"},
+    {0x0267, "x\\"},  {0x0268, "1"},     {0x026A, "I"},    {0x026B, "5"},   {0x026C, "K"},      {0x026D, "l`"},
+    {0x026E, "K\\"},  {0x026F, "M"},     {0x0270, "M\\"},  {0x0271, "F"},   {0x0272, "J"},      {0x0273, "n`"},
+    {0x0274, "N\\"},  {0x0275, "8"},     {0x0276, "&"},    {0x0278, "p\\"}, {0x0279, "r\\"},    {0x027A, "l\\"},
+    {0x027B, "r\\`"}, {0x027D, "r`"},    {0x027E, "4"},    {0x0280, "R\\"}, {0x0281, "R"},      {0x0282, "s`"},
+    {0x0283, "S"},    {0x0284, "J\\_<"}, {0x0288, "t`"},   {0x0289, "}"},   {0x028A, "U"},      {0x028B, "P"},
+    {0x028C, "V"},    {0x028D, "W"},     {0x028E, "L"},    {0x028F, "Y"},   {0x0290, "z`"},     {0x0291, "z\\"},
+    {0x0292, "Z"},    {0x0294, "?"},     {0x0295, "?\\"},  {0x0297, "|\\"}, {0x0299, "B\\"},    {0x029B, "G\\_<"},
+    {0x029D, "j\\"},  {0x029F, "L\\"},   {0x02A1, ">\\"},  {0x02A2, "<\\"}, {0x02A4, "dZ"},     {0x02A7, "tS"},
+    {0x02B0, "_h"},   {0x02B1, "_h\\"},  {0x02B2, "'"},    {0x02B7, "_w"},  {0x02C0, "_?\\"},   {0x02C8, "\""},
+    {0x02CC, "%"},    {0x02D0, ":"},     {0x02D1, ":\\"},  {0x02D4, "_r"},  {0x02DE, "`"},      {0x02E0, "_G"},
+    {0x02E1, "_l"},   {0x02E4, "_?\\"},  {0x02E5, "_T"},   {0x02E6, "_H"},  {0x02E7, "_M"},     {0x02E8, "_L"},
+    {0x02E9, "_B"},   {0x0300, "_L"},    {0x0301, "_H"},   {0x0303, "~"},   {0x0306, "_X"},     {0x0308, "_\""},
+    {0x030A, "_0"},   {0x030D, ""},      {0x0318, "_A"},   {0x0319, "_q"},  {0x031A, "_}"},     {0x031C, "_c"},
+    {0x031D, "_r"},   {0x031E, "_o"},    {0x031F, "_+"},   {0x0320, "_-"},  {0x0324, "_t"},     {0x0325, "_0"},
+    {0x0329, "="},    {0x032A, "_d"},    {0x032C, "_v"},   {0x032F, "_^"},  {0x0330, "_k"},     {0x0334, "_e"},
+    {0x0339, "_O"},   {0x033A, "_a"},    {0x033B, "_m"},   {0x0347, ""},    {0x035C, "_"},      {0x0361, "_"},
+    {0x03B2, "B"},    {0x03B8, "T"},     {0x03C7, "X"},    {0x1D4A, "@"},   {0x1D5D, "_B"},     {0x1DC8, ""},
+    {0x1EBD, "e~"},   {0x203F, "-\\"},   {0x207F, "_n"},
 };
 
 // IPA's own blocks: a run between slashes that holds one of these is a
@@ -57,16 +66,22 @@ bool HoldsIpa(std::string_view run) {
   return false;
 }
 
+const Symbol* Find(char32_t symbol) {
+  const auto at = std::lower_bound(std::begin(kXSampa), std::end(kXSampa), symbol,
+                                   [](const Symbol& s, char32_t c) { return s.Ipa < c; });
+  return at != std::end(kXSampa) && at->Ipa == symbol ? &*at : nullptr;
+}
+
 std::string InXSampa(std::string_view run) {
   std::string out;
   for (std::size_t i = 0; i < run.size();) {
     const std::optional<os::Utf8Char> c = os::Utf8CharAt(run, i);
     const std::size_t length = c ? c->Length : 1;
-    const std::string_view xsampa = c ? XSampaOf(c->CodePoint) : std::string_view{};
-    if (xsampa.empty()) {
+    const Symbol* symbol = c ? Find(c->CodePoint) : nullptr;
+    if (symbol == nullptr) {
       out.append(run.substr(i, length));
     } else {
-      out += xsampa;
+      out += symbol->XSampa;
     }
     i += length;
   }
@@ -119,9 +134,8 @@ void TidyJoints(std::string& text) {
 }  // namespace
 
 std::string_view XSampaOf(char32_t symbol) {
-  const auto at = std::lower_bound(std::begin(kXSampa), std::end(kXSampa), symbol,
-                                   [](const Symbol& s, char32_t c) { return s.Ipa < c; });
-  return at != std::end(kXSampa) && at->Ipa == symbol ? at->XSampa : std::string_view{};
+  const Symbol* found = Find(symbol);
+  return found != nullptr ? found->XSampa : std::string_view{};
 }
 
 PronunciationChange ChangePronunciations(std::string_view utf8, PronunciationForm form) {

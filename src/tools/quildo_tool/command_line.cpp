@@ -27,6 +27,7 @@ enum OptionGroup : unsigned {
   kMatchOptions = 512,    // --match, --limit
   kSuggestOption = 1024,  // --suggest
   kFoldOptions = 2048,    // --fold, --no-fold
+  kServeOptions = 4096,   // --listen, --max-connections, --idle-timeout, --auth
 };
 
 struct CommandForm {
@@ -58,6 +59,7 @@ constexpr auto kCommands = std::to_array<CommandForm>({
     {"import", Command::Import, 1, 2, "DICT [SOURCE]", kLayoutOptions | kEncodingOption | kSourceOptions, false},
     {"export", Command::Export, 1, 2, "DICT [TSV]", kNoOptions, false},
     {"journal", Command::Journal, 1, 1, "DICT", kDiscardOption, false},
+    {"serve", Command::Serve, 1, kMaxServedFiles, "DICT [DICT...]", kServeOptions, false},
 });
 
 // With --terms, lookup takes the dictionaries alone.
@@ -81,6 +83,10 @@ constexpr auto kValueOptions = std::to_array<ValueOption>({
     {"--pronunciation", kSourceOptions, TakePronunciationForm},
     {"--match", kMatchOptions, TakeMatchKind},
     {"--limit", kMatchOptions, TakeMatchLimit},
+    {"--listen", kServeOptions, TakeListenAddress},
+    {"--max-connections", kServeOptions, TakeMaxConnections},
+    {"--idle-timeout", kServeOptions, TakeIdleTimeout},
+    {"--auth", kServeOptions, TakeAuthPath},
 });
 
 // An option without a value sets a flag of the invocation.

@@ -15,7 +15,22 @@
 
 namespace quildo::tool {
 
-enum class Command { Lookup, Search, Show, Dump, Check, Repair, Add, Delete, Modify, Create, Import, Export, Journal };
+enum class Command {
+  Lookup,
+  Search,
+  Show,
+  Dump,
+  Check,
+  Repair,
+  Add,
+  Delete,
+  Modify,
+  Create,
+  Import,
+  Export,
+  Journal,
+  Serve,
+};
 
 // lookup lists as many entries as the window does by default.
 inline constexpr int kDefaultCount = app::kDefaultDispItems;
@@ -30,6 +45,19 @@ struct LayoutChoice {
   std::optional<std::uint16_t> blockSize;
   std::optional<std::uint16_t> indexSize;
 };
+
+// serve: where it listens and whom it takes; an unset field takes the
+// server's default.
+struct ServeChoice {
+  std::optional<std::string> address;
+  std::optional<std::uint16_t> port;
+  std::optional<std::size_t> maxConnections;
+  std::optional<unsigned> idleTimeoutSeconds;
+  std::optional<std::string> authPath;  // "user secret" lines
+};
+
+// serve offers this many dictionary files at most.
+inline constexpr std::size_t kMaxServedFiles = 256;
 
 struct Invocation {
   Command command = Command::Lookup;
@@ -57,6 +85,7 @@ struct Invocation {
   std::optional<SourceKind> sourceKind;                            // import: else told by the source's name
   std::optional<std::string> reportPath;                           // import: where every note goes
   sources::PronunciationForm pronunciations = sources::PronunciationForm::Ascii;  // import
+  ServeChoice serve;
   std::vector<std::string> operands;
 };
 

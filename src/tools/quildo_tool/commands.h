@@ -19,5 +19,6 @@ int RunCreate(const Invocation& invocation, const Terminal& terminal);
 int RunImport(const Invocation& invocation, const Terminal& terminal);
 int RunExport(const Invocation& invocation, const Terminal& terminal);
 int RunJournal(const Invocation& invocation, const Terminal& terminal);
+int RunServe(const Invocation& invocation, const Terminal& terminal);
 
 }  // namespace quildo::tool

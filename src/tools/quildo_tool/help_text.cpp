@@ -4,7 +4,8 @@ namespace quildo::tool {
 
 std::string_view UsageLine() {
   return "usage: quildo-tool [--raw] COMMAND [OPTIONS] [--] OPERANDS, where COMMAND is lookup, search, show, dump,"
-         " check, repair, add, delete, modify, create, import, export or journal   (quildo-tool --help tells more)\n";
+         " check, repair, add, delete, modify, create, import, export, journal or serve   (quildo-tool --help tells "
+         "more)\n";
 }
 
 std::string_view HelpText() {
@@ -178,6 +179,25 @@ Commands:
       every stale journal on to DICT-journal.discarded, so that DICT can be
       edited again; removing the stale journal does the same. Exit code 1
       when a journal that does not fit stands beside DICT.
+  serve [--listen ADDRESS:PORT] [--max-connections N] [--idle-timeout S]
+        [--auth FILE] DICT [DICT...]
+      Answers DICT clients (RFC 2229, such as dict and GoldenDict) until
+      it is stopped (SIGINT, SIGTERM). Each DICT is a database named after
+      its file without the extension; the files DICT-2, DICT-3, ... of a
+      dictionary that import divided are read with it as one database.
+      DEFINE finds the entries whose headword is the word without regard
+      to case, width or kana kind; MATCH takes the strategies exact,
+      prefix, nprefix, substring, suffix, re, regexp, soundex, lev, word,
+      first and last. Files changed by another program are read again.
+      It listens on 127.0.0.1:2628 (this machine only) unless --listen
+      names another address (PORT 0: any free port); started by systemd
+      with a socket, it takes that socket. "serving N databases on
+      ADDRESS:PORT" goes to standard error once it listens. Clients past
+      --max-connections (default 256) are told 420 and closed; one that
+      completes no command within --idle-timeout seconds (default 60) is
+      closed. With --auth FILE, whose lines are "user secret" and which
+      only its owner may read, the databases are seen only after AUTH.
+      No path or file name is ever sent to a client.
 
 Options:
   --raw       Take WORD, TEXT, TRANSLATION, EXAMPLE and the terms as the

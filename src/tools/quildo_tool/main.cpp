@@ -1,7 +1,7 @@
 // quildo-tool: look-up, translation search and details over up to eight
 // dictionaries as the window does them, dump and check of a dictionary file
 // from a terminal; adding, deleting and changing entries; creating a
-// dictionary empty or from a TSV source.
+// dictionary empty or from a TSV source; answering DICT clients.
 
 #include <cstdio>
 #include <string_view>
@@ -49,6 +49,8 @@ int Dispatch(const Invocation& invocation) {
       return RunExport(invocation, terminal);
     case Command::Journal:
       return RunJournal(invocation, terminal);
+    case Command::Serve:
+      return RunServe(invocation, terminal);
   }
   return kExitFailure;
 }

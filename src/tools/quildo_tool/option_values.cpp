@@ -13,6 +13,9 @@ namespace quildo::tool {
 namespace {
 
 constexpr unsigned long kMaxWord = 0xFFFF;
+// Each connection holds a descriptor and a few buffers.
+constexpr unsigned long kMaxServeConnections = 10000;
+constexpr unsigned long kMaxIdleSeconds = 86400;
 
 // Decimal, or hexadecimal after "0x"; nothing else around the digits.
 std::optional<unsigned long> ParseNumber(std::string_view text) {
@@ -122,6 +125,45 @@ std::string TakePronunciationForm(std::string_view value, Invocation& invocation
   } else {
     return "--pronunciation takes ascii, keep or drop, not " + Quoted(value);
   }
+  return {};
+}
+
+// ADDR:PORT, an IPv6 address in brackets ("[::1]:2628"); PORT 0 takes any
+// free port.
+std::string TakeListenAddress(std::string_view value, Invocation& invocation) {
+  const std::size_t colon = value.rfind(':');
+  std::string_view address = colon == std::string_view::npos ? std::string_view() : value.substr(0, colon);
+  if (address.size() > 2 && address.front() == '[' && address.back() == ']')
+    address = address.substr(1, address.size() - 2);
+  const std::optional<std::uint16_t> port =
+      colon == std::string_view::npos ? std::nullopt : ParseWord(value.substr(colon + 1));
+  if (address.empty() || !port) return "--listen takes ADDRESS:PORT (127.0.0.1:2628, [::1]:2628), not " + Quoted(value);
+  invocation.serve.address = std::string(address);
+  invocation.serve.port = *port;
+  return {};
+}
+
+std::string TakeMaxConnections(std::string_view value, Invocation& invocation) {
+  const std::optional<unsigned long> count = ParseNumber(value);
+  if (!count || *count < 1 || *count > kMaxServeConnections) {
+    return "--max-connections needs a number from 1 to " + std::to_string(kMaxServeConnections);
+  }
+  invocation.serve.maxConnections = *count;
+  return {};
+}
+
+std::string TakeIdleTimeout(std::string_view value, Invocation& invocation) {
+  const std::optional<unsigned long> seconds = ParseNumber(value);
+  if (!seconds || *seconds < 1 || *seconds > kMaxIdleSeconds) {
+    return "--idle-timeout needs a number of seconds from 1 to " + std::to_string(kMaxIdleSeconds);
+  }
+  invocation.serve.idleTimeoutSeconds = static_cast<unsigned>(*seconds);
+  return {};
+}
+
+std::string TakeAuthPath(std::string_view value, Invocation& invocation) {
+  if (value.empty()) return "--auth needs a file name";
+  invocation.serve.authPath = std::string(value);
   return {};
 }
 

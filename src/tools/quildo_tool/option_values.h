@@ -22,5 +22,9 @@ std::string TakeReportPath(std::string_view value, Invocation& invocation);
 std::string TakePronunciationForm(std::string_view value, Invocation& invocation);
 std::string TakeMatchKind(std::string_view value, Invocation& invocation);
 std::string TakeMatchLimit(std::string_view value, Invocation& invocation);
+std::string TakeListenAddress(std::string_view value, Invocation& invocation);
+std::string TakeMaxConnections(std::string_view value, Invocation& invocation);
+std::string TakeIdleTimeout(std::string_view value, Invocation& invocation);
+std::string TakeAuthPath(std::string_view value, Invocation& invocation);
 
 }  // namespace quildo::tool
