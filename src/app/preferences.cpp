@@ -17,10 +17,9 @@ struct Switch {
   bool Preferences::*Value;
 };
 constexpr Switch kSwitches[] = {
-    {"fold", &Preferences::Fold},
-    {"clipboard-only", &Preferences::ClipboardOnly},
-    {"regex", &Preferences::Regex},
-    {"scan", &Preferences::Scan},
+    {"fold", &Preferences::Fold},       {"clipboard-only", &Preferences::ClipboardOnly},
+    {"regex", &Preferences::Regex},     {"scan", &Preferences::Scan},
+    {"sources", &Preferences::Sources},
 };
 // The keys of ours whose value is a text, written after the switches.
 struct TextValue {
@@ -30,6 +29,17 @@ struct TextValue {
 constexpr TextValue kTextValues[] = {
     {"popup-key", &Preferences::PopupKey},
 };
+// The sizes of ours, each "WIDTHxHEIGHT".
+struct SizeKey {
+  std::string_view Key;
+  WindowSize Preferences::*Value;
+};
+constexpr SizeKey kSizes[] = {
+    {"details-size", &Preferences::DetailsSize},
+    {"translation-size", &Preferences::TranslationSize},
+};
+// "name.N" for slot N's short name.
+constexpr std::string_view kShortNamePrefix = "name.";
 constexpr mode_t kFolderMode = 0755;
 
 std::string_view WithoutCarriageReturn(std::string_view line) {
@@ -41,9 +51,58 @@ std::string Problem(std::string_view name, std::size_t lineNumber, std::string_v
   return std::string(name) + ":" + std::to_string(lineNumber) + ": " + std::string(what) + ": " + std::string(line);
 }
 
+// The slot of a "name.N" key, 0 when key is none.
+std::size_t ShortNameSlot(std::string_view key) {
+  if (key.size() != kShortNamePrefix.size() + 1 || !key.starts_with(kShortNamePrefix)) return 0;
+  const char digit = key.back();
+  return digit >= '1' && digit <= '0' + kLexSlots ? static_cast<std::size_t>(digit - '0') : 0;
+}
+
+bool IsSizeKey(std::string_view key) {
+  for (const SizeKey& own : kSizes) {
+    if (key == own.Key) return true;
+  }
+  return false;
+}
+
+// What is wrong with the value of a key of ours that was not understood.
+std::string_view ProblemOf(std::string_view key) {
+  return IsSizeKey(key) ? "value not WIDTHxHEIGHT, default used" : "value not 0 or 1, default used";
+}
+
+// A side of a size: 1..kMaxWindowSide in decimal digits, else 0.
+int SideOf(std::string_view digits) {
+  if (digits.empty() || digits.size() > 5) return 0;
+  int side = 0;
+  for (const char digit : digits) {
+    if (digit < '0' || digit > '9') return 0;
+    side = side * 10 + (digit - '0');
+  }
+  return side <= kMaxWindowSide ? side : 0;
+}
+
+bool ReadSize(std::string_view value, WindowSize& size) {
+  const std::size_t times = value.find('x');
+  if (times == std::string_view::npos) return false;
+  const WindowSize read{SideOf(value.substr(0, times)), SideOf(value.substr(times + 1))};
+  if (read.Width == 0 || read.Height == 0) return false;
+  size = read;
+  return true;
+}
+
 // A line of ours read into values; false when it is ours but its value is
 // not one we understand.
 bool ReadOwnLine(std::string_view key, std::string_view value, Preferences& values, bool& ours) {
+  if (const std::size_t slot = ShortNameSlot(key); slot != 0) {
+    ours = true;
+    values.ShortNames[slot] = std::string(value);
+    return true;
+  }
+  for (const SizeKey& own : kSizes) {
+    if (key != own.Key) continue;
+    ours = true;
+    return ReadSize(value, values.*own.Value);
+  }
   for (const Switch& own : kSwitches) {
     if (key != own.Key) continue;
     ours = true;
@@ -79,7 +138,7 @@ PreferencesRead ParsePreferences(std::string_view text, std::string_view name) {
     } else if (equals == std::string_view::npos || equals == 0) {
       read.Problems.push_back(Problem(name, lineNumber, "not key=value, ignored", line));
     } else if (!ReadOwnLine(line.substr(0, equals), line.substr(equals + 1), read.Values, ours)) {
-      read.Problems.push_back(Problem(name, lineNumber, "value not 0 or 1, default used", line));
+      read.Problems.push_back(Problem(name, lineNumber, ProblemOf(line.substr(0, equals)), line));
     }
     if (!ours) read.Values.OtherLines.emplace_back(line);
   }
@@ -90,6 +149,17 @@ std::string FormatPreferences(const Preferences& values) {
   std::string text;
   for (const Switch& own : kSwitches) text += std::string(own.Key) + "=" + (values.*own.Value ? "1" : "0") + "\n";
   for (const TextValue& own : kTextValues) text += std::string(own.Key) + "=" + values.*own.Value + "\n";
+  for (const SizeKey& own : kSizes) {
+    const WindowSize& size = values.*own.Value;
+    if (size.Width > 0 && size.Height > 0) {
+      text += std::string(own.Key) + "=" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + "\n";
+    }
+  }
+  for (std::size_t slot = 1; slot < values.ShortNames.size(); ++slot) {
+    if (!values.ShortNames[slot].empty()) {
+      text += std::string(kShortNamePrefix) + std::to_string(slot) + "=" + values.ShortNames[slot] + "\n";
+    }
+  }
   for (const std::string& line : values.OtherLines) text += line + "\n";
   return text;
 }

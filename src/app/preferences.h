@@ -4,9 +4,12 @@
 // which the configurator also writes, stays as it is: a small text file of
 // key=value lines in the user's configuration folder.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/settings.h"
 
 namespace quildo::app {
 
@@ -16,6 +19,15 @@ inline constexpr std::string_view kPreferencesFileName = "preferences";
 inline constexpr std::size_t kMaxPreferencesBytes = 64 * 1024;
 
 inline constexpr std::string_view kDefaultPopupKey = "Ctrl+Alt+Q";
+// A window's size in pixels as the user left it; 0 x 0 leaves the size it
+// is made with.
+struct WindowSize {
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+// Larger sizes are not taken from the file: no screen has them.
+inline constexpr int kMaxWindowSide = 16384;
 
 struct Preferences {
   // Look-ups ignore case, width and kana kind.
@@ -30,6 +42,15 @@ struct Preferences {
   // The key that opens the popup for the primary selection, as Qt writes a
   // key ("Ctrl+Alt+Q"); checked where it is grabbed.
   std::string PopupKey = std::string(kDefaultPopupKey);
+  // The list and the translation results name each line's dictionary when
+  // the set holds more than one.
+  bool Sources = true;
+  // The user's short names of the dictionaries ("name.N=short", UTF-8),
+  // by slot; an empty one leaves the file's own name.
+  std::array<std::string, kLexSlots + 1> ShortNames{};
+  // The details and the translation results dialogs ("details-size=WxH").
+  WindowSize DetailsSize;
+  WindowSize TranslationSize;
   // Every line that is not one of ours, as it stood and in its order, so that
   // writing the file again loses nothing that another version put there.
   std::vector<std::string> OtherLines;

@@ -34,8 +34,8 @@ void Control::ApplyGeometry(int clientHeight) {
   Widget()->setGeometry(rect_.X, clientHeight - rect_.Y - rect_.Cy, cx, cy);
 }
 
-void Control::Notify(std::uint16_t code) {
-  WinSendMsg(Owner(), WM_CONTROL, MpFrom2Short(Id(), code), static_cast<MPARAM>(Handle()));
+MRESULT Control::Notify(std::uint16_t code) {
+  return WinSendMsg(Owner(), WM_CONTROL, MpFrom2Short(Id(), code), static_cast<MPARAM>(Handle()));
 }
 
 int ClientHeightOf(const QWidget* control) {

@@ -25,7 +25,8 @@ class Control : public WindowObject {
 
  protected:
   // A notice to the owner: WM_CONTROL with (code << 16) | id.
-  void Notify(std::uint16_t code);
+  // The owner's answer to the WM_CONTROL.
+  MRESULT Notify(std::uint16_t code);
 
  private:
   WindowPos rect_;

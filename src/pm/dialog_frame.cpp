@@ -175,7 +175,12 @@ bool DialogFrame::SendEscape(QKeyEvent* event, bool up) {
 }
 
 void DialogFrame::keyPressEvent(QKeyEvent* event) {
-  if (!SendEscape(event, false)) QDialog::keyPressEvent(event);
+  if (SendEscape(event, false)) return;
+  // A field has no use for Down; the procedure may give it one.
+  if (event->key() == Qt::Key_Down && WinSendMsg(Handle(), WM_CHAR, KC_VIRTUALKEY, MpFrom2Short(0, VK_DOWN)) != 0) {
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void DialogFrame::keyReleaseEvent(QKeyEvent* event) {

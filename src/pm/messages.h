@@ -26,12 +26,14 @@ inline constexpr ULONG WM_USER = 0x1000;
 inline constexpr ULONG WM_SESSIONLOOKUP = 0x0F00;
 
 // WM_CHAR: mp1 low 16 bits = KC_* flags; mp2 low 16 bits = character (0 for
-// a virtual key), high 16 bits = VK_* virtual key. Only Esc reaches a dialog
-// procedure this way: the controls keep every other key.
+// a virtual key), high 16 bits = VK_* virtual key. Only Esc, and Down that
+// no control took, reach a dialog procedure this way: the controls keep
+// every other key.
 inline constexpr std::uint16_t KC_CHAR = 0x0001;
 inline constexpr std::uint16_t KC_VIRTUALKEY = 0x0002;
 inline constexpr std::uint16_t KC_KEYUP = 0x0040;
 inline constexpr std::uint16_t VK_ESC = 0x0F;
+inline constexpr std::uint16_t VK_DOWN = 0x19;
 
 // WM_COMMAND sources (mp2 low 16 bits).
 inline constexpr std::uint16_t CMDSRC_PUSHBUTTON = 1;
@@ -70,6 +72,7 @@ inline constexpr ULONG BM_SETCHECK = 0x125;    // mp1 = 0 or 1; result = the pre
 inline constexpr ULONG MLM_SETIMPORTEXPORT = 0x1C2;  // mp1 = buffer address, mp2 = its size
 inline constexpr ULONG MLM_IMPORT = 0x1C3;           // mp1 = address of a std::int32_t insertion point, mp2 = bytes
 inline constexpr ULONG MLM_QUERYSEL = 0x1CB;         // mp1 = MLFQS_CURSORSEL
+inline constexpr ULONG MLM_SETSEL = 0x1CC;           // mp1 = the cursor's byte offset, the selection empty
 inline constexpr MPARAM MLFQS_CURSORSEL = 4;
 inline constexpr std::uint16_t MLN_SETFOCUS = 8;
 // mp1 = the limit in CP932 bytes, a line end counting as its CR LF; none
@@ -79,6 +82,9 @@ inline constexpr ULONG MLM_SETTEXTLIMIT = 0x1B0;
 inline constexpr std::uint16_t MLN_CHANGE = 4;
 // Our own: as EN_REFUSED, for a multi-line edit.
 inline constexpr std::uint16_t MLN_REFUSED = 0x20;
+// Our own: Enter or a double click on a read-only multi-line edit. An owner
+// that answers 1 has taken Enter; with 0 it goes on to the dialog.
+inline constexpr std::uint16_t MLN_OPEN = 0x40;
 
 // WinSetWindowPos flags, and the flags of a WindowPos record.
 inline constexpr ULONG SWP_SIZE = 1;

@@ -70,6 +70,12 @@ MRESULT MultiLineEdit::Receive(ULONG message, MPARAM mp1, MPARAM mp2) {
       return 1;
     case MLM_IMPORT:
       return Import(mp1, mp2);
+    case MLM_SETSEL: {
+      QTextCursor cursor(document());
+      cursor.setPosition(QtPositionOfByteOffset(toPlainText(), static_cast<std::size_t>(std::max<MPARAM>(mp1, 0))));
+      setTextCursor(cursor);
+      return 1;
+    }
     case MLM_QUERYSEL:
       return mp1 == MLFQS_CURSORSEL ? static_cast<MRESULT>(CursorByteOffset()) : 0;
     case MLM_SETTEXTLIMIT:
@@ -154,6 +160,11 @@ void MultiLineEdit::Refuse(std::intptr_t refused) {
 // A typed character goes in as the control would put it, unless it is
 // refused; Enter is a line end, whatever text the key carries.
 void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (isReadOnly() && enter && event->modifiers() == Qt::NoModifier && Notify(MLN_OPEN) != 0) {
+    event->accept();
+    return;
+  }
   const QString typed = event->text();
   if (isReadOnly() || typed.isEmpty() || (!typed[0].isPrint() && typed != QStringLiteral("\r"))) {
     QPlainTextEdit::keyPressEvent(event);
@@ -167,6 +178,11 @@ void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
   event->accept();
   if (!kept.Text.isEmpty()) InsertAtCursor(kept.Text);
   Refuse(kept.Refused);
+}
+
+void MultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseDoubleClickEvent(event);
+  if (isReadOnly()) Notify(MLN_OPEN);
 }
 
 void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {

@@ -50,6 +50,7 @@ bool TranslationTextWriter::Take(std::string_view word, std::string_view transla
   full_ = full_ || lines_ == kTranslationTextLines || text_.size() + TranslationLineSize(word, translation) > capacity_;
   if (full_) return false;
   AppendLine(text_, word, translation);
+  sources_.push_back({slot_, static_cast<std::uint16_t>(word.size())});
   ++lines_;
   return true;
 }

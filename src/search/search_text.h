@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dict/records.h"
 #include "dict/text.h"
@@ -31,6 +32,13 @@ void AppendTranslationLine(std::string& text, std::string_view word, std::string
 // The bytes of a hit's line in the translation text.
 std::size_t TranslationLineSize(std::string_view word, std::string_view translation);
 
+// Which dictionary a line of the translation text comes from, and the bytes
+// of its headword at the line's start.
+struct LineSource {
+  std::uint8_t Slot = 0;
+  std::uint16_t WordBytes = 0;
+};
+
 // Writes the translation text from the hits a scan gives, in the order it
 // gives them: per hit headword, blank, translation, CR LF; whole lines only,
 // at most capacity bytes and kTranslationTextLines lines. Once a line
@@ -41,11 +49,15 @@ class TranslationTextWriter final : public HitSink {
   explicit TranslationTextWriter(std::string& text, std::size_t capacity = kTranslationTextSize)
       : text_(text), capacity_(capacity) {}
 
+  // The slot whose hits come next, for Sources.
+  void SetSlot(std::uint8_t slot) { slot_ = slot; }
   bool Take(std::string_view word, std::string_view translation) override;
   void Skip(std::size_t hits) override { notShown_ += hits; }
   bool Full() const { return full_; }
   // The hits found that the text has no line for.
   std::size_t NotShown() const { return notShown_; }
+  // Per line of the text, in its order.
+  std::vector<LineSource>& Sources() { return sources_; }
 
  private:
   std::string& text_;
@@ -53,6 +65,8 @@ class TranslationTextWriter final : public HitSink {
   std::size_t lines_ = 0;
   std::size_t notShown_ = 0;
   bool full_ = false;
+  std::uint8_t slot_ = 0;
+  std::vector<LineSource> sources_;
 };
 
 }  // namespace quildo::search

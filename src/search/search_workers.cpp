@@ -243,6 +243,7 @@ void SearchWorkers::TranslationWorker(Text term, TermMatch match) {
     const std::lock_guard<std::mutex> hold(publishedMutex_);
     translationText_ = std::move(outcome.TranslationText);
     translationNotShown_ = outcome.NotShown;
+    translationSources_ = std::move(outcome.Sources);
   }
   window_.Post(WM_TRANSLATIONDONE, length, 0);
   translationBusy_.store(false);
@@ -263,6 +264,13 @@ std::string SearchWorkers::TakeTranslationText() {
   std::string text = std::move(translationText_);
   translationText_.clear();
   return text;
+}
+
+std::vector<LineSource> SearchWorkers::TakeTranslationSources() {
+  const std::lock_guard<std::mutex> hold(publishedMutex_);
+  std::vector<LineSource> sources = std::move(translationSources_);
+  translationSources_.clear();
+  return sources;
 }
 
 std::size_t SearchWorkers::TranslationNotShown() const {

@@ -14,6 +14,7 @@
 #include "search/lex_slots.h"
 #include "search/lookup_job.h"
 #include "search/search_messages.h"
+#include "search/search_text.h"
 
 namespace quildo::search {
 
@@ -102,6 +103,8 @@ class SearchWorkers {
   LookupAnswer LatestAnswer() const;
   // The text of the newest WM_TRANSLATIONDONE, handed over once.
   std::string TakeTranslationText();
+  // Where each line of that text comes from, handed over with it.
+  std::vector<LineSource> TakeTranslationSources();
   // How many hits of the newest WM_TRANSLATIONDONE's search its text had
   // no room for.
   std::size_t TranslationNotShown() const;
@@ -177,6 +180,7 @@ class SearchWorkers {
   LookupAnswer latestAnswer_;
   std::string translationText_;
   std::size_t translationNotShown_ = 0;
+  std::vector<LineSource> translationSources_;
 };
 
 }  // namespace quildo::search

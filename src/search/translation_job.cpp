@@ -8,9 +8,11 @@ TranslationOutcome RunTranslationSearch(const Text& term, const LexSlots& slots,
   TranslationOutcome outcome;
   TranslationTextWriter text(outcome.TranslationText);
   for (std::uint8_t s = slots.Count; s >= 1; --s) {
+    text.SetSlot(s);
     if (!slots[s].SearchTranslations(term, text, pause, match)) outcome.AllScanned = false;
   }
   outcome.NotShown = text.NotShown();
+  outcome.Sources = std::move(text.Sources());
   return outcome;
 }
 

@@ -5,6 +5,7 @@
 #include "dict/dictionary.h"
 #include "dict/text.h"
 #include "search/lex_slots.h"
+#include "search/search_text.h"
 
 namespace quildo::search {
 
@@ -15,6 +16,8 @@ struct TranslationOutcome {
   bool AllScanned = true;
   // The hits found after the text was full.
   std::size_t NotShown = 0;
+  // Where each line of the text comes from.
+  std::vector<LineSource> Sources;
 };
 
 // The translation search as its worker does it, without the thread: the

@@ -10,13 +10,20 @@
 #include "pm/messages.h"
 #include "pm/window.h"
 #include "search/search_text.h"
+#include "ui/layout.h"
 #include "ui/main_window.h"
+#include "ui/result_display.h"
 
 namespace quildo::ui {
 
 namespace {
 
 constexpr std::string_view kCountPlace = "%1";
+
+Rect RectOf(pm::HWND window) {
+  pm::WindowPos pos;
+  return pm::WinQueryWindowPos(window, &pos) ? Rect{pos.X, pos.Y, pos.Cx, pos.Cy} : Rect{};
+}
 
 std::string NotShownLine(std::size_t notShown) {
   std::string line(resources::GetText(resources::TextId::NotShownText));
@@ -27,6 +34,35 @@ std::string NotShownLine(std::size_t notShown) {
 }
 
 }  // namespace
+
+void MainWindow::OpenOverThisWindow(pm::HWND dialog) {
+  const Rect at = CenteredOver(RectOf(frame_), RectOf(dialog));
+  pm::WinSetWindowPos(dialog, pm::HWND_TOP, at.X, at.Y, 0, 0, pm::SWP_MOVE);
+}
+
+void MainWindow::ApplySize(pm::HWND dialog, const app::WindowSize& size) {
+  if (size.Width > 0 && size.Height > 0)
+    pm::WinSetWindowPos(dialog, pm::HWND_TOP, 0, 0, size.Width, size.Height, pm::SWP_SIZE);
+}
+
+void MainWindow::RememberSize(pm::HWND dialog, app::WindowSize& size) {
+  const Rect now = RectOf(dialog);
+  const app::WindowSize left{now.Width, now.Height};
+  if (left == size || left.Width <= 0 || left.Height <= 0) return;
+  size = left;
+  SavePreferences();
+}
+
+// The text keeps its bottom-left corner and takes what the dialog grew by;
+// the buttons below it stay where they are.
+void MainWindow::GrowText(pm::HWND dialog, std::uint16_t textId, pm::MPARAM mp1) {
+  const auto* pos = reinterpret_cast<const pm::WindowPos*>(mp1);
+  if (pos == nullptr || (pos[0].Flags & pm::SWP_SIZE) == 0) return;
+  const pm::HWND text = pm::WinWindowFromID(dialog, textId);
+  const Rect now = RectOf(text);
+  pm::WinSetWindowPos(text, pm::HWND_TOP, 0, 0, std::max(now.Width + pos[0].Cx - pos[1].Cx, 0),
+                      std::max(now.Height + pos[0].Cy - pos[1].Cy, 0), pm::SWP_SIZE);
+}
 
 void MainWindow::RunDialog(std::uint16_t id, pm::WindowProc procedure, pm::MPARAM parameter) {
   if (const pm::DialogTemplate* dialog = resources::FindDialog(id)) {
@@ -55,6 +91,9 @@ pm::MRESULT MainWindow::TranslationSearchProc(pm::HWND dialog, pm::ULONG message
 
 void MainWindow::OnTranslationDone(pm::MPARAM length) {
   translationText_ = workers_->TakeTranslationText();
+  translationSources_ = workers_->TakeTranslationSources();
+  if (AnyName(sourceNames_))
+    translationText_ = SourcedTranslationText(translationText_, translationSources_, sourceNames_);
   if (length > 0) {
     RunDialog(
         kTranslationResultDialogId,
@@ -65,13 +104,26 @@ void MainWindow::OnTranslationDone(pm::MPARAM length) {
   }
   translationText_.clear();  // the text lives until its dialog has closed
   translationText_.shrink_to_fit();
+  translationSources_.clear();
+  translationSources_.shrink_to_fit();
 }
 
 pm::MRESULT MainWindow::TranslationResultProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {
+  if (message == pm::WM_WINDOWPOSCHANGED) GrowText(dialog, kTranslationResultId, mp1);
+  if (message == pm::WM_COMMAND) RememberSize(dialog, preferences_.Values.TranslationSize);
+  if (message == pm::WM_CONTROL && mp1 == pm::MpFrom2Short(kTranslationResultId, pm::MLN_OPEN)) {
+    return ShowHitDetails(dialog);
+  }
   if (message != pm::WM_INITDLG) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
-  const auto count = std::min<std::size_t>(static_cast<std::size_t>(mp2), translationText_.size());
+  ApplySize(dialog, preferences_.Values.TranslationSize);
+  OpenOverThisWindow(dialog);
+  // The names make the text longer than the engine's length says.
+  const std::size_t count = AnyName(sourceNames_)
+                                ? translationText_.size()
+                                : std::min<std::size_t>(static_cast<std::size_t>(mp2), translationText_.size());
   pm::WinSendDlgItemMsg(dialog, kTranslationResultId, pm::MLM_SETIMPORTEXPORT,
-                        reinterpret_cast<pm::MPARAM>(translationText_.data()), search::kTranslationTextSize);
+                        reinterpret_cast<pm::MPARAM>(translationText_.data()),
+                        static_cast<pm::MPARAM>(translationText_.size()));
   pm::WinSetDlgItemText(dialog, kTranslationResultId, "");
   pm::WinSendDlgItemMsg(dialog, kTranslationResultId, pm::MLM_IMPORT, reinterpret_cast<pm::MPARAM>(&importPos_),
                         static_cast<pm::MPARAM>(count));
@@ -104,8 +156,23 @@ pm::MRESULT MainWindow::SearchSettingsProc(pm::HWND dialog, pm::ULONG message, p
   return 0;
 }
 
+pm::MRESULT MainWindow::ShowHitDetails(pm::HWND dialog) {
+  const auto offset = static_cast<std::size_t>(std::max<pm::MRESULT>(
+      pm::WinSendDlgItemMsg(dialog, kTranslationResultId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0), 0));
+  const std::optional<ResultEntry> hit = HitAt(translationText_, translationSources_, sourceNames_, offset);
+  if (!hit) return 1;
+  detailsText_ = BuildHitDetailsText(set_.Lexicons(), *hit) + SourceLine(hit->Slot);
+  RunDialog(kDetailsDialogId,
+            [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return DetailsProc(d, m, a, b); });
+  return 1;
+}
+
 pm::MRESULT MainWindow::DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2) {
+  if (message == pm::WM_WINDOWPOSCHANGED) GrowText(dialog, kDetailsTextId, mp1);
+  if (message == pm::WM_COMMAND) RememberSize(dialog, preferences_.Values.DetailsSize);
   if (message != pm::WM_INITDLG) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
+  ApplySize(dialog, preferences_.Values.DetailsSize);
+  OpenOverThisWindow(dialog);
   pm::WinSetDlgItemText(dialog, kDetailsTextId, detailsText_);
   return 0;
 }

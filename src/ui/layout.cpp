@@ -15,6 +15,11 @@ MainControls RelayoutControls(const MainControls& c, int dcx, int dcy) {
   return moved;
 }
 
+Rect CenteredOver(const Rect& owner, const Rect& dialog) {
+  return {owner.X + (owner.Width - dialog.Width) / 2, owner.Y + (owner.Height - dialog.Height) / 2, dialog.Width,
+          dialog.Height};
+}
+
 namespace {
 
 // The ideographic space, white space in Japanese text.

@@ -28,6 +28,10 @@ struct MainControls {
 // size and its distance from the top and right edges.
 MainControls RelayoutControls(const MainControls& controls, int dcx, int dcy);
 
+// Where a window of dialog's size stands centred over owner (x and y of
+// its bottom-left corner, as Rect's).
+Rect CenteredOver(const Rect& owner, const Rect& dialog);
+
 // The clipboard's text as the search term: its first line (up to the first
 // CR, LF or zero byte) without the white space at either end (blanks, tabs,
 // ideographic spaces), cut to 255 bytes.

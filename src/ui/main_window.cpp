@@ -42,6 +42,7 @@ MainWindow::MainWindow(app::Settings& settings, app::DictionarySet& set, app::Pr
     : settings_(settings), set_(set), preferences_(std::move(preferences)) {
   workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
   workers_->SetFolding(preferences_.Values.Fold);
+  sourceNames_ = ShortNamesOf(set_, preferences_.Values);
   workers_->SetRegex(preferences_.Values.Regex);
   fullCheck_ = std::make_unique<search::BackgroundCheck>(*this);
 }
@@ -84,6 +85,7 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
       frame_ = window;
       return InitDialog() ? 0 : 1;
     case pm::WM_CHAR:
+      if (pm::Short2FromMp(mp2) == pm::VK_DOWN) return MoveIntoList();
       // Esc going down empties the field; the default handling follows.
       if ((pm::Short1FromMp(mp1) & pm::KC_KEYUP) == 0 && (pm::Short1FromMp(mp1) & pm::KC_VIRTUALKEY) != 0 &&
           pm::Short2FromMp(mp2) == pm::VK_ESC) {
@@ -151,6 +153,14 @@ bool MainWindow::InitDialog() {
   pm::WinSendDlgItemMsg(frame_, kSearchFieldId, pm::EM_SETTEXTLIMIT, kSearchFieldLimit, 0);
   pm::WinInvalidateRect(frame_, true);
   return true;
+}
+
+// Down that the field had no use for: the list's first line is one more
+// key away, as in a list box.
+pm::MRESULT MainWindow::MoveIntoList() {
+  pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_SETSEL, static_cast<pm::MPARAM>(paneListStart_), 0);
+  pm::WinSetFocus(pm::WinWindowFromID(frame_, kResultPaneId));
+  return 1;
 }
 
 // One box of our own lists the dictionaries that could not be used and
@@ -326,19 +336,35 @@ void MainWindow::ShowDetails() {
   const std::uint8_t entry = offset ? EntryAtCursor(shown_->List, *offset) : 0;
   if (entry == 0) return;
   detailsText_ = BuildDetailsText(set_.Lexicons(), *shown_, shown_->List.Entries[entry]);
+  detailsText_ += SourceLine(shown_->List.Entries[entry].Slot);
   RunDialog(kDetailsDialogId,
             [this](pm::HWND d, pm::ULONG m, pm::MPARAM a, pm::MPARAM b) { return DetailsProc(d, m, a, b); });
 }
 
-// None with no list shown or on the notice's line.
+std::string MainWindow::SourceLine(std::uint8_t slot) const {
+  if (slot < 1 || slot > set_.LexCount()) return {};
+  const Text& file = set_.Slot(slot).Name();
+  std::string line = "\r\n";
+  line += resources::GetText(TextId::SourceHeading);
+  line += "\r\n";
+  line += sourceNames_[slot].empty() ? FileShortName(file.view()) : sourceNames_[slot];
+  line += " (";
+  line += file.view();
+  line += ")";
+  return line;
+}
+
+// None with no list shown or on the notice's line. The offset is the one in
+// the engine's list text: a place in a line that carries a name is a place
+// in the same line there.
 std::optional<std::int16_t> MainWindow::PaneListOffset() const {
   if (!shown_) return std::nullopt;
   const auto offset =
-      static_cast<std::int16_t>(pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0));
+      static_cast<std::int32_t>(pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_QUERYSEL, pm::MLFQS_CURSORSEL, 0));
   // The notice's line is no entry; the list's offsets start below it.
-  const auto noticeBytes = static_cast<std::int16_t>(paneText_.size() - shownLength_);
-  if (offset < noticeBytes) return std::nullopt;
-  return static_cast<std::int16_t>(offset - noticeBytes);
+  if (offset < static_cast<std::int32_t>(paneListStart_)) return std::nullopt;
+  return static_cast<std::int16_t>(
+      ListTextOffset(shown_->List, paneLineEnds_, offset - static_cast<std::int32_t>(paneListStart_)));
 }
 
 // The configurator runs on a thread of its own, which waits for it and

@@ -16,6 +16,7 @@
 #include "pm/types.h"
 #include "search/background_check.h"
 #include "search/search_workers.h"
+#include "ui/source_names.h"
 #include "ui/ui_resources.h"
 
 namespace quildo::ui {
@@ -94,6 +95,7 @@ class MainWindow : public search::SearchWindow {
   void StartFullCheck(const std::vector<app::DamagedSlot>& damaged);
   void ShowDamageNotice();
   void ReportInterruptedEdits();
+  pm::MRESULT MoveIntoList();
   void OnControl(pm::MPARAM mp1);
   void OnCommand(std::uint16_t id);
   void OnLookupDone(pm::MPARAM length);
@@ -108,6 +110,8 @@ class MainWindow : public search::SearchWindow {
   void ClipboardSearch();
   void SearchFor(std::string_view cp932);
   void ShowDetails();
+  // The details text's line that names the entry's dictionary and its file.
+  std::string SourceLine(std::uint8_t slot) const;
   // The pane's cursor as an offset into the list's text.
   std::optional<std::int16_t> PaneListOffset() const;
   void ReportClipboardRefusal(char32_t refused, bool lookedUp);
@@ -135,6 +139,16 @@ class MainWindow : public search::SearchWindow {
   void InitWordDialog(pm::HWND dialog, WordRole role);
   bool ConfirmWordDialog(pm::HWND dialog, WordRole role);
   void ReportEdit(pm::HWND owner, const EditResult& result, resources::TextId title, const Text& word);
+  // The dialogs that show a text open over this window, and their text
+  // grows with them.
+  void OpenOverThisWindow(pm::HWND dialog);
+  // A text dialog takes the size the user last gave it, and keeps the one
+  // it has when it closes for the next time.
+  static void ApplySize(pm::HWND dialog, const app::WindowSize& size);
+  void RememberSize(pm::HWND dialog, app::WindowSize& size);
+  static void GrowText(pm::HWND dialog, std::uint16_t textId, pm::MPARAM mp1);
+  // The details of the translation results' line under the cursor.
+  pm::MRESULT ShowHitDetails(pm::HWND dialog);
   pm::MRESULT DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPARAM mp1, pm::MPARAM mp2);
   void ShowMessage(resources::TextId text, resources::TextId title);
   // A box of the start-up checks (CP932 text), also printed on standard
@@ -155,11 +169,19 @@ class MainWindow : public search::SearchWindow {
   std::size_t shownLength_ = 0;
   std::string notice_;
   std::string paneText_;
+  // The pane's list as it shows it, and where each entry's line ends in
+  // paneText_ after paneListStart_.
+  std::string paneList_;
+  std::vector<std::uint16_t> paneLineEnds_;
+  std::size_t paneListStart_ = 0;
+  // The names the lines are tagged with; none with one dictionary.
+  SourceNames sourceNames_;
   std::string detailsText_;
   // The entry the open word dialog deletes or changes.
   std::optional<ResultEntry> editing_;
   // The text of the translation result dialog while it is open.
   std::string translationText_;
+  std::vector<search::LineSource> translationSources_;
   // The thread that waits for the configurator; one at a time. The run is
   // ended when the window shuts down.
   std::thread configurator_;

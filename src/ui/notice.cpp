@@ -64,7 +64,14 @@ void MainWindow::ShowPane() {
     paneText_ = notice_;
     paneText_ += kLineEnd;
   }
-  if (shown_) paneText_.append(shown_->ListText, 0, shownLength_);
+  paneListStart_ = paneText_.size();
+  paneList_.clear();
+  paneLineEnds_.clear();
+  if (shown_) {
+    WriteSourcedList(shown_->List, std::string_view(shown_->ListText).substr(0, shownLength_), sourceNames_, paneList_,
+                     paneLineEnds_);
+  }
+  paneText_ += paneList_;
   pm::WinSetDlgItemText(frame_, kResultPaneId, "");
   pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_SETIMPORTEXPORT, reinterpret_cast<pm::MPARAM>(paneText_.data()),
                         static_cast<pm::MPARAM>(paneText_.size()));

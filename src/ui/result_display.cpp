@@ -1,5 +1,6 @@
 #include "ui/result_display.h"
 
+#include "dict/lock_hold.h"
 #include "search/fold.h"
 #include "search/merged_lookup.h"
 #include "ui/ui_resources.h"
@@ -32,10 +33,9 @@ bool AnswersTheTerm(const search::LookupAnswer& answer) {
   return answer.FirstWord.view().starts_with(answer.Term.view());
 }
 
-std::string BuildDetailsText(const search::LexSlots& slots, const search::PublishedLookup& published,
-                             ResultEntry entry) {
-  entry.Example.Clear();
-  if (search::RefindEntry(slots, published, entry) && entry.ExtType != 0) search::FetchExampleOf(slots, entry);
+namespace {
+
+std::string DetailsTextOf(const ResultEntry& entry) {
   std::string text;
   using resources::TextId;
   for (const auto& [heading, field] :
@@ -47,6 +47,28 @@ std::string BuildDetailsText(const search::LexSlots& slots, const search::Publis
     text += field->view();
   }
   return text;
+}
+
+}  // namespace
+
+std::string BuildDetailsText(const search::LexSlots& slots, const search::PublishedLookup& published,
+                             ResultEntry entry) {
+  entry.Example.Clear();
+  if (search::RefindEntry(slots, published, entry) && entry.ExtType != 0) search::FetchExampleOf(slots, entry);
+  return DetailsTextOf(entry);
+}
+
+std::string BuildHitDetailsText(const search::LexSlots& slots, ResultEntry entry) {
+  entry.Example.Clear();
+  entry.ExtType = 0;
+  bool found = false;
+  if (entry.Slot >= 1 && entry.Slot <= slots.Count) {
+    Dictionary& dict = slots[entry.Slot];
+    const LockHold hold(dict.Lock(), dict.LockWait());
+    found = hold && search::FindEntryAgain(dict, entry);
+  }
+  if (found && entry.ExtType != 0) search::FetchExampleOf(slots, entry);
+  return DetailsTextOf(entry);
 }
 
 }  // namespace quildo::ui

@@ -33,4 +33,9 @@ bool AnswersTheTerm(const search::LookupAnswer& answer);
 std::string BuildDetailsText(const search::LexSlots& slots, const search::PublishedLookup& published,
                              ResultEntry entry);
 
+// The same for a hit of the translation search, which knows its slot, its
+// headword and translation but not its place: the entry is found again
+// by them for its example.
+std::string BuildHitDetailsText(const search::LexSlots& slots, ResultEntry entry);
+
 }  // namespace quildo::ui

@@ -49,7 +49,8 @@ TEST(Preferences, TheClipboardSwitchIsReadAndWritten) {
   EXPECT_FALSE(ParsePreferences("", "prefs").Values.ClipboardOnly);
   PreferencesRead read = ParsePreferences("clipboard-only=1\n", "prefs");
   EXPECT_TRUE(read.Values.ClipboardOnly);
-  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=1\nregex=0\nscan=0\npopup-key=Ctrl+Alt+Q\n");
+  EXPECT_EQ(FormatPreferences(read.Values),
+            "fold=1\nclipboard-only=1\nregex=0\nscan=0\nsources=1\npopup-key=Ctrl+Alt+Q\n");
 }
 
 TEST(Preferences, ScanningAndThePopupKeyAreReadAndWritten) {
@@ -60,8 +61,36 @@ TEST(Preferences, ScanningAndThePopupKeyAreReadAndWritten) {
   EXPECT_TRUE(read.Problems.empty());
   EXPECT_TRUE(read.Values.Scan);
   EXPECT_EQ(read.Values.PopupKey, "Meta+F12");
-  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=0\nregex=0\nscan=1\npopup-key=Meta+F12\n");
+  EXPECT_EQ(FormatPreferences(read.Values),
+            "fold=1\nclipboard-only=0\nregex=0\nscan=1\nsources=1\npopup-key=Meta+F12\n");
   EXPECT_EQ(ParsePreferences("scan=on\n", "prefs").Problems.size(), 1u);
+}
+
+// Slots 1..8 have a short name each; other "name." keys are not ours.
+TEST(Preferences, ShortNamesAreReadPerSlotAndWrittenBack) {
+  PreferencesRead read = ParsePreferences("name.2=gc\nname.9=x\nname.=y\nsources=0\nname.8=\xE8\xBE\x9E\n", "prefs");
+  EXPECT_TRUE(read.Problems.empty());
+  EXPECT_FALSE(read.Values.Sources);
+  EXPECT_EQ(read.Values.ShortNames[2], "gc");
+  EXPECT_EQ(read.Values.ShortNames[8], "\xE8\xBE\x9E");
+  EXPECT_EQ(read.Values.ShortNames[1], "");
+  EXPECT_EQ(FormatPreferences(read.Values),
+            "fold=1\nclipboard-only=0\nregex=0\nscan=0\nsources=0\npopup-key=Ctrl+Alt+Q\nname.2=gc\nname.8="
+            "\xE8\xBE\x9E\nname.9=x\nname.=y\n");
+}
+
+// A size is two sides of 1..16384 pixels; anything else keeps the default.
+TEST(Preferences, DialogSizesAreReadAndWrittenBack) {
+  PreferencesRead read = ParsePreferences(
+      "details-size=640x480\ntranslation-size=0x10\ntranslation-size=9x99999\ntranslation-size=800x\n", "prefs");
+  EXPECT_EQ(read.Values.DetailsSize, (WindowSize{640, 480}));
+  EXPECT_EQ(read.Values.TranslationSize, WindowSize{});
+  ASSERT_EQ(read.Problems.size(), 3u);
+  EXPECT_EQ(read.Problems[0], "prefs:2: value not WIDTHxHEIGHT, default used: translation-size=0x10");
+  read.Values.TranslationSize = {16384, 1};
+  EXPECT_EQ(FormatPreferences(read.Values),
+            "fold=1\nclipboard-only=0\nregex=0\nscan=0\nsources=1\npopup-key=Ctrl+Alt+Q\ndetails-size="
+            "640x480\ntranslation-size=16384x1\n");
 }
 
 TEST(Preferences, AProblemNamesTheFileTheLineAndItsText) {
@@ -74,13 +103,15 @@ TEST(Preferences, WritingAgainKeepsEveryLineThatIsNotOurs) {
   PreferencesRead read = ParsePreferences("# kept\ncolour=blue\nfold=1\nnot a pair\nzoom=2\n", "prefs");
   read.Values.Fold = false;
   EXPECT_EQ(FormatPreferences(read.Values),
-            "fold=0\nclipboard-only=0\nregex=0\nscan=0\npopup-key=Ctrl+Alt+Q\n# kept\ncolour=blue\nnot a pair\nzoom=2\n");
+            "fold=0\nclipboard-only=0\nregex=0\nscan=0\nsources=1\npopup-key=Ctrl+Alt+Q\n# kept\ncolour=blue\nnot a "
+            "pair\nzoom=2\n");
 }
 
 TEST(Preferences, TheRegexChoiceIsReadAndWrittenBack) {
   const PreferencesRead read = ParsePreferences("regex=1\n", "prefs");
   EXPECT_TRUE(read.Values.Regex);
-  EXPECT_EQ(FormatPreferences(read.Values), "fold=1\nclipboard-only=0\nregex=1\nscan=0\npopup-key=Ctrl+Alt+Q\n");
+  EXPECT_EQ(FormatPreferences(read.Values),
+            "fold=1\nclipboard-only=0\nregex=1\nscan=0\nsources=1\npopup-key=Ctrl+Alt+Q\n");
   EXPECT_FALSE(ParsePreferences("regex=0\n", "prefs").Values.Regex);
   EXPECT_EQ(ParsePreferences("regex=on\n", "prefs").Problems.size(), 1u);
 }

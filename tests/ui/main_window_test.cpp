@@ -18,11 +18,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 #include "app/dictionary_set.h"
 #include "dict/builder.h"
 #include "dict/entry_reader.h"
+#include "os/cp932.h"
 #include "pm/application.h"
 #include "pm/dialog_frame.h"
 #include "pm/hooks.h"
@@ -182,6 +184,56 @@ TEST_F(Window, TheDetailsAreThoseOfTheLineUnderTheCursor) {
 }
 
 QWidget* Widget(pm::HWND frame, std::uint16_t id) { return pm::FindWindow(pm::WinWindowFromID(frame, id))->Widget(); }
+
+// The pane's line that contains part, as a cursor at its start; a null
+// cursor when none does.
+QTextCursor PaneLineWith(pm::HWND frame, const std::string& part) {
+  auto* pane = static_cast<QPlainTextEdit*>(Widget(frame, kResultPaneId));
+  for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+    if (block.text().contains(QString::fromStdString(part))) return QTextCursor(block);
+  }
+  return {};
+}
+
+// With two dictionaries each line names its own: the file's name without
+// its extension, or the slot's name in the preferences; the details of a
+// line name its dictionary's file in full. The preferences can turn the
+// names off, leaving the list text as the engine wrote it.
+TEST_F(Window, EachLineOfTheListNamesItsDictionary) {
+  const std::string extra = test::SamplesDir() + "/english-japanese-extra.dic";
+  settings.LexFile(2) = Text(extra);
+  settings.LexCount = 2;
+  preferences.Values.ShortNames[2] = "computing";
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bug");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  EXPECT_NE(Pane().find("*bug [computing] "), std::string::npos) << Pane();
+  EXPECT_NE(Pane().find(" [english-japanese] "), std::string::npos) << Pane();
+  // The details are those of the line the cursor is on, tags and all.
+  QTextCursor line = PaneLineWith(Frame(), "[computing]");
+  ASSERT_FALSE(line.isNull()) << Pane();
+  line.movePosition(QTextCursor::EndOfBlock);
+  static_cast<QPlainTextEdit*>(Widget(Frame(), kResultPaneId))->setTextCursor(line);
+  pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kResultPaneId, pm::MLN_SETFOCUS), 0);
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  const std::string details = window->DetailsText();
+  EXPECT_EQ(details.rfind(std::string(GetText(TextId::WordHeading)) + "\r\nbug\r\n", 0), 0u) << details;
+  EXPECT_NE(details.find(*os::Cp932FromUtf8("バグ")), std::string::npos) << details;
+  EXPECT_NE(details.find(std::string(GetText(TextId::SourceHeading)) + "\r\ncomputing (" + extra + ")"),
+            std::string::npos)
+      << details;
+  TearDown();
+  SetUp();
+  settings.LexFile(2) = Text(extra);
+  settings.LexCount = 2;
+  preferences.Values.Sources = false;
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bug");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  EXPECT_EQ(Pane(), window->Workers().LatestLookup()->ListText);
+}
 
 // Keys typed into the real field, as a user would.
 TEST_F(Window, TypingAWordAndPressingEnterLooksItUp) {
@@ -546,6 +598,159 @@ TEST_F(Dialogs, ATranslationSearchShowsItsHitsInTheResultDialog) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// From the keyboard alone: Down in the field goes into the list, and Enter
+// there opens the details of the line the cursor is on.
+TEST_F(Dialogs, DownLeavesTheFieldForTheListAndEnterThereShowsTheDetails) {
+  ASSERT_TRUE(Open());
+  std::string shown;
+  answer = [&](std::uint16_t id, pm::HWND dialog) {
+    if (id == kDetailsDialogId) shown = pm::WinQueryDlgItemText(dialog, kDetailsTextId, 4096);
+  };
+  QWidget* frame = pm::FindWindow(Frame())->Widget();
+  frame->activateWindow();
+  QWidget* field = Widget(Frame(), kSearchFieldId);
+  field->setFocus();
+  QTest::keyClicks(field, "bank");
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  QTest::keyClick(field, Qt::Key_Down);
+  Flush();
+  QWidget* pane = Widget(Frame(), kResultPaneId);
+  EXPECT_EQ(QApplication::focusWidget(), pane);
+  QTest::keyClick(pane, Qt::Key_Return);
+  Flush();
+  EXPECT_EQ(opened, std::vector<std::uint16_t>{kDetailsDialogId});
+  EXPECT_EQ(shown.rfind(std::string(GetText(TextId::WordHeading)) + "\r\nbank\r\n", 0), 0u) << shown;
+}
+
+std::vector<int> PosOf(pm::HWND window) {
+  pm::WindowPos pos;
+  pm::WinQueryWindowPos(window, &pos);
+  return {pos.X, pos.Y, pos.Cx, pos.Cy};
+}
+
+// The dialogs that show a text open over the main window, wherever it is,
+// their text grows as the user makes them larger, and they keep the size
+// they were left at in the preferences file for the next start.
+TEST_F(Dialogs, TheTextDialogsOpenOverTheWindowGrowAndKeepTheirSize) {
+  test::TempDir dir;
+  preferences.Path = dir.File("quildo/preferences");
+  ASSERT_TRUE(Open());
+  pm::WinSetWindowPos(Frame(), pm::HWND_TOP, 300, 200, 500, 400, pm::SWP_MOVE | pm::SWP_SIZE);
+  std::map<std::uint16_t, std::vector<int>> dialogAt, textBefore, textAfter;
+  const auto measure = [&](std::uint16_t id, pm::HWND dialog, std::uint16_t textId) {
+    dialogAt[id] = PosOf(dialog);
+    textBefore[id] = PosOf(pm::WinWindowFromID(dialog, textId));
+    pm::WinSetWindowPos(dialog, pm::HWND_TOP, 0, 0, dialogAt[id][2] + 100, dialogAt[id][3] + 60, pm::SWP_SIZE);
+    textAfter[id] = PosOf(pm::WinWindowFromID(dialog, textId));
+    pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+  };
+  answer = [&](std::uint16_t id, pm::HWND dialog) {
+    if (id == kDetailsDialogId) measure(id, dialog, kDetailsTextId);
+    if (id == kTranslationResultDialogId) measure(id, dialog, kTranslationResultId);
+    if (id == kTranslationSearchDialogId) {
+      pm::WinSetDlgItemText(dialog, kTranslationTermId, kGinkou);
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+    }
+  };
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kResultPaneId, pm::MLN_SETFOCUS), 0);
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kTranslationCommand, 0);
+  ASSERT_TRUE(RunUntil([&] { return dialogAt.size() == 2; }));
+  for (const std::uint16_t id : {kDetailsDialogId, kTranslationResultDialogId}) {
+    const std::vector<int>& at = dialogAt[id];
+    // Halves of odd sizes round down.
+    EXPECT_NEAR(at[0] + at[2] / 2.0, 300 + 500 / 2, 1) << id;
+    EXPECT_NEAR(at[1] + at[3] / 2.0, 200 + 400 / 2, 1) << id;
+    const std::vector<int>& before = textBefore[id];
+    EXPECT_EQ(textAfter[id], (std::vector<int>{before[0], before[1], before[2] + 100, before[3] + 60})) << id;
+  }
+  const app::PreferencesRead saved = app::ReadPreferences(preferences.Path);
+  EXPECT_EQ(saved.Values.DetailsSize,
+            (app::WindowSize{dialogAt[kDetailsDialogId][2] + 100, dialogAt[kDetailsDialogId][3] + 60}));
+  EXPECT_EQ(saved.Values.TranslationSize, (app::WindowSize{dialogAt[kTranslationResultDialogId][2] + 100,
+                                                           dialogAt[kTranslationResultDialogId][3] + 60}));
+  TearDown();
+  SetUp();
+  preferences.Values = saved.Values;
+  std::vector<int> reopened;
+  answer = [&](std::uint16_t id, pm::HWND dialog) {
+    if (id == kDetailsDialogId) reopened = PosOf(dialog);
+  };
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  pm::WinSendMsg(Frame(), pm::WM_CONTROL, pm::MpFrom2Short(kResultPaneId, pm::MLN_SETFOCUS), 0);
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_EQ(reopened.size(), 4u);
+  EXPECT_EQ((app::WindowSize{reopened[2], reopened[3]}), saved.Values.DetailsSize);
+}
+
+// Enter or a double click on a line of the translation results opens that
+// hit's details, its example and dictionary with them.
+TEST_F(Dialogs, ALineOfTheTranslationResultsOpensItsDetails) {
+  ASSERT_TRUE(Open());
+  std::vector<std::string> details;
+  answer = [&](std::uint16_t id, pm::HWND dialog) {
+    if (id == kTranslationSearchDialogId) {
+      pm::WinSetDlgItemText(dialog, kTranslationTermId, kGinkou);
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+    } else if (id == kTranslationResultDialogId) {
+      auto* text = static_cast<QPlainTextEdit*>(Widget(dialog, kTranslationResultId));
+      for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.text().startsWith("bank ")) continue;
+        text->setTextCursor(QTextCursor(block));
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, text->cursorRect().center());
+        break;
+      }
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+    } else if (id == kDetailsDialogId) {
+      details.push_back(pm::WinQueryDlgItemText(dialog, kDetailsTextId, 4096));
+    }
+  };
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kTranslationCommand, 0);
+  ASSERT_TRUE(RunUntil([&] { return opened.size() >= 2 && opened.back() != kTranslationSearchDialogId; }));
+  Flush();
+  ASSERT_EQ(details.size(), 2u);
+  for (const std::string& shown : details) {
+    EXPECT_EQ(shown.rfind(std::string(GetText(TextId::WordHeading)) + "\r\nbank\r\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find(kGinkou), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::string(GetText(TextId::SourceHeading)) + "\r\nenglish-japanese ("), std::string::npos)
+        << shown;
+  }
+}
+
+// Each hit of the translation results names its dictionary, the later
+// slot's hits first as the search finds them.
+TEST_F(Dialogs, TranslationResultsNameTheDictionaryOfEachLine) {
+  settings.LexFile(2) = Text(test::SamplesDir() + "/english-japanese-extra.dic");
+  settings.LexCount = 2;
+  ASSERT_TRUE(Open());
+  std::string shownText;
+  answer = [&](std::uint16_t id, pm::HWND dialog) {
+    if (id == kTranslationSearchDialogId) {
+      pm::WinSetDlgItemText(dialog, kTranslationTermId, *os::Cp932FromUtf8("バ"));
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+    } else if (id == kTranslationResultDialogId) {
+      shownText = pm::WinQueryDlgItemText(dialog, kTranslationResultId, 65536);
+      pm::WinSendMsg(dialog, pm::WM_COMMAND, pm::DID_OK, 0);
+    }
+  };
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kTranslationCommand, 0);
+  ASSERT_TRUE(RunUntil([&] { return opened.size() == 2; }));
+  const std::size_t bug = shownText.find("[english-japanese-extra] bug " + *os::Cp932FromUtf8("バグ"));
+  const std::size_t bat = shownText.find("[english-japanese] bat " + *os::Cp932FromUtf8("バット"));
+  ASSERT_NE(bug, std::string::npos) << shownText;
+  ASSERT_NE(bat, std::string::npos) << shownText;
+  EXPECT_LT(bug, bat);
+}
+
 // A term in more translations than the text holds: the result dialog says
 // how many hits it does not show, the main dictionary's among them; with
 // every hit shown the line stays empty.
@@ -677,7 +882,8 @@ TEST_F(Dialogs, TheFoldingChoiceIsSavedAndReadBackOnTheNextStart) {
   EXPECT_TRUE(window->Workers().Folding());
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kSearchModeCommand, 0);
   EXPECT_FALSE(window->Workers().Folding());
-  EXPECT_EQ(test::ReadBytes(preferences.Path), "fold=0\nclipboard-only=0\nregex=0\nscan=0\npopup-key=Ctrl+Alt+Q\n");
+  EXPECT_EQ(test::ReadBytes(preferences.Path),
+            "fold=0\nclipboard-only=0\nregex=0\nscan=0\nsources=1\npopup-key=Ctrl+Alt+Q\n");
   test::WriteBytes(preferences.Path, "# mine\nfold=0\nzoom=2\n");
   TearDown();
   SetUp();
@@ -689,7 +895,7 @@ TEST_F(Dialogs, TheFoldingChoiceIsSavedAndReadBackOnTheNextStart) {
   EXPECT_EQ(states, (std::vector<pm::MRESULT>{1, 0}));
   EXPECT_TRUE(window->Workers().Folding());
   EXPECT_EQ(test::ReadBytes(preferences.Path),
-            "fold=1\nclipboard-only=0\nregex=0\nscan=0\npopup-key=Ctrl+Alt+Q\n# mine\nzoom=2\n");
+            "fold=1\nclipboard-only=0\nregex=0\nscan=0\nsources=1\npopup-key=Ctrl+Alt+Q\n# mine\nzoom=2\n");
 }
 
 // A choice that cannot be saved is still used, and the box says why it
@@ -736,6 +942,9 @@ class WordDialog : public Dialogs {
     WriteDictionary(1024);
     settings.LexFile(2) = Text("!" + path());
     settings.LexCount = 2;
+    // These pin the list text the engine writes; the names have a test of
+    // their own.
+    preferences.Values.Sources = false;
   }
   // indexSize 0: an index area just large enough for the entries.
   void WriteDictionary(std::size_t indexSize) {

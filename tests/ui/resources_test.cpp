@@ -81,7 +81,7 @@ TEST(Resources, DialogTemplates) {
         {108, K::CheckBox, {80, 2, 80, 10}}}},
       {105,
        {108, 43, 200, 96},
-       titled | pm::kFrameMinButton | pm::kFrameDialogBorder,
+       titled | pm::kFrameMinButton | pm::kFrameSizeBorder,
        {{106, K::MultiLineEdit, {3, 15, 193, 75}},
         {1, K::PushButton, {5, 2, 30, 10}},
         {107, K::StaticText, {40, 2, 155, 10}}}},
