@@ -139,8 +139,7 @@ quit_program "$main"
 // With clipboard-only in the preferences the button keeps to the clipboard,
 // as it did before it knew the selection.
 TEST_F(WindowSessionProcess, TheClipboardAloneWhenThePreferencesSaySo) {
-  const std::string out = Drive(R"sh(
-export XDG_CONFIG_HOME="$PWD/preferences-home"
+  const std::string out = Drive("export XDG_CONFIG_HOME='" + dir_.File("preferences-home") + "'\n" + R"sh(
 mkdir -p "$XDG_CONFIG_HOME/quildo"
 printf 'clipboard-only=1\n' >"$XDG_CONFIG_HOME/quildo/preferences"
 start_program
