@@ -23,14 +23,50 @@ std::string FileShortName(std::string_view path) {
   return std::string(path);
 }
 
+namespace {
+
+// The path of the file whose part path is, "words-2.dic" of "words.dic" as
+// import divides a dictionary too large for one file; empty when path is
+// no such part.
+std::string WholePath(std::string_view path) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t end =
+      dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash) ? dot : path.size();
+  std::size_t digits = end;
+  while (digits > 0 && path[digits - 1] >= '0' && path[digits - 1] <= '9') --digits;
+  if (digits == end || digits < 2 || path[digits - 1] != '-') return {};
+  // Parts are numbered from 2: "-1" and "-02" are names of their own.
+  if (path[digits] == '0' || (end - digits == 1 && path[digits] == '1')) return {};
+  return std::string(path.substr(0, digits - 1)) + std::string(path.substr(end));
+}
+
+}  // namespace
+
 SourceNames ShortNamesOf(const app::DictionarySet& set, const app::Preferences& preferences) {
   SourceNames names;
   if (!preferences.Sources || set.LexCount() < 2) return names;
   for (std::uint8_t slot = 1; slot <= set.LexCount(); ++slot) {
+    const std::string_view path = set.Slot(slot).Name().view();
+    // The parts of one dictionary are one dictionary to the user: a part
+    // takes the name of the file it was divided from, when that is open too.
+    const std::string whole = WholePath(path);
+    std::uint8_t first = slot;
+    for (std::uint8_t earlier = 1; earlier < slot && !whole.empty(); ++earlier) {
+      if (set.Slot(earlier).Name().view() == whole) first = earlier;
+    }
+    if (first != slot) {
+      names[slot] = names[first];
+      continue;
+    }
     // The preferences file is UTF-8; a name CP932 cannot hold is not used.
     const std::optional<std::string> own = os::Cp932FromUtf8(preferences.ShortNames[slot]);
-    names[slot] = own && !own->empty() ? *own : FileShortName(set.Slot(slot).Name().view());
+    names[slot] = own && !own->empty() ? *own : FileShortName(path);
   }
+  // One dictionary in several parts: its name tells nothing.
+  bool oneName = true;
+  for (std::uint8_t slot = 2; slot <= set.LexCount(); ++slot) oneName = oneName && names[slot] == names[1];
+  if (oneName) names = {};
   return names;
 }
 

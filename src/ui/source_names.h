@@ -22,10 +22,11 @@ using SourceNames = std::array<std::string, app::kLexSlots + 1>;
 
 // A file's name without its folder and its last extension.
 std::string FileShortName(std::string_view path);
-// The user's name of each open slot, else its file's short name; none at
-// all (every name empty) when the set holds a single dictionary or the
-// preferences turn the names off, so that the texts stay as the engine
-// writes them.
+// The user's name of each open slot, else its file's short name, the parts
+// of a divided dictionary ("words-2.dic" beside "words.dic") under the
+// first part's name; none at all (every name empty) when the set holds a
+// single dictionary, in one part or several, or the preferences turn the
+// names off, so that the texts stay as the engine writes them.
 SourceNames ShortNamesOf(const app::DictionarySet& set, const app::Preferences& preferences);
 bool AnyName(const SourceNames& names);
 

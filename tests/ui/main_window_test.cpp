@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -228,6 +230,35 @@ TEST_F(Window, EachLineOfTheListNamesItsDictionary) {
   settings.LexFile(2) = Text(extra);
   settings.LexCount = 2;
   preferences.Values.Sources = false;
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bug");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  EXPECT_EQ(Pane(), window->Workers().LatestLookup()->ListText);
+}
+
+// The parts of a divided dictionary are named as one, and a dictionary in
+// parts alone is named not at all.
+TEST_F(Window, ThePartsOfADividedDictionaryGoByOneName) {
+  test::TempDir dir;
+  for (const char* part : {"words.dic", "words-2.dic"}) {
+    std::filesystem::copy_file(test::SamplesDir() + "/english-japanese-extra.dic", dir.File(part));
+  }
+  settings.LexFile(1) = Text(dir.File("words.dic"));
+  settings.LexFile(2) = Text(dir.File("words-2.dic"));
+  settings.LexFile(3) = Text(test::SamplesDir() + "/english-japanese.dic");
+  settings.LexCount = 3;
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bug");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  EXPECT_NE(Pane().find("*bug [words] "), std::string::npos) << Pane();
+  EXPECT_EQ(Pane().find("[words-2]"), std::string::npos) << Pane();
+  TearDown();
+  SetUp();
+  settings.LexFile(1) = Text(dir.File("words.dic"));
+  settings.LexFile(2) = Text(dir.File("words-2.dic"));
+  settings.LexCount = 2;
   ASSERT_TRUE(Open());
   pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bug");
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
