@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "dict/byte_ops_find.h"
+#include "os/cp932_bytes.h"
 
 namespace quildo {
 
 namespace {
-
-bool IsLeadByte(std::uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 // Whether a character of text starts at p. A trail byte can be any of
 // 0x40..0xFC, so the byte before p alone never tells. But a byte that no
@@ -19,11 +18,11 @@ bool IsLeadByte(std::uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (b
 // bytes' search.
 bool StartsCharacter(const std::uint8_t* text, const std::uint8_t* p) {
   const std::uint8_t* known = p;
-  while (known > text && IsLeadByte(known[-1])) --known;
+  while (known > text && os::IsCp932LeadByte(known[-1])) --known;
   return (p - known) % 2 == 0;
 }
 
-std::size_t CharLength(std::uint8_t byte) { return IsLeadByte(byte) ? 2 : 1; }
+std::size_t CharLength(std::uint8_t byte) { return os::IsCp932LeadByte(byte) ? 2 : 1; }
 
 bool IsAsciiLetterOrDigit(std::uint8_t byte) {
   return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');

@@ -1,6 +1,7 @@
 #include "os/cp932_utf8_table.h"
 
 #include "os/cp932.h"
+#include "os/cp932_bytes.h"
 
 namespace quildo::os {
 
@@ -9,7 +10,6 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 constexpr std::size_t kLeadFirst = 0x80;
 
-bool IsLead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 std::size_t DoubleIndex(std::uint8_t lead, std::uint8_t trail) { return (lead - kLeadFirst) * 256 + trail; }
 
 }  // namespace
@@ -31,7 +31,7 @@ Cp932Utf8Table::Cp932Utf8Table() : double_((256 - kLeadFirst) * 256) {
     const auto lead = static_cast<std::uint8_t>(b);
     if (b < 0x80) {
       Put(single_[b], std::string(1, static_cast<char>(b)));
-    } else if (!IsLead(lead)) {
+    } else if (!IsCp932LeadByte(lead)) {
       if (auto utf8 = decoder.Convert(std::string(1, static_cast<char>(b)))) Put(single_[b], *utf8);
     } else {
       for (unsigned t = 0x40; t <= 0xFC; ++t) {
@@ -49,7 +49,7 @@ void Cp932Utf8Table::Convert(std::string_view cp932, std::string& out, Invalid i
     const auto b = static_cast<std::uint8_t>(cp932[at]);
     const Utf8Bytes* entry = &single_[b];
     std::size_t size = 1;
-    if (IsLead(b) && at + 1 < cp932.size()) {
+    if (IsCp932LeadByte(b) && at + 1 < cp932.size()) {
       entry = &double_[DoubleIndex(b, static_cast<std::uint8_t>(cp932[at + 1]))];
       size = 2;
     }

@@ -3,13 +3,12 @@
 #include <QList>
 
 #include "os/cp932.h"
+#include "os/cp932_bytes.h"
 #include "pm/messages.h"
 
 namespace quildo::pm {
 
 namespace {
-
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 QString DecodePiece(std::string_view piece) {
   const auto utf8 = os::Utf8FromCp932(piece);
@@ -23,7 +22,7 @@ QString DecodeLossy(std::string_view cp932) {
   std::size_t i = 0;
   while (i < cp932.size()) {
     const auto b = static_cast<unsigned char>(cp932[i]);
-    if (IsLeadByte(b) && i + 1 < cp932.size()) {
+    if (os::IsCp932LeadByte(b) && i + 1 < cp932.size()) {
       const QString pair = DecodePiece(cp932.substr(i, 2));
       if (!pair.isEmpty()) {
         out += pair;

@@ -7,6 +7,7 @@
 
 #include "dict/lock_hold.h"
 #include "os/cp932.h"
+#include "os/cp932_bytes.h"
 #include "search/deinflect.h"
 #include "search/fold.h"
 #include "search/romaji.h"
@@ -73,15 +74,9 @@ bool HeldAsHeadword(const Text& word, const LexSlots& slots, HeadwordProbe& prob
   return false;
 }
 
-bool IsLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-std::size_t CharSize(std::string_view cp932, std::size_t at) {
-  return IsLeadByte(static_cast<std::uint8_t>(cp932[at])) && at + 1 < cp932.size() ? 2 : 1;
-}
-
 // Hiragana, katakana and the long vowel mark, in CP932.
 bool IsKanaAt(std::string_view cp932, std::size_t at) {
-  if (CharSize(cp932, at) != 2) return false;
+  if (os::Cp932CharSizeAt(cp932, at) != 2) return false;
   const auto lead = static_cast<std::uint8_t>(cp932[at]);
   const auto trail = static_cast<std::uint8_t>(cp932[at + 1]);
   return (lead == 0x82 && trail >= 0x9F && trail <= 0xF1) || (lead == 0x83 && trail >= 0x40 && trail <= 0x96) ||
@@ -90,7 +85,7 @@ bool IsKanaAt(std::string_view cp932, std::size_t at) {
 
 // Readings are written in hiragana.
 bool IsAllHiragana(std::string_view cp932) {
-  for (std::size_t at = 0; at < cp932.size(); at += CharSize(cp932, at)) {
+  for (std::size_t at = 0; at < cp932.size(); at += os::Cp932CharSizeAt(cp932, at)) {
     if (!IsKanaAt(cp932, at) || static_cast<std::uint8_t>(cp932[at]) == 0x83) return false;
   }
   return !cp932.empty();
@@ -100,7 +95,7 @@ bool IsAllHiragana(std::string_view cp932) {
 // run of kana, where it would be part of another word.
 bool HoldsReading(std::string_view translation, std::string_view kana) {
   bool afterKana = false;
-  for (std::size_t at = 0; at < translation.size(); at += CharSize(translation, at)) {
+  for (std::size_t at = 0; at < translation.size(); at += os::Cp932CharSizeAt(translation, at)) {
     if (!afterKana && translation.substr(at).starts_with(kana)) {
       const std::size_t end = at + kana.size();
       if (end == translation.size() || !IsKanaAt(translation, end)) return true;

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "os/cp932_bytes.h"
 #include "os/transliteration.h"
 
 namespace quildo::search {
 namespace {
-
-// CP932 splits its double-byte characters by the lead byte alone.
-bool IsLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 constexpr std::uint8_t kHalfWidthFirst = 0xA1;
 constexpr std::uint8_t kHalfWidthVoicedMark = 0xDE;
@@ -78,7 +76,7 @@ FoldedChar FoldChar(const std::uint8_t* p, std::size_t left) {
   const std::uint8_t b = p[0];
   if (b < 0x80) return {1, 1, {(b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b + ('a' - 'A')) : b, 0}};
   if (b >= kHalfWidthFirst && b <= kHalfWidthSemiVoicedMark) return FoldHalfWidth(p, left);
-  if (IsLeadByte(b) && left >= 2) return FoldDoubleByte(b, p[1]);
+  if (os::IsCp932LeadByte(b) && left >= 2) return FoldDoubleByte(b, p[1]);
   return {1, 1, {b, 0}};
 }
 

@@ -9,7 +9,7 @@ GlobPattern::GlobPattern(std::string_view cp932, bool fold) {
   std::string literal;
   for (std::size_t at = 0; at < cp932.size();) {
     const char c = cp932[at];
-    const std::size_t size = CharSizeAt(cp932, at);
+    const std::size_t size = Cp932CharSizeAt(cp932, at);
     if (size == 1 && (c == '*' || c == '?')) {
       EndLiteral(literal, fold);
       if (c == '*') {
@@ -22,7 +22,7 @@ GlobPattern::GlobPattern(std::string_view cp932, bool fold) {
     }
     // A lone '\' at the end stands for itself.
     if (size == 1 && c == '\\' && at + 1 < cp932.size()) ++at;
-    const std::size_t take = CharSizeAt(cp932, at);
+    const std::size_t take = Cp932CharSizeAt(cp932, at);
     literal.append(cp932.substr(at, take));
     at += take;
   }
@@ -36,7 +36,7 @@ void GlobPattern::EndLiteral(std::string& literal, bool fold) {
   if (fold) literal = FoldToString(literal);
   for (std::size_t at = 0; at < literal.size();) {
     Item item;
-    item.size = static_cast<std::uint8_t>(CharSizeAt(literal, at));
+    item.size = static_cast<std::uint8_t>(Cp932CharSizeAt(literal, at));
     for (std::uint8_t k = 0; k < item.size; ++k) item.bytes[k] = static_cast<std::uint8_t>(literal[at + k]);
     segments_.back().push_back(item);
     at += item.size;
@@ -49,10 +49,10 @@ void GlobPattern::EndLiteral(std::string& literal, bool fold) {
 bool HoldsWildcard(std::string_view cp932) {
   for (std::size_t at = 0; at < cp932.size();) {
     const char c = cp932[at];
-    const std::size_t size = CharSizeAt(cp932, at);
+    const std::size_t size = Cp932CharSizeAt(cp932, at);
     if (size == 1 && (c == '*' || c == '?')) return true;
     if (size == 1 && c == '\\' && at + 1 < cp932.size()) ++at;
-    at += CharSizeAt(cp932, at);
+    at += Cp932CharSizeAt(cp932, at);
   }
   return false;
 }
@@ -60,7 +60,7 @@ bool HoldsWildcard(std::string_view cp932) {
 std::size_t GlobPattern::MatchAt(const Segment& segment, std::string_view text, std::size_t at) {
   for (const Item& item : segment) {
     if (at >= text.size()) return std::string_view::npos;
-    const std::size_t size = CharSizeAt(text, at);
+    const std::size_t size = Cp932CharSizeAt(text, at);
     if (!item.any) {
       if (size != item.size) return std::string_view::npos;
       for (std::size_t k = 0; k < size; ++k) {
@@ -83,14 +83,14 @@ bool GlobPattern::Matches(std::string_view text) const {
     std::size_t end = npos;
     while ((end = MatchAt(segments_[s], text, at)) == npos) {
       if (at >= text.size()) return false;
-      at += CharSizeAt(text, at);
+      at += Cp932CharSizeAt(text, at);
     }
     at = end;
   }
   for (;;) {
     if (MatchAt(segments_.back(), text, at) == text.size()) return true;
     if (at >= text.size()) return false;
-    at += CharSizeAt(text, at);
+    at += Cp932CharSizeAt(text, at);
   }
 }
 

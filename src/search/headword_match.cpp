@@ -38,7 +38,7 @@ bool EndsOnBoundary(std::string_view text, std::string_view end) {
 // where the text itself does.
 bool FoldsOnlyFromItself(std::string_view text, std::size_t at) {
   const auto lead = static_cast<std::uint8_t>(text[at]);
-  return CharSizeAt(text, at) == 2 && ((lead >= 0x88 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC));
+  return Cp932CharSizeAt(text, at) == 2 && ((lead >= 0x88 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC));
 }
 
 // The longest run of such characters in the folded literal parts; with no
@@ -48,9 +48,9 @@ std::string RawNeedle(const std::vector<std::string>& literals, bool fold) {
   for (const std::string& literal : literals) {
     for (std::size_t at = 0; at < literal.size();) {
       std::size_t end = at;
-      while (end < literal.size() && (!fold || FoldsOnlyFromItself(literal, end))) end += CharSizeAt(literal, end);
+      while (end < literal.size() && (!fold || FoldsOnlyFromItself(literal, end))) end += Cp932CharSizeAt(literal, end);
       if (end - at > best.size()) best = std::string_view(literal).substr(at, end - at);
-      at = end == at ? at + CharSizeAt(literal, at) : end;
+      at = end == at ? at + Cp932CharSizeAt(literal, at) : end;
     }
   }
   return std::string(best);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <bit>
 
+#include "os/cp932_bytes.h"
+
 namespace quildo::search {
 
 namespace {
-
-bool IsLeadByte(std::uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 std::array<std::uint64_t, 65536>& ThreadPositions() {
   thread_local std::array<std::uint64_t, 65536> positions{};
@@ -23,7 +23,7 @@ std::vector<std::uint16_t> SplitCharacters(std::string_view folded) {
   chars.reserve(folded.size());
   for (std::size_t i = 0; i < folded.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(folded[i]);
-    if (IsLeadByte(byte) && i + 1 < folded.size()) {
+    if (os::IsCp932LeadByte(byte) && i + 1 < folded.size()) {
       chars.push_back(static_cast<std::uint16_t>(byte << 8 | static_cast<std::uint8_t>(folded[++i])));
     } else {
       chars.push_back(byte);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "os/cp932_bytes.h"
+
 namespace quildo::serve {
 namespace {
 
@@ -28,8 +30,6 @@ char SoundexCode(char lower) {
   const char digit = kSoundexDigitOf[static_cast<std::size_t>(lower - 'a')];
   return digit == '0' ? 0 : digit;
 }
-
-bool IsLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 bool PartsWords(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '/' || c == '(' || c == ')'; }
 
@@ -103,7 +103,7 @@ std::vector<std::string_view> HeadwordWords(std::string_view folded) {
     // Trail bytes of CP932 are 0x40 and above, so these ASCII marks are
     // never half of a character.
     if (k < folded.size() && !PartsWords(folded[k])) {
-      if (k < folded.size() && IsLeadByte(static_cast<std::uint8_t>(folded[k]))) ++k;
+      if (k < folded.size() && os::IsCp932LeadByte(static_cast<std::uint8_t>(folded[k]))) ++k;
       continue;
     }
     if (k > start) words.push_back(folded.substr(start, std::min(k, folded.size()) - start));

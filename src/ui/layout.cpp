@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "os/cp932_bytes.h"
+
 namespace quildo::ui {
 
 MainControls RelayoutControls(const MainControls& c, int dcx, int dcy) {
@@ -25,8 +27,6 @@ namespace {
 // The ideographic space, white space in Japanese text.
 constexpr std::string_view kWideSpace = "\x81\x40";
 
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 bool IsWhiteSpace(std::string_view character) {
   if (character.size() == 2) return character == kWideSpace;
   return character[0] == ' ' || character[0] == '\t' || character[0] == '\v' || character[0] == '\f';
@@ -41,7 +41,7 @@ Text ClipboardTerm(std::string_view clipboard) {
   std::size_t start = line.size();
   std::size_t end = 0;
   for (std::size_t at = 0; at < line.size();) {
-    const std::size_t length = IsLeadByte(static_cast<unsigned char>(line[at])) && at + 1 < line.size() ? 2 : 1;
+    const std::size_t length = os::Cp932CharSizeAt(line, at);
     if (!IsWhiteSpace(line.substr(at, length))) {
       start = std::min(start, at);
       end = at + length;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "os/cp932_bytes.h"
+
 namespace quildo::tsv {
 
 namespace {
@@ -17,19 +19,14 @@ int HexDigit(char c) {
   return -1;
 }
 
-// Bytes of the character that starts at i.
-std::size_t CharLength(std::string_view cp932, std::size_t i) {
-  return IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
-}
-
 }  // namespace
 
-bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsCp932LeadByte(unsigned char b) { return os::IsCp932LeadByte(b); }
 
 std::size_t Cp932CutPoint(std::string_view cp932, std::size_t maxBytes) {
   std::size_t end = 0;
   while (end < cp932.size()) {
-    const std::size_t next = end + CharLength(cp932, end);
+    const std::size_t next = end + os::Cp932CharSizeAt(cp932, end);
     if (next > maxBytes) break;
     end = next;
   }
@@ -40,7 +37,7 @@ std::string EscapeText(std::string_view cp932) {
   std::string out;
   out.reserve(cp932.size());
   for (std::size_t i = 0; i < cp932.size();) {
-    const std::size_t length = CharLength(cp932, i);
+    const std::size_t length = os::Cp932CharSizeAt(cp932, i);
     const auto b = static_cast<unsigned char>(cp932[i]);
     if (length == 2 || (!IsControl(b) && b != kEscape)) {
       out.append(cp932.substr(i, length));
@@ -66,7 +63,7 @@ std::string UnescapeText(std::string_view cp932) {
   std::string out;
   out.reserve(cp932.size());
   for (std::size_t i = 0; i < cp932.size();) {
-    const std::size_t length = CharLength(cp932, i);
+    const std::size_t length = os::Cp932CharSizeAt(cp932, i);
     if (length == 2 || cp932[i] != kEscape || i + 1 == cp932.size()) {
       out.append(cp932.substr(i, length));
       i += length;
