@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "os/cp932.h"
-#include "search/fold.h"
+#include "search/base_forms.h"
 #include "search/search_text.h"
 #include "search/suggestions.h"
 #include "tools/quildo_tool/exit_codes.h"
@@ -38,8 +38,8 @@ ResultEntry EntryOf(const search::Suggestion& suggestion, const app::DictionaryS
 }  // namespace
 
 bool IsMiss(const search::ResultList& list, const Text& term) {
-  if (term.size() == 0) return false;
-  return list.Count == 0 || !search::FoldedStartsWith(list.Entries[1].Word.view(), search::FoldToString(term.view()));
+  // Every list begins with the empty term; an empty list says nothing of it.
+  return !term.empty() && search::NothingBeginsWith(list, term);
 }
 
 void NoteSuggestions(const Text& term, const app::DictionarySet& set, const Terminal& terminal) {
