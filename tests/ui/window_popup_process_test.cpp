@@ -10,29 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "support/build_paths.h"
-#include "support/temp_dir.h"
-#include "support/window_driver.h"
+#include "support/session_window.h"
 
 namespace quildo {
 namespace {
 
-// A bus for this run alone, the sample as the settings file's dictionary,
-// preferences of the test's own, and helpers: what the popup has shown so
+// Preferences of the test's own, and helpers: what the popup has shown so
 // far, whether it is mapped, and a selection owned by xclip.
 constexpr const char* kSetUp = R"sh(
 export QUILDO_TEST_ANSWER_BOXES=1 QUILDO_TEST_REPORT_POPUP=1
 export XDG_CONFIG_HOME="$(dirname "$program")/preferences-home"
 mkdir -p "$XDG_CONFIG_HOME/quildo"
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -1)
-export DBUS_SESSION_BUS_ADDRESS
-trap 'kill $(echo "$bus" | tail -1)' EXIT
-again() { LSAN_OPTIONS="suppressions=$program.lsan" "$program" "$@"; echo "again exit $?"; }
 shown() { wait_idle; echo "shown $(grep -c '^popup shown' "$program.out"): $(grep '^popup shown' "$program.out" | tail -1)"; }
 mapped() { echo "popups $(xdotool search --onlyvisible --name '^QUILDO popup$' | wc -l)"; }
 own_primary() {
@@ -42,24 +32,10 @@ own_primary() {
 }
 )sh";
 
-class WindowPopupProcess : public ::testing::Test {
+class WindowPopupProcess : public test::SessionWindowTest {
  protected:
-  void SetUp() override {
-    for (const char* needed : {"xvfb-run", "xdotool", "xclip", "dbus-daemon", "gdbus", "xmessage"}) {
-      if (!test::Installed(needed)) GTEST_SKIP() << needed << " is needed";
-    }
-    program_ = dir_.File("quildo");
-    std::filesystem::copy_file(test::BinDir() + "/quildo", program_);
-    std::ofstream(dir_.File("QUILDO.CFG"), std::ios::binary) << "5\r\n0\r\n0 0 0 0\r\n"
-                                                             << test::SamplesDir() << "/english-japanese.dic\r\n";
-  }
-
-  std::string Drive(const std::string& script) {
-    return test::RunWindowScript(dir_.path(), program_, std::string(kSetUp) + script);
-  }
-
-  test::TempDir dir_;
-  std::string program_;
+  WindowPopupProcess()
+      : SessionWindowTest({"xvfb-run", "xdotool", "xclip", "dbus-daemon", "gdbus", "xmessage"}, kSetUp) {}
 };
 
 // A later start and a gdbus call show the running window's popup for their

@@ -7,31 +7,22 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "support/build_paths.h"
-#include "support/temp_dir.h"
-#include "support/window_driver.h"
+#include "support/session_window.h"
 
 namespace quildo {
 namespace {
 
-// A bus for this run alone, the sample as the settings file's dictionary,
-// and helpers that print what the window shows: its field, or the first
-// line of its result pane (the field has the focus after a look-up; Tab,
-// Tab reach the pane past the button).
+// The sample as the settings file's dictionary, and helpers that print what
+// the window shows: its field, or the first line of its result pane (the
+// field has the focus after a look-up; Tab, Tab reach the pane past the
+// button).
 constexpr const char* kSetUp = R"sh(
 export QUILDO_TEST_ANSWER_BOXES=1
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -1)
-export DBUS_SESSION_BUS_ADDRESS
-trap 'kill $(echo "$bus" | tail -1)' EXIT
 copied() { sleep 0.3; xclip -o -selection clipboard 2>/dev/null | head -1; echo; }
 field() { xdotool windowfocus --sync "$main" key ctrl+a ctrl+c; wait_idle; copied; }
 pane() { xdotool windowfocus --sync "$main" key Tab Tab ctrl+a ctrl+c; wait_idle; copied; }
-again() { LSAN_OPTIONS="suppressions=$program.lsan" "$program" "$@"; echo "again exit $?"; }
 windows() { echo "windows $(xdotool search --onlyvisible --name '^QUILDO 2.2$' | wc -l)"; }
 lookup() {
   gdbus call --session --dest org.quildo.Quildo --object-path /org/quildo/Quildo \
@@ -40,24 +31,9 @@ lookup() {
 }
 )sh";
 
-class WindowSessionProcess : public ::testing::Test {
+class WindowSessionProcess : public test::SessionWindowTest {
  protected:
-  void SetUp() override {
-    for (const char* needed : {"xvfb-run", "xdotool", "xclip", "dbus-daemon", "gdbus"}) {
-      if (!test::Installed(needed)) GTEST_SKIP() << needed << " is needed";
-    }
-    program_ = dir_.File("quildo");
-    std::filesystem::copy_file(test::BinDir() + "/quildo", program_);
-    std::ofstream(dir_.File("QUILDO.CFG"), std::ios::binary) << "5\r\n0\r\n0 0 0 0\r\n"
-                                                             << test::SamplesDir() << "/english-japanese.dic\r\n";
-  }
-
-  std::string Drive(const std::string& script) {
-    return test::RunWindowScript(dir_.path(), program_, std::string(kSetUp) + script);
-  }
-
-  test::TempDir dir_;
-  std::string program_;
+  WindowSessionProcess() : SessionWindowTest({"xvfb-run", "xdotool", "xclip", "dbus-daemon", "gdbus"}, kSetUp) {}
 };
 
 // The first start looks its word up in a window of its own; the next ones
