@@ -145,8 +145,9 @@ void DefinitionTaker::TakeConverted(SourcePosition at, std::string_view headword
 
 DefinitionTaker::Converted DefinitionTaker::Convert(std::string_view definitionUtf8, std::size_t maxBytes) {
   Converted converted;
-  const PronunciationChange pronounced =
-      ChangePronunciations(FlattenDefinition(definitionUtf8, maxBytes), entries_.Pronunciations);
+  const std::string flat = FlattenDefinition(definitionUtf8, maxBytes);
+  converted.FlattenedInPart = flat.size() >= maxBytes;
+  const PronunciationChange pronounced = ChangePronunciations(flat, entries_.Pronunciations);
   converted.Pronunciations = pronounced.Pronunciations - pronounced.Unreadable;
   converted.Unreadable = pronounced.Unreadable;
   const std::string plain = os::Transliterated(pronounced.Text, &converted.Transliterated);
@@ -184,8 +185,8 @@ void DefinitionTaker::Take(SourcePosition at, std::string_view headwordUtf8, std
   if (translation.size() > tsv::kMaxFieldBytes) {
     // Only a definition cut before its conversion needs converting whole to
     // tell how much of it the cut loses.
-    const bool flattenedInPart = FlattenDefinition(definitionUtf8, kMaxConvertedBytes).size() >= kMaxConvertedBytes;
-    const std::optional<std::string> whole = flattenedInPart ? Convert(definitionUtf8, SIZE_MAX).Text : std::nullopt;
+    const std::optional<std::string> whole =
+        converted.FlattenedInPart ? Convert(definitionUtf8, SIZE_MAX).Text : std::nullopt;
     const std::size_t wholeSize = whole ? whole->size() : translation.size();
     CutAtWord(translation);
     entries_.CutBytes += wholeSize - std::min(wholeSize, translation.size());

@@ -44,6 +44,8 @@ class DefinitionTaker {
     std::size_t Unreadable = 0;
     std::size_t Transliterated = 0;
     std::size_t Replaced = 0;
+    // The definition was longer than the bytes flattened of it.
+    bool FlattenedInPart = false;
   };
   Converted Convert(std::string_view definitionUtf8, std::size_t maxBytes);
   void NoteChanges(SourcePosition at, const Converted& converted);
