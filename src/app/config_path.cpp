@@ -12,6 +12,8 @@ constexpr const char* kConfigHomeVariable = "XDG_CONFIG_HOME";
 constexpr std::string_view kDefaultConfigHome = "/.config";  // below the home folder
 constexpr const char* kCacheHomeVariable = "XDG_CACHE_HOME";
 constexpr std::string_view kDefaultCacheHome = "/.cache";
+constexpr const char* kStateHomeVariable = "XDG_STATE_HOME";
+constexpr std::string_view kDefaultStateHome = "/.local/state";
 
 std::string PortableConfigFilePath(const Settings& settings) {
   return settings.HomeDir.str() + std::string(kConfigFileName);
@@ -46,6 +48,8 @@ std::string UserConfigFilePath() { return UserConfigFolderFile(kConfigFileName);
 std::string UserPreferencesFilePath() { return UserConfigFolderFile(kPreferencesFileName); }
 
 std::string FoldedCacheFolder() { return OwnFolder(kCacheHomeVariable, kDefaultCacheHome); }
+
+std::string UserStateFolder() { return OwnFolder(kStateHomeVariable, kDefaultStateHome); }
 
 std::string ConfigFilePath(const Settings& settings) {
   std::string portable = PortableConfigFilePath(settings);

@@ -32,5 +32,9 @@ std::string UserPreferencesFilePath();
 // $XDG_CACHE_HOME/quildo, where the folded indexes are kept, with
 // ~/.cache for XDG_CACHE_HOME as above; empty when no home folder is known.
 std::string FoldedCacheFolder();
+// $XDG_STATE_HOME/quildo, where the window's place, the last searches and
+// the favourites are kept, with ~/.local/state as above; empty when no home
+// folder is known.
+std::string UserStateFolder();
 
 }  // namespace quildo::app

@@ -6,12 +6,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/config_path.h"
 #include "app/dictionary_set.h"
 #include "app/preferences.h"
+#include "app/remembered_state.h"
 #include "app/settings.h"
 #include "main/desktop_start.h"
 #include "main/first_start.h"
@@ -42,6 +45,15 @@ quildo::app::PreferencesFile LoadPreferences() {
   if (!read.Readable) file.Path.clear();
   file.Values = std::move(read.Values);
   return file;
+}
+
+// What the last run kept in the state folder; its problems are told as the
+// preferences' are.
+quildo::app::RememberedState LoadRemembered() {
+  std::vector<std::string> problems;
+  quildo::app::RememberedState state = quildo::app::LoadRememberedState(quildo::app::UserStateFolder(), problems);
+  for (const std::string& problem : problems) std::fprintf(stderr, "quildo: %s\n", problem.c_str());
+  return state;
 }
 
 quildo::pm::SessionRequest::Kind SessionKindOf(quildo::program::StartRequest::Kind kind) {
@@ -106,8 +118,10 @@ int main(int argc, char** argv) {
     set.Open(settings);
     set.BuildFoldedIndexes(app::FoldedBuild::InBackground);
   }
+  app::RememberedState remembered = LoadRemembered();
+  app::ApplyRememberedPlace(remembered.Window, settings);
   {
-    ui::MainWindow window(settings, set, LoadPreferences());
+    ui::MainWindow window(settings, set, LoadPreferences(), std::move(remembered));
     // The window is gone then; what is left ends as the objects go.
     if (!window.Create()) return kExitNoDictionaryList;
     RunWindow(window, settings, set, withWord ? &request : nullptr);

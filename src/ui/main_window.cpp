@@ -38,8 +38,9 @@ std::string TooManyNamesText(std::int32_t count) {
 
 }  // namespace
 
-MainWindow::MainWindow(app::Settings& settings, app::DictionarySet& set, app::PreferencesFile preferences)
-    : settings_(settings), set_(set), preferences_(std::move(preferences)) {
+MainWindow::MainWindow(app::Settings& settings, app::DictionarySet& set, app::PreferencesFile preferences,
+                       app::RememberedState remembered)
+    : settings_(settings), set_(set), preferences_(std::move(preferences)), remembered_(std::move(remembered)) {
   workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
   workers_->SetFolding(preferences_.Values.Fold);
   sourceNames_ = ShortNamesOf(set_, preferences_.Values);
@@ -129,6 +130,7 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
       return 0;
     case pm::WM_CLOSE:
       if (workers_->LookupTimerRunning()) pm::WinStopTimer(window, search::kLookupTimerId);
+      SaveWindowPlace();
       pm::WinPostMsg(window, pm::WM_QUIT, 0, 0);
       return 0;
     default:
@@ -244,6 +246,7 @@ void MainWindow::OnControl(pm::MPARAM mp1) {
     if (buttonMode_ == ButtonMode::Details) SetButtonMode(ButtonMode::Search);
     if (settings_.RunMode == app::RunModes::IncMode) {
       workers_->StartLookup();
+      SettleAfterPause();
     } else {
       workers_->StopStaleScan();
     }
@@ -257,6 +260,7 @@ void MainWindow::OnCommand(std::uint16_t id) {
     case kActionButtonId:
       if (buttonMode_ == ButtonMode::Search) {
         workers_->StartLookup();
+        SettleSearch();
         pm::WinSetFocus(pm::WinWindowFromID(frame_, kSearchFieldId));
       } else {
         ShowDetails();
@@ -294,7 +298,8 @@ void MainWindow::OnCommand(std::uint16_t id) {
       StartConfigurator();
       return;
     default:
-      return;  // 2 among them
+      OnRememberedCommand(id);  // 2, which none takes, among them
+      return;
   }
 }
 
@@ -335,6 +340,7 @@ void MainWindow::ShowDetails() {
   const std::optional<std::int16_t> offset = PaneListOffset();
   const std::uint8_t entry = offset ? EntryAtCursor(shown_->List, *offset) : 0;
   if (entry == 0) return;
+  SettleSearch();
   detailsText_ = BuildDetailsText(set_.Lexicons(), *shown_, shown_->List.Entries[entry]);
   detailsText_ += SourceLine(shown_->List.Entries[entry].Slot);
   RunDialog(kDetailsDialogId,
@@ -397,6 +403,10 @@ void MainWindow::OnTimer(std::uint16_t id) {
   if (id == kListSwitchTimerId) {
     pm::WinStopTimer(frame_, kListSwitchTimerId);
     OpenSavedList();
+    return;
+  }
+  if (id == kHistoryPauseTimerId) {
+    SettleSearch();
     return;
   }
   workers_->RetryTick();

@@ -11,6 +11,7 @@
 #include "app/configurator.h"
 #include "app/dictionary_set.h"
 #include "app/preferences.h"
+#include "app/remembered_state.h"
 #include "app/settings.h"
 #include "dict/edit_result.h"
 #include "pm/types.h"
@@ -31,6 +32,10 @@ inline constexpr std::uint32_t WM_CONFIGRELOADED = 0x1002;
 // timer looks again.
 inline constexpr std::uint16_t kListSwitchTimerId = 2;
 inline constexpr std::uint32_t kListSwitchRetryMs = 200;
+// While typing looks up, the field's word is kept in the history once it
+// has rested this long.
+inline constexpr std::uint16_t kHistoryPauseTimerId = 3;
+inline constexpr std::uint32_t kHistoryPauseMs = 1500;
 
 // The roles of the word dialog.
 enum class WordRole { Add, Delete, Modify };
@@ -44,8 +49,10 @@ inline constexpr std::size_t kFieldBufferBytes = kMaxFieldBytes + 1;
 // shows what the look-up worker publishes, and guards the edit commands.
 class MainWindow : public search::SearchWindow {
  public:
-  // A choice made in the search settings is saved in preferences.Path.
-  MainWindow(app::Settings& settings, app::DictionarySet& set, app::PreferencesFile preferences = {});
+  // A choice made in the search settings is saved in preferences.Path;
+  // the place, the last searches and the favourites in remembered's files.
+  MainWindow(app::Settings& settings, app::DictionarySet& set, app::PreferencesFile preferences = {},
+             app::RememberedState remembered = {});
   ~MainWindow() override;
 
   // What the action button does: show the details of the selected entry
@@ -154,10 +161,22 @@ class MainWindow : public search::SearchWindow {
   // A box of the start-up checks (CP932 text), also printed on standard
   // error in UTF-8.
   void ShowStartupNotice(std::string_view text);
+  // The history, the favourites and the window's place (remembered_window.cpp).
+  bool OnRememberedCommand(std::uint16_t id);
+  void SettleSearch();
+  void SettleAfterPause();
+  void ShowFromHistory(const std::optional<std::string>& word);
+  void SaveWindowPlace();
+  void ToggleFavourite();
+  std::vector<std::string> ListedWords(std::uint16_t listId) const;
+  void RunListDialog(std::uint16_t dialogId, std::uint16_t listId);
+  void ExportFavourites(pm::HWND owner);
+  void WriteExport(pm::HWND owner, const std::string& path);
 
   app::Settings& settings_;
   app::DictionarySet& set_;
   app::PreferencesFile preferences_;
+  app::RememberedState remembered_;
   pm::HWND frame_ = pm::kNullHandle;
   ButtonMode buttonMode_ = ButtonMode::Details;
   std::int32_t importPos_ = 0;
