@@ -400,7 +400,7 @@ TEST_F(Window, ResultsCanBeCopiedAndTheEditCommandsKeepTheirKeys) {
 TEST_F(Window, TheMenuTakesNoKeyOfTheTextControls) {
   ASSERT_TRUE(Open());
   const std::vector<QKeySequence> keys = MenuShortcuts(Frame());
-  ASSERT_EQ(keys.size(), 5u);
+  ASSERT_EQ(keys.size(), 11u);
   const QKeySequence::StandardKey textKeys[] = {QKeySequence::SelectAll,
                                                 QKeySequence::Copy,
                                                 QKeySequence::Cut,
