@@ -117,7 +117,7 @@ class CacheFile final : public FoldedIndexStore {
     std::memcpy(&head_, view_.Bytes().data(), sizeof head_);
     const std::uint64_t room = (view_.Bytes().size() - sizeof(CacheHead)) / sizeof(FoldedIndexEntry);
     const bool whole = sizeof(CacheHead) + room * sizeof(FoldedIndexEntry) == view_.Bytes().size();
-    return whole && head_.Count == room && SameFileState(head_, expected) && !view_.Cut();
+    return whole && head_.Count == room && SameFileState(head_, expected) && !Lost();
   }
 
   std::span<const FoldedIndexEntry> Entries() const override {
@@ -125,7 +125,15 @@ class CacheFile final : public FoldedIndexStore {
     const auto* first = reinterpret_cast<const FoldedIndexEntry*>(view_.Bytes().data() + sizeof(CacheHead));
     return {first, static_cast<std::size_t>(head_.Count)};
   }
-  bool Lost() const override { return view_.Cut(); }
+  // A file cut in its last page reads as zeros past the cut without a
+  // fault, one cut further back reads so once the read of a lost page has
+  // faulted: either way the last entry, whose place is never 0, is zeros.
+  bool Lost() const override {
+    const std::span<const FoldedIndexEntry> entries = Entries();
+    if (entries.empty()) return view_.Cut();
+    const auto* last = reinterpret_cast<const volatile std::uint16_t*>(&entries.back().Pos);
+    return *last == 0 || view_.Cut();
+  }
   bool Verify() const override {
     const std::span<const FoldedIndexEntry> entries = Entries();
     const bool holds = Checksum(head_, entries.data(), entries.size_bytes()) == head_.Checksum;
