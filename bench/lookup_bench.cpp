@@ -456,4 +456,28 @@ void FoldedCacheRead(benchmark::State& state) {
 }
 BENCHMARK(FoldedCacheRead)->ArgName("open")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same eight indexes read from the cache and read through for their
+// checksums, as the builder's thread does once they are in use.
+void FoldedCacheVerified(benchmark::State& state) {
+  app::DictionarySet set;
+  if (!OpenFullSet(set)) {
+    state.SkipWithError("the dictionaries could not be made");
+    return;
+  }
+  for (std::uint8_t s = 1; s <= kDictionaries; ++s) {
+    if (const auto index = search::BuildFoldedIndex(set.Slot(s)))
+      search::WriteFoldedCache(Full().cache(), set.Slot(s), *index);
+  }
+  for (auto _ : state) {
+    for (std::uint8_t s = 1; s <= kDictionaries; ++s) {
+      const std::shared_ptr<const search::FoldedIndex> index = search::ReadFoldedCache(Full().cache(), set.Slot(s));
+      if (!index || index->Store() == nullptr || !index->Store()->Verify()) {
+        state.SkipWithError("an index was not read from the cache whole");
+        return;
+      }
+    }
+  }
+}
+BENCHMARK(FoldedCacheVerified)->Unit(benchmark::kMillisecond);
+
 }  // namespace

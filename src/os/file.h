@@ -64,6 +64,7 @@ struct IoResult {
 };
 
 class FileMapping;
+class FileView;
 
 // An existing file opened for positioned reads and writes. It is never
 // created, and no lock keeps other openers out. Every transfer names its
@@ -108,6 +109,8 @@ class File {
 
  private:
   friend class FileMapping;
+  friend class FileView;
+  class FileView;
   int fd_ = -1;
 };
 

@@ -2,6 +2,8 @@
 
 #include <setjmp.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -25,6 +27,7 @@ struct Slot {
   std::atomic<std::uintptr_t> Start{0};
   std::atomic<std::uintptr_t> End{0};
   std::atomic<bool> Cut{false};
+  std::atomic<bool> ZeroFilled{false};
 };
 
 Slot slots[kSlots];
@@ -39,6 +42,7 @@ constexpr int kSaveSignalMask = 0;
 
 struct sigaction previous {};
 bool installed = false;
+std::uintptr_t pageSize = 4096;  // known before the handler is installed
 
 // Where a copy of this thread that faults goes on: set only while Copy
 // runs. Initial-exec, so that the handler's read of it never has to make
@@ -68,15 +72,31 @@ void PassOn(int signal, siginfo_t* info, void* context) {
   if (info == nullptr || info->si_code <= 0) ::raise(SIGBUS);
 }
 
-// Only async-signal-safe calls here: atomic loads and stores and a jump
-// back into the copy that faulted, or PassOn.
+// Puts zeros in place of the mapping's pages from the one at address to
+// its end, so that the read made again on return finds bytes there. mmap
+// is a plain system call on Linux, safe in a handler as the others here.
+bool ZeroFrom(std::uintptr_t address, std::uintptr_t end) {
+  const std::uintptr_t page = address & ~(pageSize - 1);
+  void* at = reinterpret_cast<void*>(page);
+  return ::mmap(at, end - page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == at;
+}
+
+// Only async-signal-safe calls here: atomic loads and stores, the zeros
+// of ZeroFrom and a jump back into the copy that faulted, or PassOn.
 void OnBusError(int signal, siginfo_t* info, void* context) {
   sigjmp_buf* resume = copyResume.load(std::memory_order_relaxed);
-  if (info != nullptr && info->si_code > 0 && resume != nullptr) {
+  if (info != nullptr && info->si_code > 0) {
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     for (Slot& slot : slots) {
       const std::uintptr_t start = slot.Start.load(std::memory_order_acquire);
-      if (start == 0 || address < start || address >= slot.End.load(std::memory_order_acquire)) continue;
+      const std::uintptr_t end = slot.End.load(std::memory_order_acquire);
+      if (start == 0 || address < start || address >= end) continue;
+      if (slot.ZeroFilled.load(std::memory_order_acquire)) {
+        if (!ZeroFrom(address, end)) break;
+        slot.Cut.store(true, std::memory_order_release);
+        return;
+      }
+      if (resume == nullptr) break;
       slot.Cut.store(true, std::memory_order_release);
       siglongjmp(*resume, 1);
     }
@@ -88,6 +108,8 @@ bool Install() {
   static std::mutex installing;
   const std::lock_guard<std::mutex> hold(installing);
   if (installed) return true;
+  const long page = ::sysconf(_SC_PAGESIZE);
+  if (page > 0) pageSize = static_cast<std::uintptr_t>(page);
   struct sigaction action {};
   action.sa_sigaction = OnBusError;
   // SA_NODEFER: the jump out of the handler keeps the signal mask as it
@@ -102,19 +124,28 @@ bool Install() {
 
 }  // namespace
 
-int Register(const void* start, std::size_t length) {
+namespace {
+
+int Claim(const void* start, std::size_t length, bool zeroFilled) {
   if (!Install()) return -1;
   for (int i = 0; i < kSlots; ++i) {
     bool free = false;
     if (!slots[i].Taken.compare_exchange_strong(free, true, std::memory_order_acq_rel)) continue;
     const auto begin = reinterpret_cast<std::uintptr_t>(start);
     slots[i].Cut.store(false, std::memory_order_relaxed);
+    slots[i].ZeroFilled.store(zeroFilled, std::memory_order_relaxed);
     slots[i].End.store(begin + length, std::memory_order_release);
     slots[i].Start.store(begin, std::memory_order_release);
     return i;
   }
   return -1;
 }
+
+}  // namespace
+
+int Register(const void* start, std::size_t length) { return Claim(start, length, false); }
+
+int RegisterZeroFilled(const void* start, std::size_t length) { return Claim(start, length, true); }
 
 void Unregister(int slot) {
   if (slot < 0 || slot >= kSlots) return;

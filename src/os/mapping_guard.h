@@ -13,6 +13,10 @@ namespace quildo::os::mapping_guard {
 // on first use; its slot, or -1 when every slot is taken or the handler
 // cannot be installed (the mapping must not be read then).
 int Register(const void* start, std::size_t length);
+// The same for a private mapping that is read in place: a page of it with
+// no file bytes behind it is replaced, with the rest of the mapping, by
+// zeros, the mapping is marked cut, and the read that faulted goes on.
+int RegisterZeroFilled(const void* start, std::size_t length);
 void Unregister(int slot);
 bool Cut(int slot);
 

@@ -1,14 +1,15 @@
 #include "search/folded_cache.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 #include "dict/crc32.h"
 #include "dict/lock_hold.h"
+#include "os/file_view.h"
 #include "os/named_file.h"
 
 namespace quildo::search {
@@ -97,6 +98,60 @@ bool Replaceable(const std::string& name) {
   return ::lstat(name.c_str(), &st) != 0 || S_ISREG(st.st_mode);
 }
 
+// A cache file mapped, its entries read where they lie. Its head is
+// checked as it opens; its checksum, which means reading every entry, once
+// the index is in use (Verify).
+class CacheFile final : public FoldedIndexStore {
+ public:
+  explicit CacheFile(std::string path) : path_(std::move(path)) {}
+
+  // Whether the file is there and its head is expected's: the same
+  // dictionary file in the same state, and as many entries as its size holds.
+  bool Open(const CacheHead& expected) {
+    if (!Replaceable(path_)) return false;
+    os::File file;
+    if (file.Open(path_, os::FileAccess::ReadOnly) != 0 || file.Stamp(stamp_) != 0) return false;
+    const std::int64_t size = stamp_.Size;
+    if (size < static_cast<std::int64_t>(sizeof(CacheHead)) || !view_.Map(file, static_cast<std::uint64_t>(size)))
+      return false;
+    std::memcpy(&head_, view_.Bytes().data(), sizeof head_);
+    const std::uint64_t room = (view_.Bytes().size() - sizeof(CacheHead)) / sizeof(FoldedIndexEntry);
+    const bool whole = sizeof(CacheHead) + room * sizeof(FoldedIndexEntry) == view_.Bytes().size();
+    return whole && head_.Count == room && SameFileState(head_, expected) && !Lost();
+  }
+
+  std::span<const FoldedIndexEntry> Entries() const override {
+    // The head's 80 bytes keep the entries on their alignment in the page.
+    const auto* first = reinterpret_cast<const FoldedIndexEntry*>(view_.Bytes().data() + sizeof(CacheHead));
+    return {first, static_cast<std::size_t>(head_.Count)};
+  }
+  // A file cut in its last page reads as zeros past the cut without a
+  // fault, one cut further back reads so once the read of a lost page has
+  // faulted: either way the last entry, whose place is never 0, is zeros.
+  bool Lost() const override {
+    const std::span<const FoldedIndexEntry> entries = Entries();
+    if (entries.empty()) return view_.Cut();
+    const auto* last = reinterpret_cast<const volatile std::uint16_t*>(&entries.back().Pos);
+    return *last == 0 || view_.Cut();
+  }
+  bool Verify() const override {
+    const std::span<const FoldedIndexEntry> entries = Entries();
+    const bool holds = Checksum(head_, entries.data(), entries.size_bytes()) == head_.Checksum;
+    return holds && !view_.Cut();  // zeros read in place of a cut may hold by chance
+  }
+  void Discard() const override {
+    // Only the file mapped: a sound one another run put in its place stays.
+    os::FileStamp now;
+    if (os::StampOfName(path_, now) == 0 && now.SameFile(stamp_)) (void)::unlink(path_.c_str());
+  }
+
+ private:
+  std::string path_;
+  os::FileStamp stamp_;
+  os::FileView view_;
+  CacheHead head_;
+};
+
 }  // namespace
 
 std::shared_ptr<const FoldedIndex> ReadFoldedCache(const std::string& folder, Dictionary& dict) {
@@ -104,20 +159,9 @@ std::shared_ptr<const FoldedIndex> ReadFoldedCache(const std::string& folder, Di
   bool racy = false;
   std::uint32_t epoch = 0;
   if (!StateNow(dict, stamp, racy, epoch) || racy) return nullptr;
-  const std::string path = CachePath(folder, stamp);
-  if (!Replaceable(path)) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  CacheHead head;
-  if (!in.read(reinterpret_cast<char*>(&head), sizeof head) || !SameFileState(head, HeadFor(stamp))) return nullptr;
-  // No more entries than a file of this size can hold, so that a damaged
-  // count cannot ask for memory without end.
-  if (head.Count > static_cast<std::uint64_t>(head.Size)) return nullptr;
-  std::vector<FoldedIndexEntry> entries(head.Count);
-  const auto bytes = static_cast<std::streamsize>(entries.size() * sizeof(FoldedIndexEntry));
-  if (!in.read(reinterpret_cast<char*>(entries.data()), bytes) || in.peek() != std::ifstream::traits_type::eof())
-    return nullptr;
-  if (Checksum(head, entries.data(), static_cast<std::size_t>(bytes)) != head.Checksum) return nullptr;
-  return std::make_shared<const FoldedIndex>(std::move(entries), epoch);
+  auto file = std::make_shared<CacheFile>(CachePath(folder, stamp));
+  if (!file->Open(HeadFor(stamp))) return nullptr;
+  return std::make_shared<const FoldedIndex>(std::move(file), epoch);
 }
 
 void WriteFoldedCache(const std::string& folder, Dictionary& dict, const FoldedIndex& index) {
@@ -129,7 +173,7 @@ void WriteFoldedCache(const std::string& folder, Dictionary& dict, const FoldedI
   const std::string path = CachePath(folder, stamp);
   if (!Replaceable(path)) return;
   CacheHead head = HeadFor(stamp);
-  const std::vector<FoldedIndexEntry>& entries = index.Entries();
+  const std::span<const FoldedIndexEntry> entries = index.Entries();
   head.Count = entries.size();
   const std::size_t bytes = entries.size() * sizeof(FoldedIndexEntry);
   head.Checksum = Checksum(head, entries.data(), bytes);

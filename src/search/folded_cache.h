@@ -13,8 +13,10 @@ namespace quildo::search {
 
 // The index that the folder holds for dict's file as the dictionary read
 // it: the same file (device, inode), the same stamp (size, change times),
-// this program's format, and a checksum that holds. Null otherwise, and
-// when the file cannot be read; nothing is said either way.
+// this program's format, and as many entries as the file's size holds.
+// Null otherwise, and when the file cannot be read; nothing is said either
+// way. The index reads the file where it lies, mapped, and its checksum is
+// not yet known: its Store() verifies it.
 std::shared_ptr<const FoldedIndex> ReadFoldedCache(const std::string& folder, Dictionary& dict);
 
 // Keeps index for dict's file in the folder, made if need be, replacing

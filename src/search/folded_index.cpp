@@ -1,6 +1,7 @@
 #include "search/folded_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "dict/lock_hold.h"
@@ -50,7 +51,18 @@ bool Before(const WalkedEntry& a, const WalkedEntry& b, const WalkedWords& words
   return std::is_neq(order) ? std::is_lt(order) : a.Ordinal < b.Ordinal;
 }
 
+std::uint64_t NextSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
+
+FoldedIndex::FoldedIndex(std::vector<FoldedIndexEntry> entries, std::uint32_t epoch)
+    : owned_(std::move(entries)), entries_(owned_), epoch_(epoch), serial_(NextSerial()) {}
+
+FoldedIndex::FoldedIndex(std::shared_ptr<const FoldedIndexStore> store, std::uint32_t epoch)
+    : store_(std::move(store)), entries_(store_->Entries()), epoch_(epoch), serial_(NextSerial()) {}
 
 FoldedPrefix FoldedPrefix::Of(std::string_view folded) {
   return {BigEndian(folded, 0, 8), static_cast<std::uint32_t>(BigEndian(folded, 8, 4))};

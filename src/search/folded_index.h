@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "dict/dictionary.h"
@@ -39,21 +40,47 @@ struct FoldedIndexEntry {
 };
 static_assert(sizeof(FoldedIndexEntry) == 16);
 
+// Entries that an index reads where they lie (a cache file it maps)
+// rather than holding them: they may have been damaged since they were
+// written, so each use of one must bear a wrong block or place.
+class FoldedIndexStore {
+ public:
+  virtual ~FoldedIndexStore() = default;
+  virtual std::span<const FoldedIndexEntry> Entries() const = 0;
+  // Whether the entries were lost under the index (their file cut): cheap,
+  // asked at every look-up.
+  virtual bool Lost() const = 0;
+  // Whether every entry is as it was written: reads them all.
+  virtual bool Verify() const = 0;
+  // Found damaged: is not to be read again.
+  virtual void Discard() const = 0;
+};
+
 // A dictionary's entries in FoldedOrder, as its file was at one block
 // epoch: an index whose Epoch is not the dictionary's BlockEpoch() names
 // places that may hold anything now and is never read.
 class FoldedIndex {
  public:
-  FoldedIndex(std::vector<FoldedIndexEntry> entries, std::uint32_t epoch)
-      : entries_(std::move(entries)), epoch_(epoch) {}
+  FoldedIndex(std::vector<FoldedIndexEntry> entries, std::uint32_t epoch);
+  FoldedIndex(std::shared_ptr<const FoldedIndexStore> store, std::uint32_t epoch);
 
-  const std::vector<FoldedIndexEntry>& Entries() const { return entries_; }
+  std::span<const FoldedIndexEntry> Entries() const { return entries_; }
   std::uint32_t Epoch() const { return epoch_; }
-  bool CurrentFor(const Dictionary& dict) const { return epoch_ == dict.BlockEpoch(); }
+  bool CurrentFor(const Dictionary& dict) const {
+    return epoch_ == dict.BlockEpoch() && (store_ == nullptr || !store_->Lost());
+  }
+  // Where the entries lie when the index does not hold them; null then.
+  const FoldedIndexStore* Store() const { return store_.get(); }
+  // No two indexes of a process share it, as two at one address in turn
+  // may (the one before freed), or two of one epoch do.
+  std::uint64_t Serial() const { return serial_; }
 
  private:
-  std::vector<FoldedIndexEntry> entries_;
+  std::vector<FoldedIndexEntry> owned_;
+  std::shared_ptr<const FoldedIndexStore> store_;
+  std::span<const FoldedIndexEntry> entries_;
   std::uint32_t epoch_;
+  std::uint64_t serial_;
 };
 
 // Walks every entry of dict with a reader of its own and sorts them. Null

@@ -21,9 +21,11 @@ void FoldedIndexes::BuildNow(const LexSlots& slots) {
   {
     const std::lock_guard<std::mutex> hold(mutex_);
     slots_ = slots;
+    stopping_ = false;
     onCall_ = true;
   }
   for (std::uint8_t s = 1; s <= slots.Count; ++s) Publish(s, Make(slots[s]));
+  VerifyAll();
 }
 
 void FoldedIndexes::Stop() {
@@ -36,6 +38,7 @@ void FoldedIndexes::Stop() {
   const std::lock_guard<std::mutex> hold(mutex_);
   indexes_.fill(nullptr);
   wanted_.fill(false);
+  verified_.fill(0);
   slots_ = {};
   onCall_ = false;
 }
@@ -53,6 +56,7 @@ void FoldedIndexes::Want(std::uint8_t slot) {
   }
   if (now != nullptr) {
     Publish(slot, Make(*now));
+    Verify(slot, *now);
     return;
   }
   {
@@ -75,14 +79,51 @@ void FoldedIndexes::Publish(std::uint8_t slot, std::shared_ptr<const FoldedIndex
 
 std::shared_ptr<const FoldedIndex> FoldedIndexes::Make(Dictionary& dict) {
   if (cacheFolder_.empty()) return BuildFoldedIndex(dict);
-  if (std::shared_ptr<const FoldedIndex> cached = ReadFoldedCache(cacheFolder_, dict)) {
-    const std::lock_guard<std::mutex> hold(mutex_);
-    ++cacheReads_;
-    return cached;
-  }
+  if (std::shared_ptr<const FoldedIndex> cached = ReadFoldedCache(cacheFolder_, dict)) return cached;
+  return BuildAndKeep(dict);
+}
+
+std::shared_ptr<const FoldedIndex> FoldedIndexes::BuildAndKeep(Dictionary& dict) {
   std::shared_ptr<const FoldedIndex> built = BuildFoldedIndex(dict);
-  if (built) WriteFoldedCache(cacheFolder_, dict, *built);
+  if (built && !cacheFolder_.empty()) WriteFoldedCache(cacheFolder_, dict, *built);
   return built;
+}
+
+void FoldedIndexes::Verify(std::uint8_t slot, Dictionary& dict) {
+  const std::shared_ptr<const FoldedIndex> index = Current(slot);
+  if (!index || index->Store() == nullptr) return;
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (verified_[slot] == index->Serial()) return;
+  }
+  if (index->Store()->Verify()) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    verified_[slot] = index->Serial();
+    ++cacheReads_;
+    return;
+  }
+  index->Store()->Discard();
+  {
+    // Look-ups go back to byte order until the index is built again (a
+    // Stop meanwhile has forgotten it anyway).
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (indexes_[slot] != index) return;
+    indexes_[slot] = nullptr;
+  }
+  std::shared_ptr<const FoldedIndex> built = BuildAndKeep(dict);
+  const std::lock_guard<std::mutex> hold(mutex_);
+  // A build that met a change is asked for again by the next look-up.
+  if (built && !stopping_) indexes_[slot] = std::move(built);
+}
+
+void FoldedIndexes::VerifyAll() {
+  for (std::uint8_t s = 1; s <= slots_.Count; ++s) {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      if (stopping_) return;
+    }
+    Verify(s, slots_[s]);
+  }
 }
 
 void FoldedIndexes::Run() {
@@ -107,6 +148,10 @@ void FoldedIndexes::Run() {
       // A build that met a change is asked for again by the next look-up.
       if (index) indexes_[s] = std::move(index);
     }
+    // Every index in use before any is read through for its checksum.
+    hold.unlock();
+    VerifyAll();
+    hold.lock();
   }
 }
 

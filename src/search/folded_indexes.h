@@ -43,18 +43,25 @@ class FoldedIndexes {
   // A look-up found the slot's index stale or missing: it is built again,
   // in the background or, after BuildNow, before this returns.
   void Want(std::uint8_t slot);
-  // How many indexes were read from the cache rather than built.
+  // How many indexes were read from the cache, and found sound, rather
+  // than built.
   std::uint32_t CacheReads() const;
 
  private:
   void Run();
   std::shared_ptr<const FoldedIndex> Make(Dictionary& dict);
+  std::shared_ptr<const FoldedIndex> BuildAndKeep(Dictionary& dict);
+  // Reads through the slot's index from the cache, if it has one: a damaged
+  // one is dropped, its file with it, and built again.
+  void Verify(std::uint8_t slot, Dictionary& dict);
+  void VerifyAll();
   void Publish(std::uint8_t slot, std::shared_ptr<const FoldedIndex> index);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::array<std::shared_ptr<const FoldedIndex>, kMaxLexCount + 1> indexes_{};
   std::array<bool, kMaxLexCount + 1> wanted_{};
+  std::array<std::uint64_t, kMaxLexCount + 1> verified_{};  // the Serial of the index last found sound
   LexSlots slots_;
   bool stopping_ = false;
   bool onCall_ = false;  // built on the calling thread, not in the background

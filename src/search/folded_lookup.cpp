@@ -120,7 +120,7 @@ bool EntryBelow(const FoldedIndexEntry& e, const FoldedPrefix& termPrefix, const
 // typing one more letter moves it only a little, then by halving.
 std::size_t LowerBound(const FoldedIndex& index, const FoldedKey& term, Dictionary& dict, PlacedReader& reader,
                        std::size_t from) {
-  const std::vector<FoldedIndexEntry>& entries = index.Entries();
+  const std::span<const FoldedIndexEntry> entries = index.Entries();
   const FoldedPrefix termPrefix = FoldedPrefix::Of(term.view());
   FoldedKey scratch;
   Text word;
@@ -151,15 +151,15 @@ bool PastBound(const FoldedPrefix& entry, const FoldedPrefix& termPrefix, const 
 // A slot read through its folded index, from the term's folded form on.
 void ReadIndexed(const FoldedIndex& index, const Text& term, std::uint8_t s, Dictionary& dict, PlacedReader& reader,
                  FoldedRoom& room, FoldedList& list) {
-  const std::vector<FoldedIndexEntry>& entries = index.Entries();
+  const std::span<const FoldedIndexEntry> entries = index.Entries();
   const FoldedPrefix termPrefix = FoldedPrefix::Of(room.Term.view());
   FoldedRoom::Resume& resume = room.Resumes[s];
   // The last term's place holds for a term not below it in the same index.
-  const bool onward = room.Valid && resume.Index == &index && resume.Epoch == index.Epoch() &&
+  const bool onward = room.Valid && resume.Index == index.Serial() && resume.Epoch == index.Epoch() &&
                       std::is_lteq(FoldedCompare(room.PreviousTerm, room.Term));
   reader.BeginLookUp();
   const std::size_t first = LowerBound(index, room.Term, dict, reader, onward ? resume.Bound : 0);
-  resume = {&index, index.Epoch(), first};
+  resume = {index.Serial(), index.Epoch(), first};
   for (std::size_t i = first; i < entries.size(); ++i) {
     const FoldedIndexEntry& e = entries[i];
     if (PastBound(e.Prefix(), termPrefix, list.BoundKey())) return;
@@ -201,12 +201,15 @@ std::shared_ptr<const FoldedIndex> CurrentIndex(const LexSlots& slots, std::uint
   return index && index->CurrentFor(dict) ? index : nullptr;
 }
 
-std::uint16_t IndexedSlots(const LexSlots& slots) {
+// The slots whose current index is the one the last look-up read: one
+// put in its place since (built again after damage) may list otherwise.
+std::uint16_t IndexedSlots(const LexSlots& slots, const FoldedRoom& room) {
   std::uint16_t mask = 0;
   if (slots.Folded == nullptr) return mask;
   for (std::uint8_t s = 1; s <= slots.Count; ++s) {
     const std::shared_ptr<const FoldedIndex> index = slots.Folded->Current(s);
-    if (index && index->CurrentFor(slots[s])) mask = static_cast<std::uint16_t>(mask | (1u << s));
+    if (index && index->CurrentFor(slots[s]) && index->Serial() == room.Resumes[s].Index)
+      mask = static_cast<std::uint16_t>(mask | (1u << s));
   }
   return mask;
 }
@@ -246,7 +249,7 @@ bool SameListAsBefore(const Text& term, const LookupState& state, const FoldedRo
 LookupRun FoldedMergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dispItems, LookupState& state,
                              FoldedRoom& room) {
   Fold(term.view(), room.Term);
-  const std::uint16_t indexedBefore = IndexedSlots(slots);
+  const std::uint16_t indexedBefore = IndexedSlots(slots, room);
   const auto allSlots = static_cast<std::uint16_t>(((1u << slots.Count) - 1u) << 1);
   if (SameListAsBefore(term, state, room, indexedBefore, allSlots)) return LookupRun::Skipped;
   const std::uint8_t n = std::min(dispItems, kMaxDispItems);

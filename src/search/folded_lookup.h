@@ -30,7 +30,7 @@ struct FoldedRoom {
   std::array<PlacedReader, kMaxLexCount + 1> Readers{};
   // Where each slot's index placed the last term, to go on from.
   struct Resume {
-    const FoldedIndex* Index = nullptr;
+    std::uint64_t Index = 0;  // its Serial
     std::uint32_t Epoch = 0;
     std::size_t Bound = 0;
   };
