@@ -40,7 +40,7 @@ std::string TooManyNamesText(std::int32_t count) {
 
 MainWindow::MainWindow(app::Settings& settings, app::DictionarySet& set, app::PreferencesFile preferences)
     : settings_(settings), set_(set), preferences_(std::move(preferences)) {
-  workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
+  workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return ListRoom(); });
   workers_->SetFolding(preferences_.Values.Fold);
   sourceNames_ = ShortNamesOf(set_, preferences_.Values);
   workers_->SetRegex(preferences_.Values.Regex);
@@ -72,6 +72,7 @@ bool MainWindow::Create() {
   } else {
     pm::WinPostMsg(frame_, pm::WM_UPDATEFRAME, 0, 0);
   }
+  ApplyFont();
   const std::vector<app::DamagedSlot> damaged = set_.Damaged();
   ReportUnusable(damaged);
   ReportInterruptedEdits();
@@ -151,6 +152,7 @@ bool MainWindow::InitDialog() {
     return false;
   }
   pm::WinSendDlgItemMsg(frame_, kSearchFieldId, pm::EM_SETTEXTLIMIT, kSearchFieldLimit, 0);
+  RememberTemplateHeights();
   pm::WinInvalidateRect(frame_, true);
   return true;
 }
@@ -293,6 +295,14 @@ void MainWindow::OnCommand(std::uint16_t id) {
     case kConfiguratorCommand:
       StartConfigurator();
       return;
+    case kFontCommand:
+      ChooseFont();
+      return;
+    case kZoomInCommand:
+    case kZoomOutCommand:
+    case kZoomResetCommand:
+      Zoom(id == kZoomInCommand ? 1 : id == kZoomOutCommand ? -1 : 0);
+      return;
     default:
       return;  // 2 among them
   }
@@ -327,6 +337,7 @@ void MainWindow::OnWindowPosChanged(pm::MPARAM mp1) {
   pm::WinSetWindowPos(buttonWindow, pm::HWND_TOP, moved.ActionButton.X, moved.ActionButton.Y, moved.ActionButton.Width,
                       moved.ActionButton.Height, pm::SWP_MOVE);
   pm::WinInvalidateRect(frame_, true);
+  UpdateListRoom();
 }
 
 // The entry under the pane's cursor, from the list the pane shows; with no
