@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "os/file.h"
 #include "os/named_file.h"
@@ -38,6 +39,9 @@ constexpr SizeKey kSizes[] = {
     {"details-size", &Preferences::DetailsSize},
     {"translation-size", &Preferences::TranslationSize},
 };
+// The font and its zoom, written after the text values when they are set.
+constexpr std::string_view kFontKey = "font";
+constexpr std::string_view kZoomKey = "zoom";
 // "name.N" for slot N's short name.
 constexpr std::string_view kShortNamePrefix = "name.";
 constexpr mode_t kFolderMode = 0755;
@@ -67,6 +71,8 @@ bool IsSizeKey(std::string_view key) {
 
 // What is wrong with the value of a key of ours that was not understood.
 std::string_view ProblemOf(std::string_view key) {
+  if (key == kFontKey) return "value not FAMILY,POINTS, default used";
+  if (key == kZoomKey) return "value not a whole number of points, default used";
   return IsSizeKey(key) ? "value not WIDTHxHEIGHT, default used" : "value not 0 or 1, default used";
 }
 
@@ -79,6 +85,39 @@ int SideOf(std::string_view digits) {
     side = side * 10 + (digit - '0');
   }
   return side <= kMaxWindowSide ? side : 0;
+}
+
+// A whole number of at most three digits, with a minus sign before it when
+// negative; none otherwise.
+std::optional<int> SmallNumberOf(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  int number = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    number = number * 10 + (digit - '0');
+  }
+  return negative ? -number : number;
+}
+
+// "Family,Points": the family is what stands before the last comma, so a
+// family's own commas stay in it.
+bool ReadFont(std::string_view value, FontChoice& font) {
+  const std::size_t comma = value.rfind(',');
+  if (comma == std::string_view::npos || comma == 0) return false;
+  const std::optional<int> points = SmallNumberOf(value.substr(comma + 1));
+  if (!points || *points < kMinFontPoints || *points > kMaxFontPoints) return false;
+  font = {std::string(value.substr(0, comma)), *points};
+  return true;
+}
+
+// A zoom that leaves some size of kMinFontPoints..kMaxFontPoints reachable.
+bool ReadZoom(std::string_view value, int& zoom) {
+  const std::optional<int> read = SmallNumberOf(value);
+  if (!read || *read < -kMaxFontPoints || *read > kMaxFontPoints) return false;
+  zoom = *read;
+  return true;
 }
 
 bool ReadSize(std::string_view value, WindowSize& size) {
@@ -102,6 +141,10 @@ bool ReadOwnLine(std::string_view key, std::string_view value, Preferences& valu
     if (key != own.Key) continue;
     ours = true;
     return ReadSize(value, values.*own.Value);
+  }
+  if (key == kFontKey || key == kZoomKey) {
+    ours = true;
+    return key == kFontKey ? ReadFont(value, values.Font) : ReadZoom(value, values.Zoom);
   }
   for (const Switch& own : kSwitches) {
     if (key != own.Key) continue;
@@ -149,6 +192,10 @@ std::string FormatPreferences(const Preferences& values) {
   std::string text;
   for (const Switch& own : kSwitches) text += std::string(own.Key) + "=" + (values.*own.Value ? "1" : "0") + "\n";
   for (const TextValue& own : kTextValues) text += std::string(own.Key) + "=" + values.*own.Value + "\n";
+  if (!values.Font.Family.empty()) {
+    text += std::string(kFontKey) + "=" + values.Font.Family + "," + std::to_string(values.Font.Points) + "\n";
+  }
+  if (values.Zoom != 0) text += std::string(kZoomKey) + "=" + std::to_string(values.Zoom) + "\n";
   for (const SizeKey& own : kSizes) {
     const WindowSize& size = values.*own.Value;
     if (size.Width > 0 && size.Height > 0) {

@@ -29,6 +29,17 @@ struct WindowSize {
 // Larger sizes are not taken from the file: no screen has them.
 inline constexpr int kMaxWindowSide = 16384;
 
+// A font as the user chose it: a family (UTF-8) and its size in points; no
+// family leaves the toolkit's font.
+struct FontChoice {
+  std::string Family;
+  int Points = 0;
+  friend bool operator==(const FontChoice&, const FontChoice&) = default;
+};
+// The sizes a font is shown in, zoomed or not; the file holds no other.
+inline constexpr int kMinFontPoints = 4;
+inline constexpr int kMaxFontPoints = 96;
+
 struct Preferences {
   // Look-ups ignore case, width and kana kind.
   bool Fold = true;
@@ -48,6 +59,11 @@ struct Preferences {
   // The user's short names of the dictionaries ("name.N=short", UTF-8),
   // by slot; an empty one leaves the file's own name.
   std::array<std::string, kLexSlots + 1> ShortNames{};
+  // The font of the window's field and pane and of the dialogs that show a
+  // text ("font=Family,Points"), and the points that Ctrl+plus and
+  // Ctrl+minus added to its size ("zoom=N", negative for smaller).
+  FontChoice Font;
+  int Zoom = 0;
   // The details and the translation results dialogs ("details-size=WxH").
   WindowSize DetailsSize;
   WindowSize TranslationSize;

@@ -16,11 +16,18 @@ DialogHook& TheDialogHook() {
   return hook;
 }
 
+FontDialogHook& TheFontDialogHook() {
+  static FontDialogHook hook;
+  return hook;
+}
+
 }  // namespace
 
 void SetMessageBoxHook(MessageBoxHook hook) { TheMessageBoxHook() = std::move(hook); }
 void SetDialogHook(DialogHook hook) { TheDialogHook() = std::move(hook); }
 const MessageBoxHook& CurrentMessageBoxHook() { return TheMessageBoxHook(); }
 const DialogHook& CurrentDialogHook() { return TheDialogHook(); }
+void SetFontDialogHook(FontDialogHook hook) { TheFontDialogHook() = std::move(hook); }
+const FontDialogHook& CurrentFontDialogHook() { return TheFontDialogHook(); }
 
 }  // namespace quildo::pm

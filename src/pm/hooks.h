@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "pm/font.h"
 #include "pm/types.h"
 
 // The seam through which tests see message boxes and dialogs as they open and
@@ -27,11 +29,17 @@ using MessageBoxHook = std::function<ULONG(const MessageBoxCall&)>;
 // modal dialog that the hook left open is dismissed with DID_ERROR.
 using DialogHook = std::function<void(std::uint16_t templateId, HWND dialog)>;
 
+// Answers the font dialog with what it would return: the font chosen, or
+// none for Cancel.
+using FontDialogHook = std::function<std::optional<FontName>(const FontName& initial)>;
+
 // An empty function removes the hook. Main thread only.
 void SetMessageBoxHook(MessageBoxHook hook);
 void SetDialogHook(DialogHook hook);
+void SetFontDialogHook(FontDialogHook hook);
 
 const MessageBoxHook& CurrentMessageBoxHook();
 const DialogHook& CurrentDialogHook();
+const FontDialogHook& CurrentFontDialogHook();
 
 }  // namespace quildo::pm

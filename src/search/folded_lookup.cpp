@@ -252,7 +252,7 @@ LookupRun FoldedMergedLookup(const Text& term, const LexSlots& slots, std::uint8
   const std::uint16_t indexedBefore = IndexedSlots(slots, room);
   const auto allSlots = static_cast<std::uint16_t>(((1u << slots.Count) - 1u) << 1);
   if (SameListAsBefore(term, state, room, indexedBefore, allSlots)) return LookupRun::Skipped;
-  const std::uint8_t n = std::min(dispItems, kMaxDispItems);
+  const std::uint8_t n = std::min(dispItems, kMaxListItems);
   FoldedList list(room, n);
   std::uint16_t indexed = 0;
   // Put back when the look-up is abandoned: the published list goes with them.

@@ -23,10 +23,10 @@ namespace quildo::search {
 // last look-up needs to be known as the same again. Kept between look-ups,
 // so that none allocates.
 struct FoldedRoom {
-  std::array<ResultEntry, kMaxDispItems + 1> Pool{};
-  std::array<FoldedKey, kMaxDispItems + 1> Keys{};
-  std::array<bool, kMaxDispItems + 1> Exact{};
-  std::array<std::uint8_t, kMaxDispItems + 2> Order{};
+  std::array<ResultEntry, kMaxListItems + 1> Pool{};
+  std::array<FoldedKey, kMaxListItems + 1> Keys{};
+  std::array<bool, kMaxListItems + 1> Exact{};
+  std::array<std::uint8_t, kMaxListItems + 2> Order{};
   std::array<PlacedReader, kMaxLexCount + 1> Readers{};
   // Where each slot's index placed the last term, to go on from.
   struct Resume {

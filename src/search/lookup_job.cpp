@@ -1,5 +1,6 @@
 #include "search/lookup_job.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "os/sanitizer.h"
@@ -24,6 +25,7 @@ void LookupJob::Reset() {
   state_.Reset();
   if (foldedRoom_) foldedRoom_->Valid = false;
   lastShownWord_.Clear();
+  lastRoom_ = 0;
 }
 
 void LookupJob::ResetCursor(std::uint8_t slot) {
@@ -44,7 +46,7 @@ std::shared_ptr<PublishedLookup> LookupJob::FreePublication() {
   for (std::shared_ptr<PublishedLookup>& kept : publications_) {
     if (!kept) {
       kept = std::make_shared<PublishedLookup>();
-      kept->ListText.reserve(kLookupTextSize);
+      kept->ListText.reserve(kMostListText);
       return kept;
     }
     // Only the job holds it: nobody else can come to hold it again. The
@@ -63,19 +65,24 @@ std::shared_ptr<PublishedLookup> LookupJob::FreePublication() {
 
 LookupOutcome LookupJob::Run(const Text& term, std::uint8_t dispItems) {
   LookupOutcome outcome;
+  // A list of another length is read and shown again even for the same
+  // term, as after an edit.
+  const std::uint8_t room = std::min(dispItems, kMaxListItems);
+  if (lastRoom_ != 0 && room != lastRoom_) state_.Stale = true;
   const bool stale = state_.Stale;
   outcome.Run = folding_ ? FoldedMergedLookup(term, slots_, dispItems, state_, *foldedRoom_)
                          : MergedLookup(term, slots_, dispItems, state_);
   // After an edit the new list is shown whatever it holds; an abandoned
   // look-up leaves the state stale for the next one.
   const bool refreshed = stale && outcome.Run == LookupRun::CarriedOut;
+  if (outcome.Run == LookupRun::CarriedOut) lastRoom_ = room;
   // A skipped look-up leaves the list as it was, and that list is shown
   // again when its first headword is the term.
   ResultList& list = state_.List;
   const Text& first = list.Entries[1].Word;
   if (!refreshed && (list.Count == 0 || (first == lastShownWord_ && first != term))) return outcome;
   std::shared_ptr<PublishedLookup> published = FreePublication();
-  WriteListText(list, term, published->ListText);
+  WriteListText(list, term, published->ListText, ListTextRoom(room));
   CopyList(list, published->List);
   published->Term = term;
   published->Generations = state_.Generations;

@@ -18,7 +18,7 @@ namespace quildo::search {
 struct PublishedLookup {
   ResultList List;       // with the LineEnd of every entry
   Text Term;             // the term looked up
-  std::string ListText;  // at most kLookupTextSize bytes
+  std::string ListText;  // at most ListTextRoom(the list's room) bytes
   // Each slot's dictionary Generation as the list was read: an entry's
   // Block and ExtPos hold only while its dictionary's still equals this.
   std::array<std::uint32_t, kMaxLexCount + 1> Generations{};
@@ -71,6 +71,8 @@ class LookupJob {
   std::unique_ptr<FoldedRoom> foldedRoom_;
   bool folding_ = false;
   Text lastShownWord_;
+  // The room of the last list carried out; 0 before the first.
+  std::uint8_t lastRoom_ = 0;
 };
 
 }  // namespace quildo::search

@@ -94,8 +94,8 @@ class MergedList {
  private:
   const ResultEntry& At(std::uint8_t place) const { return pool_[order_[place]]; }
 
-  std::array<ResultEntry, kMaxDispItems + 1>& pool_;
-  std::array<std::uint8_t, kMaxDispItems + 2>& order_;
+  std::array<ResultEntry, kMaxListItems + 1>& pool_;
+  std::array<std::uint8_t, kMaxListItems + 2>& order_;
   std::uint8_t capacity_;
   std::uint8_t count_ = 0;
   std::uint8_t reading_ = 0;  // the pool's places 0..count_ - 1 are listed until it is full
@@ -199,7 +199,7 @@ LookupRun MergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dis
   // Entry 1 is the smallest headword not below PreviousTerm in all
   // dictionaries; a term between the two would find the same list.
   if (!state.Stale && state.PreviousTerm <= term && term <= state.List.Entries[1].Word) return LookupRun::Skipped;
-  const std::uint8_t n = std::min(dispItems, kMaxDispItems);
+  const std::uint8_t n = std::min(dispItems, kMaxListItems);
   MergedList list(state.Room, n);
   // With no entry to list, no dictionary is read.
   for (int passes = 0; n != 0; ++passes) {

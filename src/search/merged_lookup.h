@@ -18,8 +18,8 @@ struct PublishedLookup;
 // before, put back when the look-up is abandoned. Nothing in it is meant between
 // look-ups, and it is kept so that a look-up neither zeroes nor copies it.
 struct MergeRoom {
-  std::array<ResultEntry, kMaxDispItems + 1> Pool{};    // the listed entries and the one being read
-  std::array<std::uint8_t, kMaxDispItems + 2> Order{};  // Order[1..count]: places in Pool, in list order
+  std::array<ResultEntry, kMaxListItems + 1> Pool{};    // the listed entries and the one being read
+  std::array<std::uint8_t, kMaxListItems + 2> Order{};  // Order[1..count]: places in Pool, in list order
   std::array<EntryCursor, kMaxLexCount + 1> MarksBefore{};
   std::array<std::uint32_t, kMaxLexCount + 1> GenerationsBefore{};
 };

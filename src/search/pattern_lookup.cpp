@@ -46,7 +46,7 @@ PatternLookup RunPatternLookup(const MatchRequest& request, const LexSlots& slot
     return answer;
   }
   auto published = std::make_shared<PublishedLookup>();
-  const auto room = static_cast<std::uint8_t>(std::min(dispItems, kMaxDispItems));
+  const auto room = static_cast<std::uint8_t>(std::min(dispItems, kMaxListItems));
   MatchScanOutcome outcome;
   // An edit during the scan may have cost it entries around the change;
   // one more pass is taken, as the merged look-up takes one.
@@ -61,7 +61,7 @@ PatternLookup RunPatternLookup(const MatchRequest& request, const LexSlots& slot
   if (outcome.Stopped) return answer;
   published->Term = Text(request.Pattern);
   published->FollowsTerm = false;
-  WriteListText(published->List, published->Term, published->ListText);
+  WriteListText(published->List, published->Term, published->ListText, ListTextRoom(room));
   MarkPlacesUnknown(slots, *published);
   answer.Posted = std::move(published);
   return answer;

@@ -12,6 +12,12 @@
 namespace quildo::search {
 
 inline constexpr std::size_t kLookupTextSize = 4096;
+// The list text's room for a list of entries: kLookupTextSize up to
+// DispItems' bound, the same share of it per entry beyond.
+constexpr std::size_t ListTextRoom(std::size_t entries) {
+  return entries <= kMaxDispItems ? kLookupTextSize : entries * (kLookupTextSize / kMaxDispItems);
+}
+inline constexpr std::size_t kMostListText = ListTextRoom(kMaxListItems);
 inline constexpr std::size_t kTranslationTextSize = 40960;
 // The most lines of the translation text: as many lines of four bytes (a
 // one-byte headword, a blank, an empty translation, CR LF) as fill it.

@@ -29,7 +29,7 @@ bool ReadFirstEntry(const LexSlots& slots, const Suggestion& suggestion, ResultE
 
 std::shared_ptr<const PublishedLookup> ListSuggestions(const std::vector<Suggestion>& suggestions, const Text& term,
                                                        const LexSlots& slots, std::uint8_t dispItems) {
-  const std::uint8_t room = std::min(dispItems, kMaxDispItems);
+  const std::uint8_t room = std::min(dispItems, kMaxListItems);
   auto published = std::make_shared<PublishedLookup>();
   ResultList& list = published->List;
   for (const Suggestion& suggestion : suggestions) {
@@ -44,7 +44,7 @@ std::shared_ptr<const PublishedLookup> ListSuggestions(const std::vector<Suggest
   if (list.Count == 0) return nullptr;
   published->Term = term;
   published->FollowsTerm = false;
-  WriteListText(list, term, published->ListText);
+  WriteListText(list, term, published->ListText, ListTextRoom(room));
   return published;
 }
 

@@ -117,6 +117,7 @@ pm::MRESULT MainWindow::TranslationResultProc(pm::HWND dialog, pm::ULONG message
   if (message != pm::WM_INITDLG) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
   ApplySize(dialog, preferences_.Values.TranslationSize);
   OpenOverThisWindow(dialog);
+  ApplyTextFont(dialog, kTranslationResultId);
   // The names make the text longer than the engine's length says.
   const std::size_t count = AnyName(sourceNames_)
                                 ? translationText_.size()
@@ -173,6 +174,7 @@ pm::MRESULT MainWindow::DetailsProc(pm::HWND dialog, pm::ULONG message, pm::MPAR
   if (message != pm::WM_INITDLG) return pm::WinDefDlgProc(dialog, message, mp1, mp2);
   ApplySize(dialog, preferences_.Values.DetailsSize);
   OpenOverThisWindow(dialog);
+  ApplyTextFont(dialog, kDetailsTextId);
   pm::WinSetDlgItemText(dialog, kDetailsTextId, detailsText_);
   return 0;
 }

@@ -79,7 +79,7 @@ void MainWindow::SwitchTo(const app::Settings& saved) {
   settings_.LexFromCommandLine = false;
   set_.Open(settings_);
   set_.BuildFoldedIndexes(app::FoldedBuild::InBackground);
-  workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
+  workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return ListRoom(); });
   workers_->SetFolding(preferences_.Values.Fold);
   fullCheck_ = std::make_unique<search::BackgroundCheck>(*this);
   pm::WinSetDlgItemText(frame_, kResultPaneId, "");

@@ -41,7 +41,7 @@ std::string TooManyNamesText(std::int32_t count) {
 MainWindow::MainWindow(app::Settings& settings, app::DictionarySet& set, app::PreferencesFile preferences,
                        app::RememberedState remembered)
     : settings_(settings), set_(set), preferences_(std::move(preferences)), remembered_(std::move(remembered)) {
-  workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return settings_.DispItems; });
+  workers_ = std::make_unique<search::SearchWorkers>(set_.Lexicons(), *this, [this] { return ListRoom(); });
   workers_->SetFolding(preferences_.Values.Fold);
   sourceNames_ = ShortNamesOf(set_, preferences_.Values);
   workers_->SetRegex(preferences_.Values.Regex);
@@ -73,6 +73,7 @@ bool MainWindow::Create() {
   } else {
     pm::WinPostMsg(frame_, pm::WM_UPDATEFRAME, 0, 0);
   }
+  ApplyFont();
   const std::vector<app::DamagedSlot> damaged = set_.Damaged();
   ReportUnusable(damaged);
   ReportInterruptedEdits();
@@ -153,6 +154,7 @@ bool MainWindow::InitDialog() {
     return false;
   }
   pm::WinSendDlgItemMsg(frame_, kSearchFieldId, pm::EM_SETTEXTLIMIT, kSearchFieldLimit, 0);
+  RememberTemplateHeights();
   pm::WinInvalidateRect(frame_, true);
   return true;
 }
@@ -297,6 +299,14 @@ void MainWindow::OnCommand(std::uint16_t id) {
     case kConfiguratorCommand:
       StartConfigurator();
       return;
+    case kFontCommand:
+      ChooseFont();
+      return;
+    case kZoomInCommand:
+    case kZoomOutCommand:
+    case kZoomResetCommand:
+      Zoom(id == kZoomInCommand ? 1 : id == kZoomOutCommand ? -1 : 0);
+      return;
     default:
       OnRememberedCommand(id);  // 2, which none takes, among them
       return;
@@ -332,6 +342,7 @@ void MainWindow::OnWindowPosChanged(pm::MPARAM mp1) {
   pm::WinSetWindowPos(buttonWindow, pm::HWND_TOP, moved.ActionButton.X, moved.ActionButton.Y, moved.ActionButton.Width,
                       moved.ActionButton.Height, pm::SWP_MOVE);
   pm::WinInvalidateRect(frame_, true);
+  UpdateListRoom();
 }
 
 // The entry under the pane's cursor, from the list the pane shows; with no

@@ -14,6 +14,7 @@
 #include "app/remembered_state.h"
 #include "app/settings.h"
 #include "dict/edit_result.h"
+#include "pm/font.h"
 #include "pm/types.h"
 #include "search/background_check.h"
 #include "search/search_workers.h"
@@ -114,6 +115,17 @@ class MainWindow : public search::SearchWindow {
   void ChangeRegex(bool on);
   void OnWindowPosChanged(pm::MPARAM mp1);
   void SetButtonMode(ButtonMode mode);
+  // The font of the field, the pane and the text dialogs, and the list's
+  // room in the pane (zoom.cpp).
+  pm::FontName ShownFont() const;
+  void ApplyFont();
+  void ApplyTextFont(pm::HWND dialog, std::uint16_t textId) const;
+  void FitFieldHeight();
+  void RememberTemplateHeights();
+  void ChooseFont();
+  void Zoom(int steps);
+  void UpdateListRoom();
+  std::uint8_t ListRoom() const;
   void ClipboardSearch();
   void SearchFor(std::string_view cp932);
   void ShowDetails();
@@ -209,6 +221,13 @@ class MainWindow : public search::SearchWindow {
   // The settings file as the configurator left it, read on its thread.
   std::mutex savedMutex_;
   std::optional<app::Settings> saved_;
+  // The whole lines of its font that the pane shows once the window is
+  // taller than the template made it (else 0), the list's room they gave
+  // last, and the two controls' heights as the template made them.
+  int paneLines_ = 0;
+  std::uint8_t listRoom_ = 0;
+  int templateFieldHeight_ = 0;
+  int templatePaneHeight_ = 0;
 };
 
 }  // namespace quildo::ui

@@ -93,6 +93,43 @@ TEST(Preferences, DialogSizesAreReadAndWrittenBack) {
             "640x480\ntranslation-size=16384x1\n");
 }
 
+struct FontCase {
+  const char* text;
+  FontChoice font;
+  int zoom;
+  std::size_t problems;
+};
+
+// A font is a family and 4..96 points, the family all before the last
+// comma; a zoom is a whole number of points. Anything else keeps the
+// default and is named.
+TEST(Preferences, TheFontAndItsZoomAreReadAndWrittenBack) {
+  const std::vector<FontCase> cases = {
+      {"font=Noto Sans CJK JP,12\nzoom=3\n", {"Noto Sans CJK JP", 12}, 3, 0},
+      {"font=A, B,96\nzoom=-96\n", {"A, B", 96}, -96, 0},
+      {"font=Mono,3\n", {}, 0, 1},
+      {"font=Mono,97\n", {}, 0, 1},
+      {"font=Mono\n", {}, 0, 1},
+      {"font=,12\n", {}, 0, 1},
+      {"font=Mono,12pt\nzoom=+2\n", {}, 0, 2},
+      {"zoom=big\nzoom=-\nzoom=97\n", {}, 0, 3},
+  };
+  for (const FontCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const PreferencesRead read = ParsePreferences(c.text, "prefs");
+    EXPECT_EQ(read.Values.Font, c.font);
+    EXPECT_EQ(read.Values.Zoom, c.zoom);
+    EXPECT_EQ(read.Problems.size(), c.problems);
+    EXPECT_TRUE(read.Values.OtherLines.empty());
+  }
+  EXPECT_EQ(ParsePreferences("zoom=x\n", "prefs").Problems.at(0),
+            "prefs:1: value not a whole number of points, default used: zoom=x");
+  Preferences values = ParsePreferences("font=A, B,11\nzoom=-2\ndetails-size=640x480\n", "prefs").Values;
+  EXPECT_EQ(FormatPreferences(values),
+            "fold=1\nclipboard-only=0\nregex=0\nscan=0\nsources=1\npopup-key=Ctrl+Alt+Q\nfont=A, B,11\nzoom=-2\n"
+            "details-size=640x480\n");
+}
+
 TEST(Preferences, AProblemNamesTheFileTheLineAndItsText) {
   const PreferencesRead read = ParsePreferences("fold=0\nfold=maybe\n", "/home/u/prefs");
   ASSERT_EQ(read.Problems.size(), 1u);
@@ -100,11 +137,11 @@ TEST(Preferences, AProblemNamesTheFileTheLineAndItsText) {
 }
 
 TEST(Preferences, WritingAgainKeepsEveryLineThatIsNotOurs) {
-  PreferencesRead read = ParsePreferences("# kept\ncolour=blue\nfold=1\nnot a pair\nzoom=2\n", "prefs");
+  PreferencesRead read = ParsePreferences("# kept\ncolour=blue\nfold=1\nnot a pair\nlayout=2\n", "prefs");
   read.Values.Fold = false;
   EXPECT_EQ(FormatPreferences(read.Values),
             "fold=0\nclipboard-only=0\nregex=0\nscan=0\nsources=1\npopup-key=Ctrl+Alt+Q\n# kept\ncolour=blue\nnot a "
-            "pair\nzoom=2\n");
+            "pair\nlayout=2\n");
 }
 
 TEST(Preferences, TheRegexChoiceIsReadAndWrittenBack) {
@@ -127,11 +164,11 @@ TEST(Preferences, TheFileIsMadeWithItsFolderAndReadBack) {
   EXPECT_TRUE(missing.Readable);
   Preferences values;
   values.Fold = false;
-  values.OtherLines = {"zoom=2"};
+  values.OtherLines = {"layout=2"};
   ASSERT_EQ(WritePreferences(path, values), 0);
   const PreferencesRead again = ReadPreferences(path);
   EXPECT_FALSE(again.Values.Fold);
-  EXPECT_EQ(again.Values.OtherLines, std::vector<std::string>{"zoom=2"});
+  EXPECT_EQ(again.Values.OtherLines, std::vector<std::string>{"layout=2"});
 }
 
 // A file that is there but cannot be read is never written over.

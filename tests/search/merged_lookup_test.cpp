@@ -8,6 +8,7 @@
 
 #include "dict/memory_file_store.h"
 
+#include "search/lookup_job.h"
 #include "search/merged_lookup.h"
 #include "search_fixture.h"
 #include "support/dict_image.h"
@@ -225,6 +226,25 @@ TEST(MergedLookup, AnEditBetweenTwoBlocksOfASlotLeavesTheListAsOneStateShowsIt) 
   }
   writer.join();
   EXPECT_EQ(wrong, 0) << "of " << lists << " lists";
+}
+
+// A term looked up again with another room is read and shown again, up to
+// the longest list; the same room again is skipped.
+TEST(LookupJob, TheSameTermWithAnotherRoomIsListedAgain) {
+  SlotFiles files;
+  std::vector<Pair> pairs;
+  for (int i = 100; i < 250; ++i) pairs.emplace_back("a" + std::to_string(i), "x");
+  files.Add(pairs);
+  search::LookupJob job(files.slots);
+  const struct {
+    std::uint8_t room;
+    int posted;  // the entries published, -1 for none
+  } steps[] = {{5, 5}, {30, 30}, {30, -1}, {3, 3}, {200, search::kMaxListItems}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.room);
+    const search::LookupOutcome outcome = job.Run(Text("a"), step.room);
+    EXPECT_EQ(outcome.Posted ? outcome.Posted->List.Count : -1, step.posted);
+  }
 }
 
 TEST(FetchExampleOf, ReadsTheExampleFromTheEntrysOwnSlot) {

@@ -400,7 +400,7 @@ TEST_F(Window, ResultsCanBeCopiedAndTheEditCommandsKeepTheirKeys) {
 TEST_F(Window, TheMenuTakesNoKeyOfTheTextControls) {
   ASSERT_TRUE(Open());
   const std::vector<QKeySequence> keys = MenuShortcuts(Frame());
-  ASSERT_EQ(keys.size(), 11u);
+  ASSERT_EQ(keys.size(), 14u);
   const QKeySequence::StandardKey textKeys[] = {QKeySequence::SelectAll,
                                                 QKeySequence::Copy,
                                                 QKeySequence::Cut,
@@ -915,7 +915,7 @@ TEST_F(Dialogs, TheFoldingChoiceIsSavedAndReadBackOnTheNextStart) {
   EXPECT_FALSE(window->Workers().Folding());
   EXPECT_EQ(test::ReadBytes(preferences.Path),
             "fold=0\nclipboard-only=0\nregex=0\nscan=0\nsources=1\npopup-key=Ctrl+Alt+Q\n");
-  test::WriteBytes(preferences.Path, "# mine\nfold=0\nzoom=2\n");
+  test::WriteBytes(preferences.Path, "# mine\nfold=0\nlayout=2\n");
   TearDown();
   SetUp();
   preferences = {dir.File("quildo/preferences"), app::ReadPreferences(dir.File("quildo/preferences")).Values};
@@ -926,7 +926,7 @@ TEST_F(Dialogs, TheFoldingChoiceIsSavedAndReadBackOnTheNextStart) {
   EXPECT_EQ(states, (std::vector<pm::MRESULT>{1, 0}));
   EXPECT_TRUE(window->Workers().Folding());
   EXPECT_EQ(test::ReadBytes(preferences.Path),
-            "fold=1\nclipboard-only=0\nregex=0\nscan=0\nsources=1\npopup-key=Ctrl+Alt+Q\n# mine\nzoom=2\n");
+            "fold=1\nclipboard-only=0\nregex=0\nscan=0\nsources=1\npopup-key=Ctrl+Alt+Q\n# mine\nlayout=2\n");
 }
 
 // A choice that cannot be saved is still used, and the box says why it

@@ -238,7 +238,7 @@ TEST_F(QuildoProgram, TheFullCheckNamesOnlyTheBlockDamagedDictionaryInANonModalN
 TEST_F(QuildoProgram, APreferencesLineThatIsNotUnderstoodIsNamedAndTheFileKept) {
   std::filesystem::create_directory(dir_.File("config/quildo"));
   const std::string path = dir_.File("config/quildo/preferences");
-  const std::string text = "zoom=2\nfold=perhaps\n";
+  const std::string text = "layout=2\nfold=perhaps\n";
   test::WriteBytes(path, text);
   const std::string sample = test::SamplesDir() + "/english-japanese.dic";
   const test::ToolRun run = StartUntilWaiting({"preferences", {sample}, "0\r\n0\r\n0 0 0 0\r\n", {}});
