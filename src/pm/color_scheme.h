@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class QPalette;
+
+namespace quildo::pm {
+
+// The desktop's choice between a light and a dark look, as the desktop
+// portal's appearance setting gives it.
+enum class ColorScheme { NoPreference, Dark, Light };
+
+// The portal's number for it (0 none, 1 dark, 2 light); a number it may
+// add later counts as no preference.
+ColorScheme ColorSchemeFromPortal(std::uint32_t value);
+
+// The palette every window takes on a dark desktop.
+QPalette DarkPalette();
+
+// Keeps the application's palette to the desktop's light or dark choice
+// while it lives: asked of the portal at once without waiting for the
+// answer, so that a slow or absent portal never holds up the start, and
+// followed on every change. Without a session bus or a portal the palette
+// stays as Qt chose it, and nothing is said. Main thread only; made after
+// the QApplication and destroyed before it.
+class ColorSchemeFollower {
+ public:
+  ColorSchemeFollower();
+  ~ColorSchemeFollower();
+  ColorSchemeFollower(const ColorSchemeFollower&) = delete;
+  ColorSchemeFollower& operator=(const ColorSchemeFollower&) = delete;
+
+  class Listener;
+
+ private:
+  std::unique_ptr<Listener> listener_;
+};
+
+}  // namespace quildo::pm
