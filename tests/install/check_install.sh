@@ -5,8 +5,8 @@
 #            quildo-tool looks a word up in the installed samples; the
 #            desktop entry, AppStream metadata and manual pages pass their
 #            validators
-#   package  cpack -G DEB; the package declares Qt 6 among its dependencies;
-#            unpacked with dpkg-deb -x, its quildo-tool looks a word up in its
+#   package  cpack -G DEB; the package declares Qt 6 among its dependencies
+#            and recommends the Qt 6 input-method module; unpacked with dpkg-deb -x, its quildo-tool looks a word up in its
 #            samples
 #   window   the installed quildo, its settings in a temporary
 #            XDG_CONFIG_HOME naming the installed samples, starts on the
@@ -65,6 +65,8 @@ check_package() {
   local deb
   deb=$(ls "$work"/package/quildo_*.deb)
   dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || fail "the package does not depend on Qt 6 Widgets"
+  dpkg-deb -f "$deb" Recommends | grep -q "fcitx5-frontend-qt6" ||
+    fail "the package does not recommend the Qt 6 input-method module"
   # Debian's own checks of a package: no error may stand.
   if command -v lintian >/dev/null; then
     local errors
