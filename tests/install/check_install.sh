@@ -56,8 +56,11 @@ check_install() {
   appstreamcli validate --no-net "$prefix/share/metainfo/org.quildo.Quildo.metainfo.xml" >/dev/null ||
     fail "AppStream metadata"
   [ -s "$prefix/share/icons/hicolor/scalable/apps/org.quildo.Quildo.svg" ] || fail "SVG icon missing"
-  file "$prefix/share/icons/hicolor/64x64/apps/org.quildo.Quildo.png" | grep -q "PNG image data, 64 x 64" ||
-    fail "64x64 PNG icon missing"
+  local size
+  for size in 64 128 256; do
+    file "$prefix/share/icons/hicolor/${size}x${size}/apps/org.quildo.Quildo.png" |
+      grep -q "PNG image data, $size x $size" || fail "${size}x${size} PNG icon missing"
+  done
 }
 
 check_package() {

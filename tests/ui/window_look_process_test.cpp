@@ -1,9 +1,10 @@
-// The desktop program run as a process under a virtual X server, with a
-// desktop portal of its own on a private session bus (fake-portal): the
-// window takes the dark or light look the portal names at the start, and
-// again when the portal says that it changed. What it shows is read from
-// a screenshot of the window. Skipped where xvfb-run, xdotool,
-// dbus-daemon, gdbus or ImageMagick's import are not installed.
+// The desktop program's look, run as a process under a virtual X server,
+// with a desktop portal of its own on a private session bus (fake-portal):
+// the window takes the dark or light look the portal names at the start,
+// and again when the portal says that it changed, read from a screenshot
+// of the window; and it gives the desktop an icon large enough for a
+// screen at twice the usual scale. Skipped where xvfb-run, xdotool,
+// dbus-daemon, gdbus, xprop or ImageMagick's import are not installed.
 
 #include <gtest/gtest.h>
 
@@ -44,16 +45,16 @@ switch_to() {
 }
 )sh";
 
-class WindowSchemeProcess : public test::SessionWindowTest {
+class WindowLookProcess : public test::SessionWindowTest {
  protected:
-  WindowSchemeProcess()
-      : SessionWindowTest({"xvfb-run", "xdotool", "dbus-daemon", "gdbus", "import"},
+  WindowLookProcess()
+      : SessionWindowTest({"xvfb-run", "xdotool", "dbus-daemon", "gdbus", "xprop", "import"},
                           "portal=" + test::BinDir() + "/fake-portal\n" + kSetUp) {}
 };
 
 // Dark at the start, light once the user switches, dark again, and the
 // desktop theme's own light look when the user takes back the choice.
-TEST_F(WindowSchemeProcess, TheWindowFollowsThePortalsSchemeWhileItRuns) {
+TEST_F(WindowLookProcess, TheWindowFollowsThePortalsSchemeWhileItRuns) {
   const std::string out = Drive(R"sh(
 start_portal 1
 start_program
@@ -73,6 +74,26 @@ kill $portal_pid
   EXPECT_NE(out.find("switched: light\n"), std::string::npos) << out;
   EXPECT_NE(out.find("back: dark\n"), std::string::npos) << out;
   EXPECT_NE(out.find("no preference: light\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+}
+
+// The window's icon comes in sizes up to 256 pixels, so that neither a
+// title bar nor a task switcher at 200 % draws it enlarged and blurred.
+TEST_F(WindowLookProcess, TheWindowsIconComesInLargeSizes) {
+  const std::string out = Drive(R"sh(
+start_program
+main=$(find '^QUILDO 2.2$')
+wait_idle
+# _NET_WM_ICON holds each size as its width, its height, then its pixels.
+xprop -id "$main" -notype 32c _NET_WM_ICON | tr -d ' ' | tr '=,' '\n\n' | awk '
+  NR == 1 { next }
+  left == 0 { if (w == "") { w = $1; next } print "icon " w "x" $1; left = w * $1; w = ""; next }
+  { left-- }'
+quit_program "$main"
+)sh");
+  for (const char* size : {"icon 32x32\n", "icon 64x64\n", "icon 256x256\n"}) {
+    EXPECT_NE(out.find(size), std::string::npos) << size << out;
+  }
   EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
 }
 
