@@ -4,10 +4,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QPalette>
 #include <QStyle>
+#include <cstdint>
 #include <optional>
 
 namespace quildo::pm {
@@ -32,30 +32,18 @@ std::optional<std::uint32_t> SchemeNumber(QVariant value) {
   return value.toUInt();
 }
 
-void Apply(ColorScheme scheme) {
-  switch (scheme) {
-    case ColorScheme::Dark:
-      QApplication::setPalette(DarkPalette());
-      break;
-    case ColorScheme::Light:
-      QApplication::setPalette(QApplication::style()->standardPalette());
-      break;
-    case ColorScheme::NoPreference:
-      // An empty palette gives every role back to the desktop's theme and
-      // the style, as before any choice was taken.
-      QApplication::setPalette(QPalette());
-      break;
-  }
-}
+// The desktop's choice between a light and a dark look.
+enum class ColorScheme { NoPreference, Dark, Light };
 
-}  // namespace
-
+// The portal's number for it (0 none, 1 dark, 2 light); a number it may
+// add later counts as no preference.
 ColorScheme ColorSchemeFromPortal(std::uint32_t value) {
   if (value == 1) return ColorScheme::Dark;
   if (value == 2) return ColorScheme::Light;
   return ColorScheme::NoPreference;
 }
 
+// The palette every window takes on a dark desktop.
 QPalette DarkPalette() {
   const QColor window(0x2d, 0x2d, 0x30);
   const QColor base(0x1e, 0x1e, 0x1e);
@@ -81,6 +69,24 @@ QPalette DarkPalette() {
   }
   return palette;
 }
+
+void Apply(ColorScheme scheme) {
+  switch (scheme) {
+    case ColorScheme::Dark:
+      QApplication::setPalette(DarkPalette());
+      break;
+    case ColorScheme::Light:
+      QApplication::setPalette(QApplication::style()->standardPalette());
+      break;
+    case ColorScheme::NoPreference:
+      // An empty palette gives every role back to the desktop's theme and
+      // the style, as before any choice was taken.
+      QApplication::setPalette(QPalette());
+      break;
+  }
+}
+
+}  // namespace
 
 // Receives the portal's answer and its change signal, which the bus can
 // only hand to a slot.

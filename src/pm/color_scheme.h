@@ -1,22 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
-class QPalette;
-
 namespace quildo::pm {
-
-// The desktop's choice between a light and a dark look, as the desktop
-// portal's appearance setting gives it.
-enum class ColorScheme { NoPreference, Dark, Light };
-
-// The portal's number for it (0 none, 1 dark, 2 light); a number it may
-// add later counts as no preference.
-ColorScheme ColorSchemeFromPortal(std::uint32_t value);
-
-// The palette every window takes on a dark desktop.
-QPalette DarkPalette();
 
 // Keeps the application's palette to the desktop's light or dark choice
 // while it lives: asked of the portal at once without waiting for the
