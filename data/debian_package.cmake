@@ -14,7 +14,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's own texts in Japanese (context menus, the file dialog).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# Qt's own texts in Japanese (context menus, the file dialog), and the
+# Qt 6 module of the fcitx5 input method, through which most Japanese
+# typing on Debian reaches a Qt program; IBus needs none, Qt 6 holds its
+# module itself.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fcitx5-frontend-qt6")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -26,6 +26,7 @@
 #include "pm/session_bus.h"
 #include "pm/window.h"
 #include "ui/desktop/popup_controller.h"
+#include "ui/desktop/program_icon.h"
 #include "ui/desktop/tray_icon.h"
 #include "ui/main_window.h"
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
   app::ParseCommandLine(settings, withWord ? std::vector<std::string_view>{} : words.Names, os::ProgramPath());
 
   pm::Application application(argc, argv);
+  ui::UseProgramIconForWindows();
   // Dictionaries named on the command line always get a window of their own.
   const pm::SessionRequest request{SessionKindOf(start.What), start.Word};
   if (!settings.LexFromCommandLine && pm::HandToRunningWindow(request)) return kExitHandedOver;

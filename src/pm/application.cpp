@@ -8,6 +8,7 @@
 
 #include "os/sanitizer.h"
 #include "pm/clipboard.h"
+#include "pm/color_scheme.h"
 #include "pm/messages.h"
 #include "pm/qt_translations.h"
 #include "pm/window.h"
@@ -97,6 +98,7 @@ Queue& TheQueue() {
 }
 
 std::unique_ptr<QApplication> ownedApplication;
+std::unique_ptr<ColorSchemeFollower> colorScheme;
 
 }  // namespace
 
@@ -106,6 +108,7 @@ Application::Application(int& argc, char** argv) {
     InstallJapaneseQtTexts();
   }
   WatchSelectionChanges();
+  colorScheme = std::make_unique<ColorSchemeFollower>();
   Queue& queue = TheQueue();
   std::lock_guard hold(queue.Lock);
   queue.Target = new Dispatcher;
@@ -119,6 +122,7 @@ Application::~Application() {
     delete queue.Target;
     queue.Target = nullptr;
   }
+  colorScheme.reset();
   ownedApplication.reset();
 }
 

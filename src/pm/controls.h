@@ -30,12 +30,15 @@ class EntryField : public QLineEdit, public Control {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   void Refuse(std::intptr_t refused);
+  void NotifyIfChanged();
 
   Cp932Validator* validator_;
   bool settingText_ = false;
+  bool composing_ = false;  // an input method's preedit is shown
   std::intptr_t refused_ = 0;
   QString notifiedText_;
 };

@@ -1,4 +1,5 @@
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 
 #include "pm/controls.h"
 #include "pm/cp932_validator.h"
@@ -34,13 +35,29 @@ EntryField::EntryField(QWidget* parent, HWND owner, const ControlTemplate& t, co
   setTextMargins((t.Style & kStyleMargin) != 0 ? 2 : 0, 0, 0, 0);
   QLineEdit::setText(CutToBytes(QStringFromCp932(t.Text), validator_->Limit()));
   notifiedText_ = text();
-  // An edit refused whole leaves the text as it was, though Qt still says
-  // it changed: that is no change to tell.
-  connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
-    if (settingText_ || now == notifiedText_) return;
-    notifiedText_ = now;
-    Notify(EN_CHANGE);
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!settingText_ && !composing_) NotifyIfChanged();
   });
+}
+
+// An edit refused whole leaves the text as it was, though Qt still says it
+// changed: that is no change to tell.
+void EntryField::NotifyIfChanged() {
+  const QString now = text();
+  if (now == notifiedText_) return;
+  notifiedText_ = now;
+  Notify(EN_CHANGE);
+}
+
+// A word being composed is no change yet, though the composition may
+// already have taken the place of the selected text: the owner hears of the
+// text once the input method hands some over or the composition ends, so
+// that a look-up never runs on half a word.
+void EntryField::inputMethodEvent(QInputMethodEvent* event) {
+  composing_ = true;
+  QLineEdit::inputMethodEvent(event);
+  composing_ = !event->preeditString().isEmpty();
+  if (!composing_ || !event->commitString().isEmpty()) NotifyIfChanged();
 }
 
 MRESULT EntryField::Receive(ULONG message, MPARAM mp1, MPARAM) {

@@ -5,8 +5,8 @@
 #            quildo-tool looks a word up in the installed samples; the
 #            desktop entry, AppStream metadata and manual pages pass their
 #            validators
-#   package  cpack -G DEB; the package declares Qt 6 among its dependencies;
-#            unpacked with dpkg-deb -x, its quildo-tool looks a word up in its
+#   package  cpack -G DEB; the package declares Qt 6 among its dependencies
+#            and recommends the Qt 6 input-method module; unpacked with dpkg-deb -x, its quildo-tool looks a word up in its
 #            samples
 #   window   the installed quildo, its settings in a temporary
 #            XDG_CONFIG_HOME naming the installed samples, starts on the
@@ -56,8 +56,11 @@ check_install() {
   appstreamcli validate --no-net "$prefix/share/metainfo/org.quildo.Quildo.metainfo.xml" >/dev/null ||
     fail "AppStream metadata"
   [ -s "$prefix/share/icons/hicolor/scalable/apps/org.quildo.Quildo.svg" ] || fail "SVG icon missing"
-  file "$prefix/share/icons/hicolor/64x64/apps/org.quildo.Quildo.png" | grep -q "PNG image data, 64 x 64" ||
-    fail "64x64 PNG icon missing"
+  local size
+  for size in 64 128 256; do
+    file "$prefix/share/icons/hicolor/${size}x${size}/apps/org.quildo.Quildo.png" |
+      grep -q "PNG image data, $size x $size" || fail "${size}x${size} PNG icon missing"
+  done
 }
 
 check_package() {
@@ -65,6 +68,8 @@ check_package() {
   local deb
   deb=$(ls "$work"/package/quildo_*.deb)
   dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || fail "the package does not depend on Qt 6 Widgets"
+  dpkg-deb -f "$deb" Recommends | grep -q "fcitx5-frontend-qt6" ||
+    fail "the package does not recommend the Qt 6 input-method module"
   # Debian's own checks of a package: no error may stand.
   if command -v lintian >/dev/null; then
     local errors

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -85,6 +86,53 @@ TEST_F(EntryFieldTest, KeepsWhatCp932HoldsAndFitsAndTellsWhatItRefused) {
   testing::Type(Field(), QString::fromUtf8("한"));
   testing::Flush();
   EXPECT_EQ(Notices(), (std::vector<MPARAM>{kRefused}));
+}
+
+// What an input method sends: preedit the text being composed, commit the
+// text it hands over.
+void Compose(QLineEdit* field, const char* preedit, const char* commit) {
+  QInputMethodEvent event(QString::fromUtf8(preedit), {});
+  event.setCommitString(QString::fromUtf8(commit));
+  QApplication::sendEvent(field, &event);
+  testing::Flush();
+}
+
+// A word being composed is no change yet, even where it took the place of
+// the selected text; the owner hears of the text once the composition
+// ends, as it is then.
+TEST_F(EntryFieldTest, ACompositionIsOneChangeWhenItEnds) {
+  struct Step {
+    const char* preedit;
+    const char* commit;
+    std::string text;
+    std::vector<MPARAM> notices;
+  };
+  struct Case {
+    const char* name;
+    bool selected;  // the field's "ab" is selected when the composition starts
+    std::vector<Step> steps;
+  };
+  for (const Case& c : {
+           Case{"committed",
+                false,
+                {{"た", "", "ab", {}}, {"たべ", "", "ab", {}}, {"", "食べ", "ab" + Sjis("食べ"), {kChange}}}},
+           Case{"over the selection", true, {{"たべ", "", "", {}}, {"", "食べ", Sjis("食べ"), {kChange}}}},
+           Case{"dropped over the selection", true, {{"たべ", "", "", {}}, {"", "", "", {kChange}}}},
+           Case{
+               "committed while composing on", true, {{"たべ", "", "", {}}, {"もの", "食べ", Sjis("食べ"), {kChange}}}},
+       }) {
+    SCOPED_TRACE(c.name);
+    WinSetDlgItemText(frame_, kField, "ab");
+    if (c.selected) Field()->selectAll();
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.preedit);
+      recorder_.Clear();
+      Compose(Field(), step.preedit, step.commit);
+      EXPECT_EQ(Text(), step.text);
+      EXPECT_EQ(Notices(), step.notices);
+    }
+    Compose(Field(), "", "");  // what a composition left over ends with the case
+  }
 }
 
 TEST_F(EntryFieldTest, TextLimitCountsCp932Bytes) {

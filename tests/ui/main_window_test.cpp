@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -340,6 +341,49 @@ TEST_F(Window, UnderIncrementalSearchEveryChangeLooksUp) {
   pm::WinSetDlgItemText(Frame(), kSearchFieldId, "appl");
   ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
   EXPECT_EQ(window->Workers().LookupTerm(), Text("appl"));
+}
+
+// Under incremental search an input method's composition looks nothing up,
+// not even where it took the place of the field's selected word; the word
+// it commits is looked up.
+TEST_F(Window, AnInputMethodsCompositionIsLookedUpWhenCommitted) {
+  std::vector<BuildEntry> entries;
+  for (const char* word : {"bank", "たべもの", "食べる", "食べ物"}) {
+    entries.push_back({Text(*os::Cp932FromUtf8(word)), Text("t"), Text()});
+  }
+  const BuildResult built = BuildDictionary(entries, BuildOptions());
+  ASSERT_EQ(built.Failure, BuildFailure::None) << built.Message;
+  test::TempDir dir;
+  const std::string file = dir.File("japanese.dic");
+  test::WriteBytes(file, std::string(built.Bytes.begin(), built.Bytes.end()));
+  settings.LexFile(1) = Text(file);
+  settings.RunMode = app::RunModes::IncMode;
+  ASSERT_TRUE(Open());
+  auto* field = static_cast<QLineEdit*>(Widget(Frame(), kSearchFieldId));
+  const auto settled = [&] {
+    Flush();
+    window->Workers().WaitForWorkers();
+    Flush();
+  };
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty() && !window->Workers().LookupBusy(); }));
+  settled();
+  const std::string bankList = Pane();
+  ASSERT_EQ(bankList.rfind("*bank t\r\n", 0), 0u) << bankList;
+  field->selectAll();
+  const auto compose = [&](const char* preedit, const char* commit) {
+    QInputMethodEvent event(QString::fromUtf8(preedit), {});
+    event.setCommitString(QString::fromUtf8(commit));
+    QApplication::sendEvent(field, &event);
+    settled();
+  };
+  compose("たべ", "");
+  EXPECT_EQ(window->Workers().LookupTerm(), Text("bank"));
+  EXPECT_EQ(Pane(), bankList);
+  compose("", "食べ");
+  ASSERT_TRUE(RunUntil([&] { return Pane() != bankList && !window->Workers().LookupBusy(); }));
+  EXPECT_EQ(window->Workers().LookupTerm(), Text(*os::Cp932FromUtf8("食べ")));
+  EXPECT_EQ(Pane().rfind(" " + *os::Cp932FromUtf8("食べる") + " t\r\n", 0), 0u) << Pane();
 }
 
 TEST_F(Window, TheLabelFollowsTheFocus) {

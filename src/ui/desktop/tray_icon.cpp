@@ -1,9 +1,6 @@
 #include "ui/desktop/tray_icon.h"
 
 #include <QAction>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QWidget>
 
 #include "pm/messages.h"
@@ -11,31 +8,14 @@
 #include "pm/window.h"
 #include "pm/window_object.h"
 #include "ui/desktop/popup_controller.h"
+#include "ui/desktop/program_icon.h"
 #include "ui/ui_resources.h"
 
 namespace quildo::ui {
 
 namespace {
 
-constexpr const char* kIconName = "org.quildo.Quildo";
-constexpr int kDrawnIconSize = 32;
-
 QString ResourceText(resources::TextId id) { return pm::QStringFromCp932(resources::GetText(id)); }
-
-// The installed icon; before the program is installed, a letter of its own.
-QIcon ProgramIcon() {
-  QPixmap drawn(kDrawnIconSize, kDrawnIconSize);
-  drawn.fill(QColor(0x2a, 0x5d, 0x9f));
-  QPainter painter(&drawn);
-  painter.setPen(Qt::white);
-  QFont font = painter.font();
-  font.setBold(true);
-  font.setPixelSize(kDrawnIconSize * 3 / 4);
-  painter.setFont(font);
-  painter.drawText(drawn.rect(), Qt::AlignCenter, QStringLiteral("Q"));
-  painter.end();
-  return QIcon::fromTheme(QString::fromLatin1(kIconName), QIcon(drawn));
-}
 
 }  // namespace
 
