@@ -150,7 +150,8 @@ TEST(Resources, MainMenu) {
     ids.push_back(item.Id);
     for (const pm::MenuItem& sub : item.Items) ids.push_back(sub.Id);
   }
-  EXPECT_EQ(ids, (std::vector<int>{200, 201, 32772, 300, 301, 302, 303, 304, 305, 306, 400, 401, 402, 403, 500, 600}));
+  EXPECT_EQ(ids, (std::vector<int>{200, 201, 32772, 300, 301, 302, 303, 304, 305, 306, 400, 401,
+                                   402, 403, 500,   600, 700, 701, 702, 703, 704, 705, 706}));
   EXPECT_EQ(m->Items[0].Kind, pm::MenuItemKind::Submenu);
   EXPECT_EQ(m->Items[0].Items[1].Kind, pm::MenuItemKind::SystemClose);
   // 訳語検索 TAB ^T
