@@ -151,6 +151,7 @@ class MainWindow : public search::SearchWindow {
   // user has gone into the list, else the first line when it is the term
   // looked up; none when neither is a word.
   std::optional<ResultEntry> ChosenEntry() const;
+  bool IsTheTerm(const Text& word, const Text& term) const;
   bool EditableHolds(const ResultEntry& entry) const;
   void ShowTargetNote(pm::HWND dialog, WordRole role);
   void ShowRefusal(pm::HWND dialog, std::uint16_t field);

@@ -9,6 +9,7 @@
 #include "pm/message_box.h"
 #include "pm/messages.h"
 #include "pm/window.h"
+#include "search/fold.h"
 #include "search/merged_lookup.h"
 #include "search/search_text.h"
 #include "ui/damage_text.h"
@@ -107,10 +108,17 @@ std::optional<ResultEntry> MainWindow::ChosenEntry() const {
   }
   const Text& term = workers_->LookupTerm();
   const std::shared_ptr<const search::PublishedLookup> latest = workers_->LatestLookup();
-  if (!SortsAfterBlank(term) || !latest || latest->List.Count == 0 || latest->List.Entries[1].Word != term) {
+  if (!SortsAfterBlank(term) || !latest || latest->List.Count == 0 || !IsTheTerm(latest->List.Entries[1].Word, term)) {
     return std::nullopt;
   }
   return latest->List.Entries[1];
+}
+
+// Folding lists the term's own bytes first when a dictionary has them, so a
+// first line that is the term folded is another spelling of the same word.
+bool MainWindow::IsTheTerm(const Text& word, const Text& term) const {
+  if (word == term) return true;
+  return workers_->Folding() && search::FoldToString(word.view()) == search::FoldToString(term.view());
 }
 
 // A line of another dictionary may stand in the editable one too, word and

@@ -1192,6 +1192,19 @@ TEST_F(WordDialog, TheDeleteDialogShowsTheMeaningOfAnExactFirstEntryOnly) {
   EXPECT_EQ(InFile("grape").size(), 1u);
 }
 
+// Folding lists "grape" first for "Grape": that line is the word the user
+// meant, as the same word in other letters.
+TEST_F(WordDialog, AFirstEntryThatIsTheTermFoldedIsTheOneDeleted) {
+  ASSERT_TRUE(Open());
+  set.BuildFoldedIndexes(app::FoldedBuild::Now);
+  LookUp("Grape");
+  Fill("grape", "fruit", "");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kDeleteCommand, 0);
+  EXPECT_EQ(seenWord, "grape");
+  EXPECT_EQ(seenMeaning, "fruit");
+  EXPECT_TRUE(InFile("grape").empty());
+}
+
 // A refused edit leaves the dialog open over its reason, with what was typed.
 TEST_F(WordDialog, AnAdditionWithoutIndexRoomIsReported) {
   WriteDictionary(0);
