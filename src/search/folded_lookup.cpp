@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dict/lock_hold.h"
+#include "search/folded_ceiling.h"
 #include "search/folded_index.h"
 #include "search/folded_indexes.h"
 
@@ -34,6 +35,10 @@ class FoldedList {
     return room_.Keys[reading_];
   }
   bool Full() const { return count_ == capacity_; }
+  void Clear() {
+    count_ = 0;
+    reading_ = 0;
+  }
   // Whether the entry read would be listed.
   bool BelowBound() const { return !Full() || Less(reading_, room_.Order[capacity_]); }
   // The folded form of the last listed entry of a full list.
@@ -116,30 +121,24 @@ bool EntryBelow(const FoldedIndexEntry& e, const FoldedPrefix& termPrefix, const
 }
 
 // The first entry of index whose folded form is not below term's, those
-// before from being below it: found in steps that double from there, as
-// typing one more letter moves it only a little, then by halving.
+// before from being below it.
 std::size_t LowerBound(const FoldedIndex& index, const FoldedKey& term, Dictionary& dict, PlacedReader& reader,
                        std::size_t from) {
-  const std::span<const FoldedIndexEntry> entries = index.Entries();
   const FoldedPrefix termPrefix = FoldedPrefix::Of(term.view());
   FoldedKey scratch;
   Text word;
-  std::size_t lo = std::min(from, entries.size());
-  std::size_t hi = lo;
-  for (std::size_t step = 1;
-       hi < entries.size() && EntryBelow(entries[hi], termPrefix, term, dict, reader, scratch, word); step *= 2) {
-    lo = hi + 1;
-    hi = lo + step;
-  }
-  hi = std::min(hi, entries.size());
-  while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo) / 2;
-    if (EntryBelow(entries[mid], termPrefix, term, dict, reader, scratch, word))
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  return lo;
+  return FoldedLowerBound(index.Entries(), from, [&](const FoldedIndexEntry& e) {
+    return EntryBelow(e, termPrefix, term, dict, reader, scratch, word);
+  });
+}
+
+// Where the search for the term's place in index may start: the last
+// term's place holds for a term not below it in the same index.
+std::size_t ResumeFrom(const FoldedRoom& room, std::uint8_t s, const FoldedIndex& index) {
+  const FoldedRoom::Resume& resume = room.Resumes[s];
+  const bool onward = room.Valid && resume.Index == index.Serial() && resume.Epoch == index.Epoch() &&
+                      std::is_lteq(FoldedCompare(room.PreviousTerm, room.Term));
+  return onward ? resume.Bound : 0;
 }
 
 // Whether an entry of this prefix, after the term's own folded form, can
@@ -148,21 +147,21 @@ bool PastBound(const FoldedPrefix& entry, const FoldedPrefix& termPrefix, const 
   return bound != nullptr && entry > termPrefix && entry > FoldedPrefix::Of(bound->view());
 }
 
-// A slot read through its folded index, from the term's folded form on.
+// A slot read through its folded index, from the term's folded form on, up
+// to the ceiling's prefix.
 void ReadIndexed(const FoldedIndex& index, const Text& term, std::uint8_t s, Dictionary& dict, PlacedReader& reader,
-                 FoldedRoom& room, FoldedList& list) {
+                 const FoldedCeiling& ceiling, FoldedRoom& room, FoldedList& list) {
   const std::span<const FoldedIndexEntry> entries = index.Entries();
   const FoldedPrefix termPrefix = FoldedPrefix::Of(room.Term.view());
-  FoldedRoom::Resume& resume = room.Resumes[s];
-  // The last term's place holds for a term not below it in the same index.
-  const bool onward = room.Valid && resume.Index == index.Serial() && resume.Epoch == index.Epoch() &&
-                      std::is_lteq(FoldedCompare(room.PreviousTerm, room.Term));
   reader.BeginLookUp();
-  const std::size_t first = LowerBound(index, room.Term, dict, reader, onward ? resume.Bound : 0);
-  resume = {index.Serial(), index.Epoch(), first};
+  const std::size_t first = ceiling.Placed(s, index)
+                                ? ceiling.First[s]
+                                : LowerBound(index, room.Term, dict, reader, ResumeFrom(room, s, index));
+  room.Resumes[s] = {index.Serial(), index.Epoch(), first};
   for (std::size_t i = first; i < entries.size(); ++i) {
     const FoldedIndexEntry& e = entries[i];
-    if (PastBound(e.Prefix(), termPrefix, list.BoundKey())) return;
+    const FoldedPrefix prefix = e.Prefix();
+    if (prefix > ceiling.Prefix || PastBound(prefix, termPrefix, list.BoundKey())) return;
     if (!reader.Read(dict, e.Block, e.Pos, list.Reading(s))) continue;
     const FoldedKey& folded = list.Weigh(term);
     if (list.BelowBound()) {
@@ -201,17 +200,67 @@ std::shared_ptr<const FoldedIndex> CurrentIndex(const LexSlots& slots, std::uint
   return index && index->CurrentFor(dict) ? index : nullptr;
 }
 
-// The slots whose current index is the one the last look-up read: one
-// put in its place since (built again after damage) may list otherwise.
-std::uint16_t IndexedSlots(const LexSlots& slots, const FoldedRoom& room) {
+// The slots whose index is current for their dictionary now, their indexes
+// into ready; a bit each for those whose index is the one the last look-up
+// read: one put in its place since (built again after damage) may list
+// otherwise.
+std::uint16_t IndexedSlots(const LexSlots& slots, const FoldedRoom& room, ReadyIndexes& ready) {
   std::uint16_t mask = 0;
   if (slots.Folded == nullptr) return mask;
   for (std::uint8_t s = 1; s <= slots.Count; ++s) {
-    const std::shared_ptr<const FoldedIndex> index = slots.Folded->Current(s);
-    if (index && index->CurrentFor(slots[s]) && index->Serial() == room.Resumes[s].Index)
-      mask = static_cast<std::uint16_t>(mask | (1u << s));
+    std::shared_ptr<const FoldedIndex> index = slots.Folded->Current(s);
+    if (!index || !index->CurrentFor(slots[s])) continue;
+    if (index->Serial() == room.Resumes[s].Index) mask = static_cast<std::uint16_t>(mask | (1u << s));
+    ready[s] = std::move(index);
   }
   return mask;
+}
+
+// The ceiling the ready indexes set for the term, where their prefixes
+// alone place it; none (every entry read) where its folded form is longer.
+FoldedCeiling CeilingFor(const ReadyIndexes& ready, const LexSlots& slots, std::uint8_t n, const FoldedRoom& room) {
+  const FoldedPrefix termPrefix = FoldedPrefix::Of(room.Term.view());
+  if (!termPrefix.Whole()) return {};
+  std::array<std::size_t, kMaxLexCount + 1> from{};
+  for (std::uint8_t s = 1; s <= slots.Count; ++s) {
+    if (ready[s]) from[s] = ResumeFrom(room, s, *ready[s]);
+  }
+  return FindFoldedCeiling(ready, slots.Count, termPrefix, n, from);
+}
+
+// Whether no entry the ceiling passed over could have been listed: the list
+// is full and its last entry's prefix is not above the ceiling, so each of
+// those sorts after it. (An entry that could not be read, or an index that
+// changed since the ceiling was found, may leave it otherwise.)
+bool CeilingHeld(const FoldedCeiling& ceiling, const FoldedList& list) {
+  if (ceiling.Prefix == FoldedCeiling::kNone) return true;
+  const FoldedKey* bound = list.BoundKey();
+  return bound != nullptr && FoldedPrefix::Of(bound->view()) <= ceiling.Prefix;
+}
+
+// Every slot read into list, each under its dictionary's Lock; indexed the
+// slots read through their index. False when a dictionary stayed locked or
+// a read in byte order timed out.
+bool ReadSlots(const Text& term, const LexSlots& slots, std::uint8_t n, const FoldedCeiling& ceiling,
+               LookupState& state, FoldedRoom& room, FoldedList& list, std::uint16_t& indexed) {
+  indexed = 0;
+  std::int64_t now = Dictionary::FollowClockNs();
+  for (std::uint8_t s = 1; s <= slots.Count; ++s) {
+    Dictionary& dict = slots[s];
+    const LockHold hold(dict.Lock(), dict.LockWait());
+    if (!hold) return false;
+    if (hold.Waited()) now = Dictionary::FollowClockNs();
+    dict.FollowFile(now);
+    if (const std::shared_ptr<const FoldedIndex> index = CurrentIndex(slots, s, dict)) {
+      state.Generations[s] = dict.Generation();
+      ReadIndexed(*index, term, s, dict, room.Readers[s], ceiling, room, list);
+      indexed = static_cast<std::uint16_t>(indexed | (1u << s));
+    } else {
+      room.Resumes[s] = {};  // no place of this term to go on from
+      if (!ReadInByteOrder(term, s, dict, n, now, state, list)) return false;
+    }
+  }
+  return true;
 }
 
 // Whether a listed entry's headword is term's bytes.
@@ -249,38 +298,26 @@ bool SameListAsBefore(const Text& term, const LookupState& state, const FoldedRo
 LookupRun FoldedMergedLookup(const Text& term, const LexSlots& slots, std::uint8_t dispItems, LookupState& state,
                              FoldedRoom& room) {
   Fold(term.view(), room.Term);
-  const std::uint16_t indexedBefore = IndexedSlots(slots, room);
+  ReadyIndexes ready;
+  const std::uint16_t indexedBefore = IndexedSlots(slots, room, ready);
   const auto allSlots = static_cast<std::uint16_t>(((1u << slots.Count) - 1u) << 1);
   if (SameListAsBefore(term, state, room, indexedBefore, allSlots)) return LookupRun::Skipped;
   const std::uint8_t n = std::min(dispItems, kMaxListItems);
   FoldedList list(room, n);
   std::uint16_t indexed = 0;
-  // Put back when the look-up is abandoned: the published list goes with them.
-  const std::array<std::uint32_t, kMaxLexCount + 1> generationsBefore = state.Generations;
   if (n != 0) {
-    std::int64_t now = Dictionary::FollowClockNs();
-    for (std::uint8_t s = 1; s <= slots.Count; ++s) {
-      Dictionary& dict = slots[s];
-      const LockHold hold(dict.Lock(), dict.LockWait());
-      if (!hold) {
-        state.Generations = generationsBefore;
-        room.Valid = false;  // the pool holds what was read meanwhile
-        return LookupRun::Abandoned;
-      }
-      if (hold.Waited()) now = Dictionary::FollowClockNs();
-      dict.FollowFile(now);
-      if (const std::shared_ptr<const FoldedIndex> index = CurrentIndex(slots, s, dict)) {
-        state.Generations[s] = dict.Generation();
-        ReadIndexed(*index, term, s, dict, room.Readers[s], room, list);
-        indexed = static_cast<std::uint16_t>(indexed | (1u << s));
-      } else {
-        room.Resumes[s] = {};  // no place of this term to go on from
-        if (!ReadInByteOrder(term, s, dict, n, now, state, list)) {
-          state.Generations = generationsBefore;
-          room.Valid = false;
-          return LookupRun::Abandoned;
-        }
-      }
+    // Put back when the look-up is abandoned: the published list goes with them.
+    const std::array<std::uint32_t, kMaxLexCount + 1> generationsBefore = state.Generations;
+    const FoldedCeiling ceiling = CeilingFor(ready, slots, n, room);
+    bool read = ReadSlots(term, slots, n, ceiling, state, room, list, indexed);
+    if (read && !CeilingHeld(ceiling, list)) {
+      list.Clear();
+      read = ReadSlots(term, slots, n, FoldedCeiling{}, state, room, list, indexed);
+    }
+    if (!read) {
+      state.Generations = generationsBefore;
+      room.Valid = false;  // the pool holds what was read meanwhile
+      return LookupRun::Abandoned;
     }
   } else {
     room.Resumes.fill({});  // nothing was placed for this term

@@ -13,18 +13,30 @@
 
 namespace quildo::search {
 
+// A place in a block's walk: an entry, and the headword before it, whose
+// leading bytes the entry's own prefix takes. A step writes only the next
+// entry's suffix behind the bytes it keeps, so no step copies a prefix.
+struct WalkPoint {
+  std::uint16_t Pos = 1;  // of the entry's length word; 1 at the block's start
+  std::uint16_t Size = 0;
+  // Eight bytes of room behind the capacity for copies in eights.
+  std::array<std::uint8_t, Text::kCapacity + 8> Bytes{};
+
+  // The headword of the entry at Pos, laid out as e, into word.
+  void Expand(const std::uint8_t* block, const EntryLayout& e, Text& word) const;
+  void CopyFrom(const WalkPoint& other);
+};
+
 // One block copied from a dictionary, and how far its headwords are known.
 struct PlacedBlock {
   BlockBytes Bytes{};
   std::uint16_t Block = format::kNoBlock;
   std::uint16_t Size = 0;  // 0: nothing read
   std::uint32_t Epoch = 0;
-  std::uint16_t WalkPos = 1;  // an entry whose headword follows WalkWord
-  Text WalkWord;              // the headword before WalkPos; empty at the block's start
-  // The same for the first entry given from the block in the look-up of
-  // AnchorLookUp: the next look-up, a letter longer, begins at or after it.
-  std::uint16_t AnchorPos = 1;
-  Text AnchorWord;
+  WalkPoint Walk;
+  // The first entry given from the block in the look-up of AnchorLookUp:
+  // the next look-up, a letter longer, begins at or after it.
+  WalkPoint Anchor;
   std::uint32_t AnchorLookUp = 0;
   std::uint32_t LastUse = 0;
 };

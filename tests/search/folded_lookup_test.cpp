@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "search/folded_indexes.h"
 #include "search/folded_lookup.h"
@@ -161,6 +162,62 @@ TEST(FoldedLookup, TypingListsWhatAFreshLookUpLists) {
     fresh.state.PreviousTerm = HighestWord();  // nothing to skip
     ASSERT_EQ(fresh.Run(term, 4), LookupRun::CarriedOut);
     EXPECT_EQ(typing.List(), fresh.List()) << term;
+  }
+}
+
+// The list as it must be: every entry of every dictionary from the term's
+// folded form on, those that are the term first, then by folded form and
+// bytes, the same headword in slot order.
+Listed ReferenceList(const std::vector<std::vector<std::string>>& dicts, const std::string& term, std::size_t n) {
+  struct Candidate {
+    bool Exact;
+    std::string Folded, Word;
+    std::size_t Slot;
+  };
+  const std::string folded = search::FoldToString(term);
+  std::vector<Candidate> all;
+  for (std::size_t d = 0; d < dicts.size(); ++d) {
+    for (const std::string& w : dicts[d]) {
+      if (search::FoldToString(w) >= folded) all.push_back({w == term, search::FoldToString(w), w, d + 1});
+    }
+  }
+  std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+    return std::tie(b.Exact, a.Folded, a.Word, a.Slot) < std::tie(a.Exact, b.Folded, b.Word, b.Slot);
+  });
+  Listed listed;
+  for (std::size_t i = 0; i < std::min(n, all.size()); ++i)
+    listed.push_back(all[i].Word + "/" + std::to_string(all[i].Slot));
+  return listed;
+}
+
+// Over dictionaries that each hold a share of one run of words, so that a
+// list takes a few entries of each and leaves most of what follows the term
+// in each of them unread; and over one that holds what the others lack.
+TEST(FoldedLookup, ListsFromEveryDictionaryWhatAllTheirEntriesInOrderList) {
+  std::vector<std::vector<std::string>> dicts(4);
+  for (int i = 0; i < 160; ++i) {
+    std::string w = {static_cast<char>('a' + i / 40), static_cast<char>('a' + i / 8 % 5),
+                     static_cast<char>('a' + i % 8)};
+    if (i % 3 == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
+    if (i % 10 == 0) w += "internationally";  // folded past the prefix the index holds
+    dicts[static_cast<std::size_t>(i % 3)].push_back(w);
+  }
+  dicts[3] = {"Bank", "bank", "BANK", kFullBank, "banks", "dz", "dzz"};
+  dicts[1].push_back("bank");
+  FoldedLookups l;
+  for (std::vector<std::string>& words : dicts) {
+    std::sort(words.begin(), words.end());
+    l.files.Add(Words(words));
+  }
+  l.Index();
+  const std::vector<std::string> terms = {
+      "a",     "ab", "Abc", "b", "ba", "bank", "BANK", "banks", "bb", "c", "cd", "ceh", "aaainternationallz",
+      "aaint", "d",  "dz",  "e"};
+  for (const std::uint8_t n : {std::uint8_t{1}, std::uint8_t{3}, std::uint8_t{7}, std::uint8_t{20}}) {
+    for (const std::string& term : terms) {
+      l.Run(term, n);
+      EXPECT_EQ(l.List(), ReferenceList(dicts, term, n)) << term << " " << int(n);
+    }
   }
 }
 
