@@ -28,9 +28,9 @@
 // eight edits without any of the checks 2,284, with them 1,989. Up to two
 // edits ran 2,935 inputs a second, four 2,218 and eight 1,912, but in 20
 // seconds eight reached 13,013 features, four 12,028 and two 10,293, so
-// eight stay. Of the 2,250 inputs a second now, libFuzzer's collection of
-// the features an input reached takes 29 % of the time and the edits 20 %,
-// so that no cut in the edit path alone brings 10,000.
+// eight stay. What bounds the rate is the sanitizers: some 3,100 inputs a
+// second under ASan and UBSan, 8,500 with neither, so that no cut in the
+// edit path or the checks alone brings 10,000.
 
 #include <algorithm>
 #include <array>
