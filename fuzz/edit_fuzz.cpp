@@ -29,7 +29,7 @@
 // edits ran 2,935 inputs a second, four 2,218 and eight 1,912, but in 20
 // seconds eight reached 13,013 features, four 12,028 and two 10,293, so
 // eight stay. What bounds the rate is the sanitizers: some 3,100 inputs a
-// second under ASan and UBSan, 8,500 with neither, so that no cut in the
+// second under ASan and UBSan, 10,350 with neither, so that no cut in the
 // edit path or the checks alone brings 10,000.
 
 #include <algorithm>
