@@ -28,9 +28,9 @@
 // eight edits without any of the checks 2,284, with them 1,989. Up to two
 // edits ran 2,935 inputs a second, four 2,218 and eight 1,912, but in 20
 // seconds eight reached 13,013 features, four 12,028 and two 10,293, so
-// eight stay. Of the 2,250 inputs a second now, libFuzzer's collection of
-// the features an input reached takes 29 % of the time and the edits 20 %,
-// so that no cut in the edit path alone brings 10,000.
+// eight stay. What bounds the rate is the sanitizers: some 3,100 inputs a
+// second under ASan and UBSan, 10,350 with neither, so that no cut in the
+// edit path or the checks alone brings 10,000.
 
 #include <algorithm>
 #include <array>
@@ -47,9 +47,9 @@
 #include "dict/check.h"
 #include "dict/dictionary.h"
 #include "dict/editable_dictionary.h"
+#include "dict/entry_reader.h"
 #include "dict/memory_file_store.h"
 #include "fuzz_check.h"
-#include "support/read_entries.h"
 
 namespace {
 
@@ -57,7 +57,6 @@ using quildo::Dictionary;
 using quildo::EditableDictionary;
 using quildo::EditOutcome;
 using quildo::EditResult;
-using quildo::EntryCursor;
 using quildo::ResultEntry;
 using quildo::Text;
 
@@ -228,8 +227,22 @@ std::vector<std::uint8_t> Build(const std::vector<quildo::BuildEntry>& entries, 
 
 // ---- Checking --------------------------------------------------------------------
 
-std::vector<Entry> ReadEntries(Dictionary& dict, const std::string& key, std::size_t limit) {
-  return quildo::test::ReadEntries<Entry>(dict, key, limit);
+// Whether a look-up of key, then Next up to limit entries, examples
+// fetched, reads exactly the entries [first, last). Compared as they are
+// read, so that the checks after every edit make no copies: under ASan
+// each allocation costs more than the comparison it serves.
+bool ReadsAs(Dictionary& dict, const std::string& key, std::vector<Entry>::const_iterator first,
+             std::vector<Entry>::const_iterator last, std::size_t limit) {
+  quildo::EntryReader reader(dict, Text(key));
+  ResultEntry e;
+  for (std::size_t read = 0; read < limit && reader.Next(e); ++read, ++first) {
+    reader.FetchExample(e);
+    if (first == last ||
+        !(e.Word == first->Word && e.Translation == first->Translation && e.Example == first->Example)) {
+      return false;
+    }
+  }
+  return first == last;
 }
 
 // A look-up of the word lists all its entries in a row, then what follows.
@@ -238,12 +251,11 @@ void CheckTouched(Dictionary& dict, Model& model, const std::string& touched) {
   std::size_t run = 0;
   while (from + static_cast<std::ptrdiff_t>(run) != model.Entries.end() && from[run].Word == touched) ++run;
   const std::size_t count = std::min<std::size_t>(run + 1, model.Entries.end() - from);
-  FUZZ_CHECK(ReadEntries(dict, touched, run + 1) ==
-             std::vector<Entry>(from, from + static_cast<std::ptrdiff_t>(count)));
+  FUZZ_CHECK(ReadsAs(dict, touched, from, from + static_cast<std::ptrdiff_t>(count), run + 1));
 }
 
 void CheckHolds(Dictionary& dict, Model& model, const std::string& touched) {
-  FUZZ_CHECK(ReadEntries(dict, "", model.Entries.size() + 1) == model.Entries);
+  FUZZ_CHECK(ReadsAs(dict, "", model.Entries.begin(), model.Entries.end(), model.Entries.size() + 1));
   CheckTouched(dict, model, touched);
 }
 

@@ -86,14 +86,18 @@ void MemoryFiles::Put(const std::string& path, const std::vector<std::uint8_t>& 
 
 void MemoryFiles::Put(const std::string& path, const std::string& bytes) {
   const std::shared_ptr<Node> node = Made(path);
-  node->Bytes.assign(bytes.begin(), bytes.end());
+  // As one copy: a copy that converts char by char runs a compare per byte
+  // under the fuzzers' instrumentation.
+  const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  node->Bytes.assign(first, first + bytes.size());
   Touch(*node);
 }
 
 std::string MemoryFiles::Bytes(const std::string& path) const {
   const auto found = files_.find(path);
   if (found == files_.end()) return {};
-  return std::string(found->second->Bytes.begin(), found->second->Bytes.end());
+  const std::vector<std::uint8_t>& held = found->second->Bytes;
+  return std::string(reinterpret_cast<const char*>(held.data()), held.size());
 }
 
 bool MemoryFiles::Holds(const std::string& path, const std::string& bytes) const {
