@@ -98,7 +98,8 @@ class MainWindow : public search::SearchWindow {
   pm::MRESULT MoveIntoList();
   void OnControl(pm::MPARAM mp1);
   void OnCommand(std::uint16_t id);
-  void OnLookupDone(pm::MPARAM length);
+  void OnLookupDone();
+  void StartLookupNow();
   void OnLookupAnswered();
   // The pane's text: the notice, when there is one, then the list shown.
   void ShowPane();
@@ -165,9 +166,8 @@ class MainWindow : public search::SearchWindow {
   std::unique_ptr<search::BackgroundCheck> fullCheck_;
   // The look-up whose text the pane shows.
   std::shared_ptr<const search::PublishedLookup> shown_;
-  // How much of shown_'s text the pane shows, and the pane's whole text.
-  std::size_t shownLength_ = 0;
   std::string notice_;
+  // The pane's whole text.
   std::string paneText_;
   // The pane's list as it shows it, and where each entry's line ends in
   // paneText_ after paneListStart_.

@@ -68,8 +68,7 @@ void MainWindow::ShowPane() {
   paneList_.clear();
   paneLineEnds_.clear();
   if (shown_) {
-    WriteSourcedList(shown_->List, std::string_view(shown_->ListText).substr(0, shownLength_), sourceNames_, paneList_,
-                     paneLineEnds_);
+    WriteSourcedList(shown_->List, shown_->ListText, sourceNames_, paneList_, paneLineEnds_);
   }
   paneText_ += paneList_;
   pm::WinSetDlgItemText(frame_, kResultPaneId, "");
