@@ -173,6 +173,8 @@ class MainWindow : public search::SearchWindow {
   // paneText_ after paneListStart_.
   std::string paneList_;
   std::vector<std::uint16_t> paneLineEnds_;
+  // Where the list's headwords stand in paneText_, shown in bold.
+  std::vector<pm::TextRun> paneBold_;
   std::size_t paneListStart_ = 0;
   // The names the lines are tagged with; none with one dictionary.
   SourceNames sourceNames_;

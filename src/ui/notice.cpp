@@ -71,9 +71,13 @@ void MainWindow::ShowPane() {
     WriteSourcedList(shown_->List, shown_->ListText, sourceNames_, paneList_, paneLineEnds_);
   }
   paneText_ += paneList_;
+  paneBold_.clear();
+  if (shown_) HeadwordRuns(shown_->List, paneLineEnds_, paneListStart_, paneBold_);
   pm::WinSetDlgItemText(frame_, kResultPaneId, "");
   pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_SETIMPORTEXPORT, reinterpret_cast<pm::MPARAM>(paneText_.data()),
                         static_cast<pm::MPARAM>(paneText_.size()));
+  pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_SETIMPORTBOLD, reinterpret_cast<pm::MPARAM>(paneBold_.data()),
+                        static_cast<pm::MPARAM>(paneBold_.size()));
   pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_IMPORT, reinterpret_cast<pm::MPARAM>(&importPos_),
                         static_cast<pm::MPARAM>(paneText_.size()));
 }
