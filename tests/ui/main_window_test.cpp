@@ -238,15 +238,15 @@ TEST_F(Window, EachLineOfTheListNamesItsDictionary) {
 }
 
 // The bold characters of each of the pane's lines, one string a line.
-std::vector<QString> BoldOfEachLine(pm::HWND frame) {
+std::vector<std::string> BoldOfEachLine(pm::HWND frame) {
   auto* pane = static_cast<QPlainTextEdit*>(Widget(frame, kResultPaneId));
-  std::vector<QString> lines;
+  std::vector<std::string> lines;
   for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
     QString bold;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       if (it.fragment().charFormat().fontWeight() >= QFont::Bold) bold += it.fragment().text();
     }
-    lines.push_back(bold);
+    lines.push_back(bold.toStdString());
   }
   return lines;
 }
@@ -273,10 +273,10 @@ TEST_F(Window, TheHeadwordOfEachLineIsSetInBold) {
     ASSERT_TRUE(RunUntil([&] { return !Pane().empty() && window->Notice().empty() != c.notice; })) << Pane();
     const auto shown = window->Workers().LatestLookup();
     ASSERT_GE(shown->List.Count, 2);
-    std::vector<QString> expected;
+    std::vector<std::string> expected;
     if (c.notice) expected.emplace_back();
     for (std::uint8_t i = 1; i <= shown->List.Count; ++i) {
-      expected.push_back(pm::QStringFromCp932(shown->List.Entries[i].Word.view()));
+      expected.push_back(pm::QStringFromCp932(shown->List.Entries[i].Word.view()).toStdString());
     }
     expected.emplace_back();  // after the last line end
     EXPECT_EQ(BoldOfEachLine(Frame()), expected) << Pane();
