@@ -137,6 +137,19 @@ TEST_F(Window, TheActionButtonLooksTheFieldUpAndThePaneShowsTheList) {
   EXPECT_EQ(Pane(), window->Workers().LatestLookup()->ListText);
 }
 
+// A look-up's message handled once a newer list is shown, with the length
+// of its own list, leaves the newer one whole.
+TEST_F(Window, AnOlderMessageLeavesTheNewestListWhole) {
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  const std::string list = window->Workers().LatestLookup()->ListText;
+  ASSERT_GT(list.size(), 3u);
+  pm::WinSendMsg(Frame(), search::WM_LOOKUPDONE, 3, 0);
+  EXPECT_EQ(Pane(), list);
+}
+
 std::string NotFoundLine(const std::string& term) {
   std::string line(GetText(TextId::NotFoundNotice));
   return line.replace(line.find("%1"), 2, term) + "\r\n";
