@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "pm/control.h"
 #include "pm/qt_text.h"
@@ -69,6 +70,8 @@ class MultiLineEdit : public QPlainTextEdit, public Control {
 
   const char* buffer_ = nullptr;
   std::size_t bufferSize_ = 0;
+  // Of the next import's bytes, the ones shown in bold.
+  std::vector<TextRun> importBold_;
   std::optional<std::size_t> limit_;
   std::intptr_t refused_ = 0;
 };

@@ -74,6 +74,10 @@ inline constexpr ULONG MLM_IMPORT = 0x1C3;           // mp1 = address of a std::
 inline constexpr ULONG MLM_QUERYSEL = 0x1CB;         // mp1 = MLFQS_CURSORSEL
 inline constexpr ULONG MLM_SETSEL = 0x1CC;           // mp1 = the cursor's byte offset, the selection empty
 inline constexpr MPARAM MLFQS_CURSORSEL = 4;
+// Our own: mp1 = address of an array of TextRun, mp2 = their count (runs of
+// the import buffer, in order, apart); the next MLM_IMPORT shows those bytes
+// in bold and the rest plain, then forgets them.
+inline constexpr ULONG MLM_SETIMPORTBOLD = 0x1F1;
 inline constexpr std::uint16_t MLN_SETFOCUS = 8;
 // mp1 = the limit in CP932 bytes, a line end counting as its CR LF; none
 // until it is set.

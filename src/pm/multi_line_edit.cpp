@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <algorithm>
@@ -29,6 +30,29 @@ int QtPositionOfByteOffset(const QString& text, std::size_t offset) {
     ++pos;
   }
   return pos;
+}
+
+QString QtTextOf(std::string_view cp932) { return LineFeedsFromCrLf(QStringFromCp932(cp932)); }
+
+// Pieces of bytes that are not bold get the plain format, as every import
+// does, rather than that of the text before the insertion point. One edit block: the document is laid
+// out once, when it ends. A run out of order or past the end leaves the rest
+// plain.
+void InsertWithBold(QTextCursor& cursor, std::string_view bytes, const std::vector<TextRun>& bold) {
+  const QTextCharFormat plain;
+  QTextCharFormat strong;
+  strong.setFontWeight(QFont::Bold);
+  cursor.beginEditBlock();
+  std::size_t done = 0;
+  for (const TextRun& run : bold) {
+    if (run.Offset < done || run.Offset >= bytes.size()) break;
+    const std::size_t length = std::min<std::size_t>(run.Length, bytes.size() - run.Offset);
+    if (run.Offset > done) cursor.insertText(QtTextOf(bytes.substr(done, run.Offset - done)), plain);
+    cursor.insertText(QtTextOf(bytes.substr(run.Offset, length)), strong);
+    done = run.Offset + length;
+  }
+  if (done < bytes.size()) cursor.insertText(QtTextOf(bytes.substr(done)), plain);
+  cursor.endEditBlock();
 }
 
 // The keys of a Qt text control that must win over the window's shortcuts
@@ -70,6 +94,15 @@ MRESULT MultiLineEdit::Receive(ULONG message, MPARAM mp1, MPARAM mp2) {
       return 1;
     case MLM_IMPORT:
       return Import(mp1, mp2);
+    case MLM_SETIMPORTBOLD: {
+      const auto* runs = reinterpret_cast<const TextRun*>(mp1);
+      if (runs == nullptr || mp2 <= 0) {
+        importBold_.clear();
+      } else {
+        importBold_.assign(runs, runs + mp2);
+      }
+      return 1;
+    }
     case MLM_SETSEL: {
       QTextCursor cursor(document());
       cursor.setPosition(QtPositionOfByteOffset(toPlainText(), static_cast<std::size_t>(std::max<MPARAM>(mp1, 0))));
@@ -92,14 +125,23 @@ MRESULT MultiLineEdit::Receive(ULONG message, MPARAM mp1, MPARAM mp2) {
 // offset; past the end means the end) and moves the point behind them.
 MRESULT MultiLineEdit::Import(MPARAM insertionPoint, MPARAM count) {
   auto* point = reinterpret_cast<std::int32_t*>(insertionPoint);
-  if (buffer_ == nullptr || point == nullptr || count <= 0) return 0;
+  if (buffer_ == nullptr || point == nullptr || count <= 0) {
+    importBold_.clear();
+    return 0;
+  }
   const std::size_t n = std::min(static_cast<std::size_t>(count), bufferSize_);
   const QString text = toPlainText();
   const std::size_t end = Cp932Length(CrLfFromLineFeeds(text));
   const std::size_t at = std::min(static_cast<std::size_t>(std::max(*point, 0)), end);
   QTextCursor cursor(document());
   cursor.setPosition(QtPositionOfByteOffset(text, at));
-  cursor.insertText(LineFeedsFromCrLf(QStringFromCp932(std::string_view(buffer_, n))));
+  const std::string_view bytes(buffer_, n);
+  if (importBold_.empty()) {
+    cursor.insertText(QtTextOf(bytes), QTextCharFormat());
+  } else {
+    InsertWithBold(cursor, bytes, importBold_);
+    importBold_.clear();
+  }
   *point = static_cast<std::int32_t>(at + n);
   return static_cast<MRESULT>(n);
 }

@@ -46,4 +46,10 @@ struct WindowPos {
   HWND Window = kNullHandle;
 };
 
+// Bytes of a text: where they begin and how many there are.
+struct TextRun {
+  std::uint32_t Offset = 0;
+  std::uint32_t Length = 0;
+};
+
 }  // namespace quildo::pm

@@ -19,6 +19,10 @@ inline constexpr std::uint32_t WM_LOOKUPANSWERED = 0x1004;
 // The main window's timer that retries a put-off look-up.
 inline constexpr std::uint16_t kLookupTimerId = 1;
 inline constexpr std::chrono::milliseconds kLookupRetryInterval{200};
+// How long the main thread waits for a look-up it has just started before
+// it goes back to its messages: one that answers within it is shown in the
+// same repaint as the key that asked, the usual case by far.
+inline constexpr std::chrono::microseconds kQuickAnswerWait{1000};
 // Ticks after which a put-off look-up of the running term is dropped.
 inline constexpr std::uint8_t kMaxLookupRetries = 10;
 

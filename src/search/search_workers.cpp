@@ -39,6 +39,7 @@ SearchWorkers::SearchWorkers(const LexSlots& slots, SearchWindow& window, std::f
       dispItems_(std::move(dispItems)),
       job_(slots),
       suggestions_(std::make_unique<BackgroundSuggestions>(slots)) {
+  lookupThread_.Start();
   try {
     englishWarmUp_ = std::thread([] {
       os::LowerThisThreadPriority();
@@ -52,7 +53,7 @@ SearchWorkers::SearchWorkers(const LexSlots& slots, SearchWindow& window, std::f
 SearchWorkers::~SearchWorkers() { WaitForWorkers(); }
 
 void SearchWorkers::WaitForWorkers() {
-  Join(lookupThread_);
+  lookupThread_.Stop();
   Join(translationThread_);
   Join(englishWarmUp_);
   suggestions_.reset();  // waits for its build
@@ -63,14 +64,11 @@ void SearchWorkers::StartLookup() {
   if (!lookupBusy_.load()) {
     lookupRetries_ = 0;
     lookupTerm_ = text;
-    Join(lookupThread_);  // it has cleared its flag and is about to end
+    lookupRequest_ = {text, dispItems_(), choices_};
     lookupBusy_.store(true);
     scanStop_.store(false);
-    try {
-      lookupThread_ = std::thread(&SearchWorkers::LookupWorker, this, text, dispItems_(), choices_);
-    } catch (const std::system_error&) {
-      lookupBusy_.store(false);  // no thread, so nobody else would clear it
-    }
+    // With no thread nobody else would clear the flag.
+    if (!lookupThread_.Wake()) lookupBusy_.store(false);
     return;
   }
   StopStaleScan();
@@ -116,7 +114,10 @@ void SearchWorkers::StopStaleScan() {
   if (lookupBusy_.load() && FieldText(window_.SearchFieldText()) != lookupTerm_) scanStop_.store(true);
 }
 
-void SearchWorkers::LookupWorker(Text term, std::uint8_t dispItems, LookupChoices choices) {
+void SearchWorkers::LookupWorker() {
+  // A reference, not a copy: the request stays as it is while the look-up
+  // runs, and a copy of the term would be made for every keystroke.
+  const auto& [term, dispItems, choices] = lookupRequest_;
   TakePendingResets();
   job_.SetFolding(choices.Folding);
   if (IsPattern(term, choices)) {
@@ -124,7 +125,16 @@ void SearchWorkers::LookupWorker(Text term, std::uint8_t dispItems, LookupChoice
   } else {
     AnswerTerm(term, dispItems, choices.Folding);
   }
-  lookupBusy_.store(false);  // the last act: a new look-up may start now
+  {
+    const std::lock_guard hold(lookupEndMutex_);
+    lookupBusy_.store(false);  // a new look-up may start now
+  }
+  lookupEnded_.notify_all();
+}
+
+bool SearchWorkers::AwaitLookup(std::chrono::microseconds wait) {
+  std::unique_lock hold(lookupEndMutex_);
+  return lookupEnded_.wait_for(hold, wait, [this] { return !lookupBusy_.load(); });
 }
 
 void SearchWorkers::TakePendingResets() {

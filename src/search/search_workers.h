@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "search/lookup_job.h"
 #include "search/search_messages.h"
 #include "search/search_text.h"
+#include "search/waiting_thread.h"
 
 namespace quildo::search {
 
@@ -90,6 +92,9 @@ class SearchWorkers {
   // Stops a running pattern scan when the field no longer holds its text;
   // the field's own look-up is started as usual.
   void StopStaleScan();
+  // Waits at most wait for the running look-up to end; whether none runs.
+  // Its messages are posted all the same.
+  bool AwaitLookup(std::chrono::microseconds wait);
   // The main window's WM_TIMER.
   void RetryTick();
   // The translation search dialog's OK: a search for term unless one runs.
@@ -130,7 +135,7 @@ class SearchWorkers {
   bool LookupTimerRunning() const { return timerRunning_; }
 
  private:
-  void LookupWorker(Text term, std::uint8_t dispItems, LookupChoices choices);
+  void LookupWorker();
   void TakePendingResets();
   void AnswerTerm(const Text& term, std::uint8_t dispItems, bool folding);
   bool AnswerByBaseForm(const Text& term, std::uint8_t dispItems, LookupOutcome& outcome, LookupAnswer& answer);
@@ -155,10 +160,21 @@ class SearchWorkers {
   LookupChoices choices_;
 
   std::atomic<bool> lookupBusy_{false};
+  // Told when lookupBusy_ is cleared, for AwaitLookup.
+  std::mutex lookupEndMutex_;
+  std::condition_variable lookupEnded_;
   // Set on the main thread when the field changes under a running scan.
   std::atomic<bool> scanStop_{false};
   std::atomic<bool> translationBusy_{false};
-  std::thread lookupThread_;
+  // What the look-up thread takes up when it is woken: written on the main
+  // thread only while no look-up runs.
+  struct LookupRequest {
+    Text Term;
+    std::uint8_t DispItems = 0;
+    LookupChoices Choices;
+  };
+  LookupRequest lookupRequest_;
+  WaitingThread lookupThread_{[this] { LookupWorker(); }};
   std::thread translationThread_;
   // Reads the English data at the start, so that the first miss typed does
   // not keep the look-up busy while the next keys are put off.

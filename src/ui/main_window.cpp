@@ -109,7 +109,7 @@ pm::MRESULT MainWindow::Procedure(pm::HWND window, pm::ULONG message, pm::MPARAM
       return result;
     }
     case search::WM_LOOKUPDONE:
-      OnLookupDone(mp1);
+      OnLookupDone();
       return 0;
     case search::WM_LOOKUPANSWERED:
       OnLookupAnswered();
@@ -247,7 +247,7 @@ void MainWindow::OnControl(pm::MPARAM mp1) {
   } else if (id == kSearchFieldId && code == pm::EN_CHANGE) {
     if (buttonMode_ == ButtonMode::Details) SetButtonMode(ButtonMode::Search);
     if (settings_.RunMode == app::RunModes::IncMode) {
-      workers_->StartLookup();
+      StartLookupNow();
       SettleAfterPause();
     } else {
       workers_->StopStaleScan();
@@ -261,7 +261,7 @@ void MainWindow::OnCommand(std::uint16_t id) {
   switch (id) {
     case kActionButtonId:
       if (buttonMode_ == ButtonMode::Search) {
-        workers_->StartLookup();
+        StartLookupNow();
         SettleSearch();
         pm::WinSetFocus(pm::WinWindowFromID(frame_, kSearchFieldId));
       } else {
@@ -313,12 +313,24 @@ void MainWindow::OnCommand(std::uint16_t id) {
   }
 }
 
-void MainWindow::OnLookupDone(pm::MPARAM length) {
-  shown_ = workers_->LatestLookup();
-  if (!shown_) return;
-  shownLength_ =
-      std::min<std::size_t>(static_cast<std::size_t>(std::max<pm::MPARAM>(length, 0)), shown_->ListText.size());
+// The newest list, in full and once: a message's length is that of its own
+// list, which a newer one may have replaced by the time it is handled, and
+// a list taken at once after its key is shown already when its message
+// comes.
+void MainWindow::OnLookupDone() {
+  std::shared_ptr<const search::PublishedLookup> latest = workers_->LatestLookup();
+  if (!latest || latest == shown_) return;
+  shown_ = std::move(latest);
   ShowPane();
+}
+
+// A look-up that answers at once is shown with the repaint of the key that
+// asked for it, a frame sooner than its messages would show it.
+void MainWindow::StartLookupNow() {
+  workers_->StartLookup();
+  if (!workers_->AwaitLookup(search::kQuickAnswerWait)) return;
+  OnLookupDone();
+  OnLookupAnswered();
 }
 
 void MainWindow::OnWindowPosChanged(pm::MPARAM mp1) {

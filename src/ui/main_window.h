@@ -106,7 +106,8 @@ class MainWindow : public search::SearchWindow {
   pm::MRESULT MoveIntoList();
   void OnControl(pm::MPARAM mp1);
   void OnCommand(std::uint16_t id);
-  void OnLookupDone(pm::MPARAM length);
+  void OnLookupDone();
+  void StartLookupNow();
   void OnLookupAnswered();
   // The pane's text: the notice, when there is one, then the list shown.
   void ShowPane();
@@ -197,14 +198,15 @@ class MainWindow : public search::SearchWindow {
   std::unique_ptr<search::BackgroundCheck> fullCheck_;
   // The look-up whose text the pane shows.
   std::shared_ptr<const search::PublishedLookup> shown_;
-  // How much of shown_'s text the pane shows, and the pane's whole text.
-  std::size_t shownLength_ = 0;
   std::string notice_;
+  // The pane's whole text.
   std::string paneText_;
   // The pane's list as it shows it, and where each entry's line ends in
   // paneText_ after paneListStart_.
   std::string paneList_;
   std::vector<std::uint16_t> paneLineEnds_;
+  // Where the list's headwords stand in paneText_, shown in bold.
+  std::vector<pm::TextRun> paneBold_;
   std::size_t paneListStart_ = 0;
   // The names the lines are tagged with; none with one dictionary.
   SourceNames sourceNames_;

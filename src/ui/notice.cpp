@@ -68,13 +68,16 @@ void MainWindow::ShowPane() {
   paneList_.clear();
   paneLineEnds_.clear();
   if (shown_) {
-    WriteSourcedList(shown_->List, std::string_view(shown_->ListText).substr(0, shownLength_), sourceNames_, paneList_,
-                     paneLineEnds_);
+    WriteSourcedList(shown_->List, shown_->ListText, sourceNames_, paneList_, paneLineEnds_);
   }
   paneText_ += paneList_;
+  paneBold_.clear();
+  if (shown_) HeadwordRuns(shown_->List, paneLineEnds_, paneListStart_, paneBold_);
   pm::WinSetDlgItemText(frame_, kResultPaneId, "");
   pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_SETIMPORTEXPORT, reinterpret_cast<pm::MPARAM>(paneText_.data()),
                         static_cast<pm::MPARAM>(paneText_.size()));
+  pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_SETIMPORTBOLD, reinterpret_cast<pm::MPARAM>(paneBold_.data()),
+                        static_cast<pm::MPARAM>(paneBold_.size()));
   pm::WinSendDlgItemMsg(frame_, kResultPaneId, pm::MLM_IMPORT, reinterpret_cast<pm::MPARAM>(&importPos_),
                         static_cast<pm::MPARAM>(paneText_.size()));
 }

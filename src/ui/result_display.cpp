@@ -26,6 +26,20 @@ std::uint8_t EntryOnLine(const search::ResultList& list, std::int16_t offset) {
   return EntryAtCursor(list, static_cast<std::int16_t>(offset + 1));
 }
 
+void HeadwordRuns(const search::ResultList& list, const std::vector<std::uint16_t>& lineEnds, std::size_t start,
+                  std::vector<pm::TextRun>& runs) {
+  runs.clear();
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < lineEnds.size() && i < list.Count; ++i) {
+    const std::size_t wordEnd = lineStart + 1 + list.Entries[i + 1].Word.size();
+    if (wordEnd <= lineEnds[i]) {
+      runs.push_back(
+          {static_cast<std::uint32_t>(start + lineStart + 1), static_cast<std::uint32_t>(wordEnd - lineStart - 1)});
+    }
+    lineStart = std::max<std::size_t>(lineStart, lineEnds[i]);
+  }
+}
+
 bool AnswersTheTerm(const search::LookupAnswer& answer) {
   if (answer.Term.empty()) return true;
   if (answer.FirstWord.empty()) return false;

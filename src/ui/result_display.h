@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dict/records.h"
+#include "pm/types.h"
 #include "search/lex_slots.h"
 #include "search/lookup_job.h"
 #include "search/result_list.h"
@@ -22,6 +24,12 @@ std::uint8_t EntryAtCursor(const search::ResultList& list, std::int16_t offset);
 // The entry of the line that offset stands on, its first byte included;
 // 0 past the last line.
 std::uint8_t EntryOnLine(const search::ResultList& list, std::int16_t offset);
+
+// Where the headword of each line stands in the pane's list (lineEnds as
+// WriteSourcedList gives them), behind the line's mark, moved on by start,
+// the list's offset in the pane: one run for each line the list holds.
+void HeadwordRuns(const search::ResultList& list, const std::vector<std::uint16_t>& lineEnds, std::size_t start,
+                  std::vector<pm::TextRun>& runs);
 
 // Whether the look-up found a word that begins with its term: its first
 // headword does, folded when the look-up folded, byte for byte when not.

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -93,6 +94,35 @@ TEST_F(ControlsTest, ImportAtAPointInsideTheTextAndNeverPastTheBuffer) {
   std::int32_t end = 100;
   EXPECT_EQ(Import(kPane, small, &end, 50), 1);
   EXPECT_EQ(WinQueryDlgItemText(frame_, kPane, 4096), Sjis("猫") + "\r\nXYzQ");
+}
+
+// The bold characters of each line of the pane.
+QStringList BoldOfEachLine(const QPlainTextEdit* pane) {
+  QStringList lines;
+  for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+    QString bold;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      if (it.fragment().charFormat().fontWeight() >= QFont::Bold) bold += it.fragment().text();
+    }
+    lines << bold;
+  }
+  return lines;
+}
+
+// The runs' bytes are bold, the text is as without them; a run past the
+// buffer stops at its end, and the import after is plain again.
+TEST_F(ControlsTest, ImportSetsTheBoldRunsOnceAndKeepsTheText) {
+  std::string list = "*cat " + Sjis("ネコ") + "\r\n catalog " + Sjis("目録") + "\r\n";
+  const TextRun runs[] = {{1, 3}, {12, 7}, {22, 100}};
+  WinSendDlgItemMsg(frame_, kPane, MLM_SETIMPORTBOLD, reinterpret_cast<MPARAM>(runs), 3);
+  std::int32_t point = 0;
+  EXPECT_EQ(Import(kPane, list, &point, list.size()), 26);
+  EXPECT_EQ(WinQueryDlgItemText(frame_, kPane, 4096), list);
+  auto* pane = Widget<QPlainTextEdit>(kPane);
+  EXPECT_EQ(BoldOfEachLine(pane), QStringList({"cat", QString::fromUtf8("catalog録"), ""}));
+  std::string more = "dog\r\n";
+  EXPECT_EQ(Import(kPane, more, &point, more.size()), 5);
+  EXPECT_EQ(BoldOfEachLine(pane), QStringList({"cat", QString::fromUtf8("catalog録"), "", ""}));
 }
 
 TEST_F(ControlsTest, CursorIsAByteOffsetWithTwoBytesPerLineEndAndDoubleByteCharacter) {

@@ -138,6 +138,19 @@ TEST_F(Window, TheActionButtonLooksTheFieldUpAndThePaneShowsTheList) {
   EXPECT_EQ(Pane(), window->Workers().LatestLookup()->ListText);
 }
 
+// A look-up's message handled once a newer list is shown, with the length
+// of its own list, leaves the newer one whole.
+TEST_F(Window, AnOlderMessageLeavesTheNewestListWhole) {
+  ASSERT_TRUE(Open());
+  pm::WinSetDlgItemText(Frame(), kSearchFieldId, "bank");
+  pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+  ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
+  const std::string list = window->Workers().LatestLookup()->ListText;
+  ASSERT_GT(list.size(), 3u);
+  pm::WinSendMsg(Frame(), search::WM_LOOKUPDONE, 3, 0);
+  EXPECT_EQ(Pane(), list);
+}
+
 std::string NotFoundLine(const std::string& term) {
   std::string line(GetText(TextId::NotFoundNotice));
   return line.replace(line.find("%1"), 2, term) + "\r\n";
@@ -236,6 +249,52 @@ TEST_F(Window, EachLineOfTheListNamesItsDictionary) {
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
   ASSERT_TRUE(RunUntil([&] { return !Pane().empty(); }));
   EXPECT_EQ(Pane(), window->Workers().LatestLookup()->ListText);
+}
+
+// The bold characters of each of the pane's lines, one string a line.
+std::vector<std::string> BoldOfEachLine(pm::HWND frame) {
+  auto* pane = static_cast<QPlainTextEdit*>(Widget(frame, kResultPaneId));
+  std::vector<std::string> lines;
+  for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+    QString bold;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      if (it.fragment().charFormat().fontWeight() >= QFont::Bold) bold += it.fragment().text();
+    }
+    lines.push_back(bold.toStdString());
+  }
+  return lines;
+}
+
+// The headword of each line is bold; its mark, its dictionary's name, its
+// translation and the notice above the list are not.
+TEST_F(Window, TheHeadwordOfEachLineIsSetInBold) {
+  struct Case {
+    const char* term;
+    bool twoDictionaries;
+    bool notice;
+  };
+  for (const Case c : {Case{"bank", false, false}, Case{"bug", true, false}, Case{"bankzzz", false, true}}) {
+    SCOPED_TRACE(c.term);
+    TearDown();
+    SetUp();
+    if (c.twoDictionaries) {
+      settings.LexFile(2) = Text(test::SamplesDir() + "/english-japanese-extra.dic");
+      settings.LexCount = 2;
+    }
+    ASSERT_TRUE(Open());
+    pm::WinSetDlgItemText(Frame(), kSearchFieldId, c.term);
+    pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
+    ASSERT_TRUE(RunUntil([&] { return !Pane().empty() && window->Notice().empty() != c.notice; })) << Pane();
+    const auto shown = window->Workers().LatestLookup();
+    ASSERT_GE(shown->List.Count, 2);
+    std::vector<std::string> expected;
+    if (c.notice) expected.emplace_back();
+    for (std::uint8_t i = 1; i <= shown->List.Count; ++i) {
+      expected.push_back(pm::QStringFromCp932(shown->List.Entries[i].Word.view()).toStdString());
+    }
+    expected.emplace_back();  // after the last line end
+    EXPECT_EQ(BoldOfEachLine(Frame()), expected) << Pane();
+  }
 }
 
 // The parts of a divided dictionary are named as one, and a dictionary in
