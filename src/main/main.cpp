@@ -25,6 +25,8 @@
 #include "pm/message_box.h"
 #include "pm/session_bus.h"
 #include "pm/window.h"
+#include "pm/window_object.h"
+#include "ui/desktop/key_path_warmup.h"
 #include "ui/desktop/popup_controller.h"
 #include "ui/desktop/program_icon.h"
 #include "ui/desktop/tray_icon.h"
@@ -79,6 +81,7 @@ void RunWindow(quildo::ui::MainWindow& window, const quildo::app::Settings& sett
   session.SetPopupHandler([&popup](const std::string& word) { popup.ShowForUtf8(word); });
   ui::TrayIcon tray(window.Handle(), popup, [&window](bool on) { window.ChangeScanning(on); });
   if (startRequest != nullptr) session.Deliver(*startRequest);
+  if (pm::WindowObject* frame = pm::FindWindow(window.Handle())) ui::WarmKeyPath(frame->Widget());
   pm::RunMessageLoop();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -160,9 +159,6 @@ class SearchWorkers {
   LookupChoices choices_;
 
   std::atomic<bool> lookupBusy_{false};
-  // Told when lookupBusy_ is cleared, for AwaitLookup.
-  std::mutex lookupEndMutex_;
-  std::condition_variable lookupEnded_;
   // Set on the main thread when the field changes under a running scan.
   std::atomic<bool> scanStop_{false};
   std::atomic<bool> translationBusy_{false};
