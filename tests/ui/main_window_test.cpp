@@ -40,29 +40,17 @@
 #include "support/temp_dir.h"
 #include "ui/main_window.h"
 #include "ui/result_display.h"
+#include "window_layer.h"
 
 namespace quildo::ui {
 namespace {
 
+using test::RunUntil;
+
 using resources::GetText;
 using resources::TextId;
 
-class WindowLayer : public ::testing::Environment {
- public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no screen is needed
-    application_ = std::make_unique<pm::Application>(argc_, argv_);
-  }
-  void TearDown() override { application_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[8] = "quildo";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<pm::Application> application_;
-};
-
-[[maybe_unused]] ::testing::Environment* const layer = ::testing::AddGlobalTestEnvironment(new WindowLayer);
+[[maybe_unused]] ::testing::Environment* const layer = ::testing::AddGlobalTestEnvironment(new test::WindowLayer);
 
 // The text that names a block and its index position, as the window fills it in.
 std::string BlockPlace(unsigned indexPos, unsigned block) {
@@ -74,17 +62,6 @@ std::string BlockPlace(unsigned indexPos, unsigned block) {
 
 void Flush() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-// Lets the window handle what the workers post, until done says so.
-bool RunUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
 }
 
 class Window : public ::testing::Test {

@@ -23,47 +23,33 @@
 #include "support/english_data.h"
 #include "support/temp_dir.h"
 #include "ui/main_window.h"
+#include "window_layer.h"
 
 namespace quildo::ui {
 namespace {
+
+using test::RunUntil;
 
 using resources::GetText;
 using resources::TextId;
 
 // English forms are read once a process, on first use: the data of the
 // tests' own is named before any window looks a word up.
-class WindowLayer : public ::testing::Environment {
- public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+class EnglishWindowLayer : public test::WindowLayer {
+ protected:
+  void Before() override {
     test::WriteEnglishData(english_.path());
     setenv("QUILDO_HUNSPELL_DIR", english_.path().c_str(), 1);
     setenv("QUILDO_WORDNET_DIR", english_.path().c_str(), 1);
-    application_ = std::make_unique<pm::Application>(argc_, argv_);
   }
-  void TearDown() override { application_.reset(); }
 
  private:
   test::TempDir english_;
-  int argc_ = 1;
-  char name_[8] = "quildo";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<pm::Application> application_;
 };
 
-[[maybe_unused]] ::testing::Environment* const layer = ::testing::AddGlobalTestEnvironment(new WindowLayer);
+[[maybe_unused]] ::testing::Environment* const layer = ::testing::AddGlobalTestEnvironment(new EnglishWindowLayer);
 
 std::string Cp932(const std::string& utf8) { return os::Cp932FromUtf8(utf8).value(); }
-
-bool RunUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 std::string Filled(TextId id, const std::string& first, const std::string& second = "") {
   std::string text(GetText(id));

@@ -24,36 +24,14 @@
 #include "pm/window_object.h"
 #include "support/temp_dir.h"
 #include "ui/main_window.h"
+#include "window_layer.h"
 
 namespace quildo::ui {
 namespace {
 
-class WindowLayer : public ::testing::Environment {
- public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    application_ = std::make_unique<pm::Application>(argc_, argv_);
-  }
-  void TearDown() override { application_.reset(); }
+using test::RunUntil;
 
- private:
-  int argc_ = 1;
-  char name_[8] = "quildo";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<pm::Application> application_;
-};
-
-[[maybe_unused]] ::testing::Environment* const layer = ::testing::AddGlobalTestEnvironment(new WindowLayer);
-
-bool RunUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+[[maybe_unused]] ::testing::Environment* const layer = ::testing::AddGlobalTestEnvironment(new test::WindowLayer);
 
 // More headwords than the longest list: w000 .. w149.
 constexpr int kWordCount = 150;

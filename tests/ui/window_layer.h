@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "pm/application.h"
+
+namespace quildo::test {
+
+// The window layer of a test program on the offscreen platform (no screen
+// is needed): made before the first test, ended after the last. Before runs
+// first, for what must be set before the toolkit starts.
+class WindowLayer : public ::testing::Environment {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+ protected:
+  virtual void Before() {}
+
+ private:
+  int argc_ = 1;
+  char name_[8] = "quildo";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<pm::Application> application_;
+};
+
+// Lets the window handle what its workers post until done says so; false
+// when ten seconds pass first.
+bool RunUntil(const std::function<bool()>& done);
+
+}  // namespace quildo::test
