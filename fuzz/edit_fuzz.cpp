@@ -30,7 +30,8 @@
 // seconds eight reached 13,013 features, four 12,028 and two 10,293, so
 // eight stay. What bounds the rate is the sanitizers: some 3,100 inputs a
 // second under ASan and UBSan, 10,350 with neither, so that no cut in the
-// edit path or the checks alone brings 10,000.
+// edit path or the checks alone brings 10,000. scripts/fuzz therefore runs
+// a build without them beside the sanitized one, on one corpus.
 
 #include <algorithm>
 #include <array>
