@@ -426,18 +426,25 @@ void FoldedIndexBuild(benchmark::State& state) {
 }
 BENCHMARK(FoldedIndexBuild)->Unit(benchmark::kMillisecond);
 
+// The eight full-size dictionaries opened and their folded indexes
+// written to the cache, as a first start leaves them.
+bool OpenWithCachedIndexes(app::DictionarySet& set) {
+  if (!OpenFullSet(set)) return false;
+  for (std::uint8_t s = 1; s <= kDictionaries; ++s) {
+    if (const auto index = search::BuildFoldedIndex(set.Slot(s)))
+      search::WriteFoldedCache(Full().cache(), set.Slot(s), *index);
+  }
+  return true;
+}
+
 // A second start: the eight full-size dictionaries opened (open:1), and
 // their folded indexes read from the cache (open:0), which the first pass
 // writes.
 void FoldedCacheRead(benchmark::State& state) {
   app::DictionarySet set;
-  if (!OpenFullSet(set)) {
+  if (!OpenWithCachedIndexes(set)) {
     state.SkipWithError("the dictionaries could not be made");
     return;
-  }
-  for (std::uint8_t s = 1; s <= kDictionaries; ++s) {
-    if (const auto index = search::BuildFoldedIndex(set.Slot(s)))
-      search::WriteFoldedCache(Full().cache(), set.Slot(s), *index);
   }
   const bool open = state.range(0) != 0;
   for (auto _ : state) {
@@ -460,13 +467,9 @@ BENCHMARK(FoldedCacheRead)->ArgName("open")->Arg(0)->Arg(1)->Unit(benchmark::kMi
 // checksums, as the builder's thread does once they are in use.
 void FoldedCacheVerified(benchmark::State& state) {
   app::DictionarySet set;
-  if (!OpenFullSet(set)) {
+  if (!OpenWithCachedIndexes(set)) {
     state.SkipWithError("the dictionaries could not be made");
     return;
-  }
-  for (std::uint8_t s = 1; s <= kDictionaries; ++s) {
-    if (const auto index = search::BuildFoldedIndex(set.Slot(s)))
-      search::WriteFoldedCache(Full().cache(), set.Slot(s), *index);
   }
   for (auto _ : state) {
     for (std::uint8_t s = 1; s <= kDictionaries; ++s) {

@@ -77,16 +77,7 @@ class Window : public ::testing::Test {
     settings.LexFile(1) = Text(test::SamplesDir() + "/english-japanese.dic");
     settings.LexCount = 1;
   }
-  void TearDown() override {
-    if (window) {
-      window->Shutdown();
-      if (window->Handle() != pm::kNullHandle) pm::WinDestroyWindow(window->Handle());
-    }
-    window.reset();
-    set.Close();
-    pm::SetMessageBoxHook(nullptr);
-    pm::SetDialogHook(nullptr);
-  }
+  void TearDown() override { test::CloseWindow(window, set); }
   bool Open() {
     if (settings.LexCount >= 1 && settings.LexCount <= app::kLexSlots) set.Open(settings);
     window = std::make_unique<MainWindow>(settings, set, preferences);

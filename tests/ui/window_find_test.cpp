@@ -100,16 +100,7 @@ class WindowFind : public ::testing::Test {
     settings.LexFile(1) = Text(dir.File("words.dic"));
     settings.LexCount = 1;
   }
-  void TearDown() override {
-    if (window) {
-      window->Shutdown();
-      if (window->Handle() != pm::kNullHandle) pm::WinDestroyWindow(window->Handle());
-    }
-    window.reset();
-    set.Close();
-    pm::SetMessageBoxHook(nullptr);
-    pm::SetDialogHook(nullptr);
-  }
+  void TearDown() override { test::CloseWindow(window, set); }
   bool Open() {
     set.Open(settings);
     window = std::make_unique<MainWindow>(settings, set, preferences);

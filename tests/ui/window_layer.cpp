@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "pm/hooks.h"
+#include "pm/window.h"
+
 namespace quildo::test {
 
 void WindowLayer::SetUp() {
@@ -23,6 +26,18 @@ bool RunUntil(const std::function<bool()>& done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+void CloseWindow(std::unique_ptr<ui::MainWindow>& window, app::DictionarySet& set) {
+  if (window) {
+    window->Shutdown();
+    if (window->Handle() != pm::kNullHandle) pm::WinDestroyWindow(window->Handle());
+  }
+  window.reset();
+  set.Close();
+  pm::SetMessageBoxHook(nullptr);
+  pm::SetDialogHook(nullptr);
+  pm::SetFontDialogHook(nullptr);
 }
 
 }  // namespace quildo::test

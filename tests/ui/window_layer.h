@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/dictionary_set.h"
 #include "pm/application.h"
+#include "ui/main_window.h"
 
 namespace quildo::test {
 
@@ -30,5 +32,9 @@ class WindowLayer : public ::testing::Environment {
 // Lets the window handle what its workers post until done says so; false
 // when ten seconds pass first.
 bool RunUntil(const std::function<bool()>& done);
+
+// Ends a case's window and its dictionaries, and takes the hooks that
+// answered its boxes and dialogs away.
+void CloseWindow(std::unique_ptr<ui::MainWindow>& window, app::DictionarySet& set);
 
 }  // namespace quildo::test

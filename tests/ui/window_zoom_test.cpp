@@ -59,17 +59,7 @@ class WindowZoom : public ::testing::Test {
     settings.DispItems = 5;
   }
   void TearDown() override { Close(); }
-  void Close() {
-    if (window) {
-      window->Shutdown();
-      if (window->Handle() != pm::kNullHandle) pm::WinDestroyWindow(window->Handle());
-    }
-    window.reset();
-    set.Close();
-    pm::SetMessageBoxHook(nullptr);
-    pm::SetDialogHook(nullptr);
-    pm::SetFontDialogHook(nullptr);
-  }
+  void Close() { test::CloseWindow(window, set); }
   // Opens the window with the preferences file as it stands.
   void Open() {
     set.Open(settings);
