@@ -136,8 +136,14 @@ bool EditableDictionary::InsertEntryInBlock(const Text& word, const Text& transl
   const std::size_t size = EncodedEntrySize(word.size() - p, translation.size(), example.size());
   const std::size_t restStart = Cursor.EntryPos - 1 + d;
   // The fit test above leaves room for the entry and what the next one gives up.
-  assert(used + size - d <= BlockSize());
+  const std::size_t end = used + size - d;
+  assert(end <= BlockSize());
   std::memmove(at + size, at + d, used - restStart);
+  // A following entry stored with less prefix than it shares can give up
+  // more bytes than the new entry takes: the block then shrinks, and what
+  // lay behind its new end must be zero again, as the end mark is taken
+  // from there and later appends rely on it.
+  if (end < used) std::fill(BlockBuffer.data() + end, BlockBuffer.data() + used, 0);
   WriteEntry(at, static_cast<std::uint8_t>(p), word.data() + p, word.size() - p, translation, example);
   ++entryCount_;
   return true;
