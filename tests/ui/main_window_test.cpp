@@ -1611,6 +1611,9 @@ TEST_F(Window, ALookUpReadsAFileThatAnotherProgramReplaced) {
   ASSERT_TRUE(RunUntil([&] { return Pane().rfind("*alpha a-old", 0) == 0; })) << Pane();
   write(dir.File("new.dic"), "new");
   ASSERT_EQ(std::rename(dir.File("new.dic").c_str(), path.c_str()), 0);
+  // The look-ups of one millisecond share a look at the file, and the first
+  // one answers at once now: the next key comes later, as a user's does.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
   pm::WinSetDlgItemText(Frame(), kSearchFieldId, "b");
   pm::WinSendMsg(Frame(), pm::WM_COMMAND, kActionButtonId, 0);
   EXPECT_TRUE(RunUntil([&] { return Pane().find("beta b-new") != std::string::npos; })) << Pane();
