@@ -163,18 +163,13 @@ std::vector<Text> Keystrokes() {
   return keystrokes;
 }
 
-// One iteration is one keystroke: the look-up the worker runs for the
-// field's text, resuming from the cursors the keystroke before left.
-void IncrementalTypingOf(benchmark::State& state, bool folded) {
-  app::DictionarySet set;
-  if (!OpenSet(set, state.range(0))) {
-    state.SkipWithError("the dictionaries could not be made");
-    return;
-  }
+// One iteration is one keystroke, the keystrokes typed in turn and again
+// from the first: the look-up the worker runs for the field's text,
+// resuming from the cursors the keystroke before left.
+void TypeOver(benchmark::State& state, app::DictionarySet& set, bool folded, const std::vector<Text>& keystrokes) {
   if (folded) set.BuildFoldedIndexes(app::FoldedBuild::Now);
   search::LookupJob job(set.Lexicons());
   job.SetFolding(folded);
-  const std::vector<Text> keystrokes = Keystrokes();
   std::size_t next = 0;
   std::int64_t carriedOut = 0;
   // The steady state: the job's publications exist once the first few
@@ -196,6 +191,16 @@ void IncrementalTypingOf(benchmark::State& state, bool folded) {
   // The share of keystrokes whose look-up could not be skipped.
   state.counters["carried_out"] =
       benchmark::Counter(static_cast<double>(carriedOut), benchmark::Counter::kAvgIterations);
+}
+
+// Over 1 or 8 dictionaries of 50,000 entries.
+void IncrementalTypingOf(benchmark::State& state, bool folded) {
+  app::DictionarySet set;
+  if (!OpenSet(set, state.range(0))) {
+    state.SkipWithError("the dictionaries could not be made");
+    return;
+  }
+  TypeOver(state, set, folded, Keystrokes());
 }
 void IncrementalTyping(benchmark::State& state) { IncrementalTypingOf(state, false); }
 BENCHMARK(IncrementalTyping)->ArgName("dictionaries")->Arg(1)->Arg(kDictionaries)->Unit(benchmark::kMicrosecond);
@@ -376,29 +381,7 @@ void FullSizeTyping(benchmark::State& state) {
     state.SkipWithError("the dictionaries could not be made");
     return;
   }
-  const bool folded = state.range(0) != 0;
-  if (folded) set.BuildFoldedIndexes(app::FoldedBuild::Now);
-  search::LookupJob job(set.Lexicons());
-  job.SetFolding(folded);
-  const std::vector<Text> keystrokes = FullKeystrokes();
-  std::size_t next = 0;
-  std::int64_t carriedOut = 0;
-  for (std::size_t k = 0; k < search::LookupJob::kKeptPublications * 4; ++k) (void)job.Run(keystrokes[k], kDispItems);
-  job.Reset();
-  const std::uint64_t allocationsBefore = bench::AllocationCount();
-  for (auto _ : state) {
-    const search::LookupOutcome outcome = job.Run(keystrokes[next], kDispItems);
-    if (outcome.Run == search::LookupRun::Abandoned) {
-      state.SkipWithError("a dictionary stayed locked");
-      return;
-    }
-    carriedOut += outcome.Run == search::LookupRun::CarriedOut;
-    benchmark::DoNotOptimize(outcome.Posted);
-    if (++next == keystrokes.size()) next = 0;
-  }
-  CountAllocations(state, allocationsBefore);
-  state.counters["carried_out"] =
-      benchmark::Counter(static_cast<double>(carriedOut), benchmark::Counter::kAvgIterations);
+  TypeOver(state, set, state.range(0) != 0, FullKeystrokes());
 }
 BENCHMARK(FullSizeTyping)->ArgName("folded")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
