@@ -50,10 +50,20 @@ CacheHead HeadFor(const os::FileStamp& stamp) {
   return head;
 }
 
+os::FileStamp StampOf(const CacheHead& head) {
+  os::FileStamp stamp;
+  stamp.Device = head.Device;
+  stamp.Inode = head.Inode;
+  stamp.Size = head.Size;
+  stamp.ModifiedSeconds = head.ModifiedSeconds;
+  stamp.ModifiedNanoseconds = head.ModifiedNanoseconds;
+  stamp.ChangedSeconds = head.ChangedSeconds;
+  stamp.ChangedNanoseconds = head.ChangedNanoseconds;
+  return stamp;
+}
+
 bool SameFileState(const CacheHead& a, const CacheHead& b) {
-  return a.Magic == b.Magic && a.Version == b.Version && a.Device == b.Device && a.Inode == b.Inode &&
-         a.Size == b.Size && a.ModifiedSeconds == b.ModifiedSeconds && a.ModifiedNanoseconds == b.ModifiedNanoseconds &&
-         a.ChangedSeconds == b.ChangedSeconds && a.ChangedNanoseconds == b.ChangedNanoseconds;
+  return a.Magic == b.Magic && a.Version == b.Version && StampOf(a).SameState(StampOf(b));
 }
 
 std::uint32_t Checksum(CacheHead head, const void* entries, std::size_t bytes) {
