@@ -2,25 +2,17 @@
 
 #include <QEvent>
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/desktop/x11_connection.h"
 #include "ui/desktop/x11_key_code.h"
-
-// After Qt's headers, whose names some of its macros would take.
-#include <xcb/xcb.h>
 
 namespace quildo::ui {
 
 namespace {
-
-QNativeInterface::QX11Application* X11() {
-  auto* application = qGuiApp;
-  return application == nullptr ? nullptr : application->nativeInterface<QNativeInterface::QX11Application>();
-}
 
 // Drawn, not only measured, so that the glyphs' cache is made as well.
 void WarmBoldFace(const QWidget& window) {
@@ -37,7 +29,7 @@ void SendKey(xcb_connection_t* connection, xcb_window_t window, std::uint8_t typ
   event.response_type = type;
   event.detail = code;
   event.time = XCB_CURRENT_TIME;
-  event.root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  event.root = DisplayRoot(connection);
   event.event = window;
   event.same_screen = 1;
   // No event mask: the event goes to the client that made the window, us.

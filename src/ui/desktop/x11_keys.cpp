@@ -5,10 +5,8 @@
 #include <QKeySequence>
 #include <cstdlib>
 
+#include "ui/desktop/x11_connection.h"
 #include "ui/desktop/x11_key_code.h"
-
-// After Qt's headers, whose names some of its macros would take.
-#include <xcb/xcb.h>
 
 namespace quildo::ui {
 
@@ -19,16 +17,6 @@ namespace {
 constexpr unsigned kLockModifiers[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
 constexpr unsigned kCountedModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 constexpr std::uint8_t kEventTypeMask = 0x7f;
-
-QNativeInterface::QX11Application* X11() {
-  auto* application = qGuiApp;
-  return application == nullptr ? nullptr : application->nativeInterface<QNativeInterface::QX11Application>();
-}
-
-xcb_window_t DisplayRoot(xcb_connection_t* connection) {
-  const xcb_setup_t* setup = xcb_get_setup(connection);
-  return xcb_setup_roots_iterator(setup).data->root;
-}
 
 unsigned X11Modifiers(Qt::KeyboardModifiers modifiers) {
   unsigned mask = 0;
