@@ -2,12 +2,27 @@
 
 // quildo-tool run as a program: its exit code and what it wrote.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace quildo::test {
+
+// Where a started program's standard streams go: the names of files, those
+// it writes made anew.
+struct SpawnStreams {
+  std::string In = "/dev/null";
+  std::string Out = "/dev/null";
+  std::string Err = "/dev/null";
+};
+
+// Starts program with arguments and the streams, with the signal
+// dispositions a shell gives it, not with whatever the test process
+// ignores; -1 when it cannot be started.
+pid_t SpawnProgram(const std::string& program, const std::vector<std::string>& arguments, const SpawnStreams& streams);
 
 struct ToolRun {
   int exitCode = -1;
