@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "app/remembered_file.h"
 #include "os/file.h"
 #include "os/named_file.h"
 #include "os/paths.h"
@@ -45,15 +46,6 @@ constexpr std::string_view kZoomKey = "zoom";
 // "name.N" for slot N's short name.
 constexpr std::string_view kShortNamePrefix = "name.";
 constexpr mode_t kFolderMode = 0755;
-
-std::string_view WithoutCarriageReturn(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
-
-std::string Problem(std::string_view name, std::size_t lineNumber, std::string_view what, std::string_view line) {
-  return std::string(name) + ":" + std::to_string(lineNumber) + ": " + std::string(what) + ": " + std::string(line);
-}
 
 // The slot of a "name.N" key, 0 when key is none.
 std::size_t ShortNameSlot(std::string_view key) {
@@ -168,20 +160,16 @@ bool ReadOwnLine(std::string_view key, std::string_view value, Preferences& valu
 PreferencesRead ParsePreferences(std::string_view text, std::string_view name) {
   PreferencesRead read;
   std::size_t lineNumber = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view raw = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  for (const std::string_view line : LinesOf(text)) {
     ++lineNumber;
-    const std::string_view line = WithoutCarriageReturn(raw);
     const std::size_t equals = line.find('=');
     bool ours = false;
     if (line.empty() || line.front() == '#') {
       // Blank lines and comments are kept as they stand.
     } else if (equals == std::string_view::npos || equals == 0) {
-      read.Problems.push_back(Problem(name, lineNumber, "not key=value, ignored", line));
+      read.Problems.push_back(LineProblem(name, lineNumber, "not key=value, ignored", line));
     } else if (!ReadOwnLine(line.substr(0, equals), line.substr(equals + 1), read.Values, ours)) {
-      read.Problems.push_back(Problem(name, lineNumber, ProblemOf(line.substr(0, equals)), line));
+      read.Problems.push_back(LineProblem(name, lineNumber, ProblemOf(line.substr(0, equals)), line));
     }
     if (!ours) read.Values.OtherLines.emplace_back(line);
   }
