@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "built_file.h"
 #include "dict/builder.h"
 #include "dict/dictionary.h"
 #include "os/cp932.h"
@@ -63,11 +64,7 @@ class Slots {
       const std::string path = dir_ + "/lex" + std::to_string(d + 1) + ".dic";
       BuildOptions options;
       options.BlockSize = 1024;
-      const BuildResult built = BuildDictionary(EntriesOf(d), options);
-      std::FILE* file = std::fopen(path.c_str(), "wb");
-      if (file == nullptr) return;
-      std::fwrite(built.Bytes.data(), 1, built.Bytes.size(), file);
-      std::fclose(file);
+      if (!bench::WriteBuiltFile(path, BuildDictionary(EntriesOf(d), options))) return;
       dicts_.push_back(std::make_unique<Dictionary>());
       dicts_.back()->Init(Text(path));
       slots.Slot[d + 1] = dicts_.back().get();

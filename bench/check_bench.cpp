@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "built_file.h"
 #include "dict/builder.h"
 #include "dict/check.h"
 #include "dict/editable_dictionary.h"
@@ -57,10 +58,7 @@ class FullIndexDictionary {
     options.Overflow = BuildOverflow::LeaveOut;
     if (edited) options.MinIndexSize = kMaxIndexAreaSize;
     const BuildResult built = BuildDictionary(entries, options);
-    std::FILE* file = std::fopen(path_.c_str(), "wb");
-    const std::size_t size = built.Bytes.size();
-    ok_ = built.Ok() && file != nullptr && std::fwrite(built.Bytes.data(), 1, size, file) == size;
-    if (file != nullptr) ok_ = std::fclose(file) == 0 && ok_;
+    ok_ = bench::WriteBuiltFile(path_, built);
     if (ok_ && edited) ok_ = Split(count);
   }
   ~FullIndexDictionary() { std::remove(path_.c_str()); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "built_file.h"
 #include "dict/builder.h"
 #include "dict/editable_dictionary.h"
 #include "index_check_loop.h"
@@ -43,10 +44,7 @@ class LargeDictionary {
     BuildOptions options;
     options.MinIndexSize = 0xFFFF;
     const BuildResult built = BuildDictionary(entries, options);
-    std::FILE* file = std::fopen(path_.c_str(), "wb");
-    const std::size_t size = built.Bytes.size();
-    ok_ = built.Ok() && file != nullptr && std::fwrite(built.Bytes.data(), 1, size, file) == size;
-    if (file != nullptr) ok_ = std::fclose(file) == 0 && ok_;
+    ok_ = bench::WriteBuiltFile(path_, built);
   }
   ~LargeDictionary() { std::remove(path_.c_str()); }
   bool ok() const { return ok_; }

@@ -21,6 +21,7 @@
 #include "allocation_counter.h"
 #include "app/dictionary_set.h"
 #include "app/settings.h"
+#include "built_file.h"
 #include "dict/builder.h"
 #include "os/cp932.h"
 #include "search/folded_cache.h"
@@ -92,7 +93,7 @@ class DictionaryFiles {
       paths_.push_back(dir_ + "/lex" + std::to_string(d + 1) + ".dic");
       BuildOptions options;
       options.BlockSize = blockSize;
-      ok_ = ok_ && Write(paths_.back(), BuildDictionary(EntriesOf(d), options));
+      ok_ = ok_ && bench::WriteBuiltFile(paths_.back(), BuildDictionary(EntriesOf(d), options));
     }
   }
   ~DictionaryFiles() {
@@ -103,14 +104,6 @@ class DictionaryFiles {
   const std::string& path(std::size_t d) const { return paths_[d]; }
 
  private:
-  static bool Write(const std::string& path, const BuildResult& built) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written =
-        built.Ok() && std::fwrite(built.Bytes.data(), 1, built.Bytes.size(), file) == built.Bytes.size();
-    return std::fclose(file) == 0 && written;
-  }
-
   std::string dir_;
   std::vector<std::string> paths_;
   bool ok_ = false;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "built_file.h"
 #include "dict/builder.h"
 #include "dict/dictionary.h"
 #include "search/suggestions.h"
@@ -64,7 +65,7 @@ class FullSizeSet {
       BuildOptions options;
       options.BlockSize = kBlockSize;
       const std::string path = dir_ + "/lex" + std::to_string(d + 1) + ".dic";
-      if (!Write(path, BuildDictionary(entries, options))) return;
+      if (!bench::WriteBuiltFile(path, BuildDictionary(entries, options))) return;
       dicts_.push_back(std::make_unique<Dictionary>());
       dicts_.back()->Init(Text(path));
       slots.Slot[++slots.Count] = dicts_.back().get();
@@ -92,13 +93,6 @@ class FullSizeSet {
       misses.emplace_back(word);
     }
     return misses;
-  }
-  static bool Write(const std::string& path, const BuildResult& built) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written =
-        built.Ok() && std::fwrite(built.Bytes.data(), 1, built.Bytes.size(), file) == built.Bytes.size();
-    return std::fclose(file) == 0 && written;
   }
 
   std::string dir_;
